@@ -1,0 +1,1 @@
+// Gives a library an object while none of its folders has been added yet.
