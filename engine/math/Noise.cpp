@@ -30,6 +30,10 @@ const std::array<std::uint8_t, 512>& Permutation() {
     return table;
 }
 
+// The lattice coordinate `f` (a whole number) modulo 256, without an integer cast that
+// could overflow for huge inputs.
+int LatticeIndex(float f) { return static_cast<int>(f - 256.0f * std::floor(f / 256.0f)) & 255; }
+
 float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
 
 // Dot product of the offset (x, y) with one of eight gradients: the four axes and
@@ -55,8 +59,8 @@ float PerlinNoise(float x, float y) {
     const auto& perm = Permutation();
     const float fx = std::floor(x);
     const float fy = std::floor(y);
-    const int ix = static_cast<int>(static_cast<std::int64_t>(fx) & 255);
-    const int iy = static_cast<int>(static_cast<std::int64_t>(fy) & 255);
+    const int ix = LatticeIndex(fx);
+    const int iy = LatticeIndex(fy);
     const float dx = x - fx;
     const float dy = y - fy;
     const auto hash = [&](int i, int j) { return perm[static_cast<size_t>(perm[static_cast<size_t>(i)] + j)]; };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/threads/WaitHandle.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -12,11 +14,9 @@ enum class EventResetMode {
 };
 
 /// A signalled/unsignalled flag threads can wait on.
-class EventWaitHandle {
+class EventWaitHandle : public WaitHandle {
 public:
     EventWaitHandle(bool initialState, EventResetMode mode);
-    EventWaitHandle(const EventWaitHandle&) = delete;
-    EventWaitHandle& operator=(const EventWaitHandle&) = delete;
 
     /// Signals the event. Auto-reset: releases one waiter, or stays signalled until the next
     /// wait passes. Setting an event that is already signalled changes nothing.
@@ -24,10 +24,10 @@ public:
     /// Clears the signal.
     void Reset();
     /// Blocks until signalled (an auto-reset event is cleared by the waiter that passes).
-    void WaitOne();
+    void WaitOne() override;
     /// As WaitOne, giving up after `timeout` (0 polls; a negative timeout counts as 0).
     /// True when the event was signalled.
-    [[nodiscard]] bool WaitOne(std::chrono::milliseconds timeout);
+    [[nodiscard]] bool WaitOne(std::chrono::milliseconds timeout) override;
 
     [[nodiscard]] EventResetMode mode() const { return mode_; }
 

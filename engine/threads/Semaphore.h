@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/threads/WaitHandle.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -14,18 +16,16 @@ public:
 };
 
 /// A counting semaphore with a maximum, for any thread.
-class Semaphore {
+class Semaphore : public WaitHandle {
 public:
     /// Throws std::invalid_argument unless 0 <= initialCount <= maximumCount and maximumCount >= 1.
     Semaphore(int initialCount, int maximumCount);
-    Semaphore(const Semaphore&) = delete;
-    Semaphore& operator=(const Semaphore&) = delete;
 
     /// Blocks until the count is positive, then takes one.
-    void WaitOne();
+    void WaitOne() override;
     /// As WaitOne, giving up after `timeout` (0 polls; a negative timeout counts as 0).
     /// True when one was taken.
-    [[nodiscard]] bool WaitOne(std::chrono::milliseconds timeout);
+    [[nodiscard]] bool WaitOne(std::chrono::milliseconds timeout) override;
 
     /// Adds `releaseCount` (>= 1, else std::invalid_argument) and returns the count before.
     /// Throws SemaphoreFullError, leaving the count unchanged, when the sum would exceed the

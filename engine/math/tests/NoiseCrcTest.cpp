@@ -30,6 +30,10 @@ TEST(PerlinNoise, StaysInRangeAndCoversIt) {
     EXPECT_GT(hi, 0.75f);
     EXPECT_EQ(Mathf::PerlinNoise(3.0f, 7.0f), 0.5f);  // lattice points
     EXPECT_EQ(Mathf::PerlinNoise(NAN, 1.0f), 0.5f);
+    const float far = Mathf::PerlinNoise(3e9f, -7e12f);  // far from the origin: still in range
+    EXPECT_GE(far, 0.0f);
+    EXPECT_LE(far, 1.0f);
+    EXPECT_EQ(Mathf::PerlinNoise(0.25f + 256.0f, 0.75f - 512.0f), Mathf::PerlinNoise(0.25f, 0.75f));  // period 256
 }
 
 TEST(PerlinNoise, IsContinuousAndRepeatable) {

@@ -2,19 +2,13 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
 
+#include "VecAssertions.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
 using namespace engine;
-
-#define EXPECT_VEC_NEAR(a, b, eps)            \
-    do {                                      \
-        const glm::vec3 _a = (a), _b = (b);   \
-        EXPECT_NEAR(_a.x, _b.x, eps) << #a;   \
-        EXPECT_NEAR(_a.y, _b.y, eps) << #a;   \
-        EXPECT_NEAR(_a.z, _b.z, eps) << #a;   \
-    } while (0)
 
 TEST(Quat, PositiveAnglesFollowTheLeftHandedConvention) {
     EXPECT_VEC_NEAR(Quat::Euler(0, 90, 0) * Vec::Forward, Vec::Right, 1e-6f);  // yaw right

@@ -1,19 +1,13 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Vec.h"
 
+#include "VecAssertions.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
 using namespace engine;
-
-#define EXPECT_VEC_NEAR(a, b, eps)            \
-    do {                                      \
-        const glm::vec3 _a = (a), _b = (b);   \
-        EXPECT_NEAR(_a.x, _b.x, eps) << #a;   \
-        EXPECT_NEAR(_a.y, _b.y, eps) << #a;   \
-        EXPECT_NEAR(_a.z, _b.z, eps) << #a;   \
-    } while (0)
 
 TEST(Vec, ProjectionsAndReflection) {
     const glm::vec3 v{3, 4, 5};

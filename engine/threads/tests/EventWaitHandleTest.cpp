@@ -1,4 +1,5 @@
 #include "engine/threads/EventWaitHandle.h"
+#include "engine/threads/Semaphore.h"
 
 #include <gtest/gtest.h>
 
@@ -62,4 +63,21 @@ TEST(EventWaitHandle, AutoSetReleasesOneWaiterAtATime) {
         EXPECT_EQ(passed.load(), expected);
     }
     for (auto& t : waiters) t.join();
+}
+
+TEST(WaitHandle, OnePollServesSemaphoresAndEvents) {
+    // What a per-frame poll sees: false until the other side signals, then true once.
+    Semaphore waiter(0, 1);
+    AutoResetEvent closed(false);
+    WaitHandle* handles[] = {&waiter, &closed};
+    for (WaitHandle* handle : handles) EXPECT_FALSE(handle->WaitOne(0ms));
+    std::thread worker([&] {
+        (void)waiter.Release();
+        closed.Set();
+    });
+    worker.join();
+    for (WaitHandle* handle : handles) {
+        EXPECT_TRUE(handle->WaitOne(0ms));
+        EXPECT_FALSE(handle->WaitOne(0ms));
+    }
 }
