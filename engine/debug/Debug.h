@@ -1,7 +1,5 @@
 #pragma once
 
-#include <exception>
-
 namespace engine {
 
 /// The engine's log and debug-draw calls. In the game they do nothing: the
@@ -20,9 +18,9 @@ public:
     /// An error for the log (not written).
     template <class... Args>
     static void LogError(const Args&...) {}
-    /// An exception for the log (not written, never rethrown).
+    /// An exception (a std::exception, an exception_ptr, ...) for the log (not written, never rethrown).
     template <class... Args>
-    static void LogException(const std::exception&, const Args&...) {}
+    static void LogException(const Args&...) {}
     /// A check with optional message; a failing condition is ignored (no abort, nothing logged).
     template <class... Args>
     static void Assert(bool, const Args&...) {}

@@ -8,7 +8,11 @@ namespace engine {
 ThreadPool::ThreadPool(int workerCount) {
     if (workerCount <= 0) workerCount = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     workers_.reserve(static_cast<std::size_t>(workerCount));
-    for (int i = 0; i < workerCount; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+    workerIds_.reserve(static_cast<std::size_t>(workerCount));
+    for (int i = 0; i < workerCount; ++i) {
+        workers_.emplace_back([this] { WorkerLoop(); });
+        workerIds_.push_back(workers_.back().get_id());
+    }
 }
 
 ThreadPool::~ThreadPool() { Shutdown(); }
@@ -36,6 +40,7 @@ void ThreadPool::Shutdown() {
         stopping_ = true;
     }
     workAvailable_.notify_all();
+    std::lock_guard joinLock(joinMutex_);
     for (auto& worker : workers_)
         if (worker.joinable()) worker.join();
 }
@@ -47,7 +52,7 @@ std::size_t ThreadPool::pendingCount() const {
 
 bool ThreadPool::IsWorkerThread() const {
     const auto self = std::this_thread::get_id();
-    return std::any_of(workers_.begin(), workers_.end(), [self](const std::thread& t) { return t.get_id() == self; });
+    return std::find(workerIds_.begin(), workerIds_.end(), self) != workerIds_.end();
 }
 
 void ThreadPool::WorkerLoop() {

@@ -41,11 +41,13 @@ private:
     void WorkerLoop();
     [[nodiscard]] bool IsWorkerThread() const;
 
+    std::mutex joinMutex_;  // two threads shutting down at once must not join the same worker
     mutable std::mutex mutex_;
     std::condition_variable workAvailable_;
     std::condition_variable idle_;
     std::deque<std::function<void()>> queue_;
     std::vector<std::thread> workers_;
+    std::vector<std::thread::id> workerIds_;  // fixed at construction; join() clears the threads' own ids
     int running_ = 0;
     bool stopping_ = false;
 };

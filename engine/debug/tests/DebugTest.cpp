@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -29,6 +30,7 @@ TEST(Debug, CallsDoNothingAndFormatNothing) {
     Debug::LogWarning(argument);
     Debug::LogError("failed: ", argument);
     Debug::LogException(std::runtime_error("boom"), argument);
+    Debug::LogException(std::make_exception_ptr(std::runtime_error("boom")));
     Debug::Assert(false, "never fires ", argument);  // no abort
     Debug::DrawLine(glm::vec3(0.0f), glm::vec3(1.0f), argument, 2.0f);
     EXPECT_EQ(conversions, 0);

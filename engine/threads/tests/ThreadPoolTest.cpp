@@ -87,3 +87,13 @@ TEST(ThreadPool, ShutdownFromAWorkerIsRefused) {
     pool.WaitIdle();
     EXPECT_TRUE(refused.load());
 }
+
+TEST(ThreadPool, ConcurrentShutdownsJoinOnce) {
+    ThreadPool pool(3);
+    std::atomic<int> done{0};
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(pool.Queue([&done] { ++done; }));
+    std::thread other([&pool] { pool.Shutdown(); });
+    pool.Shutdown();
+    other.join();
+    EXPECT_EQ(done.load(), 30);
+}
