@@ -18,7 +18,7 @@ struct Color {
     constexpr Color() = default;
     constexpr Color(float red, float green, float blue, float alpha = 1.0f) : r(red), g(green), b(blue), a(alpha) {}
     /// From bytes: each channel / 255.
-    Color(const Color32& c);  // NOLINT: implicit like the engine's own conversion
+    Color(const Color32& c);  // NOLINT: implicit on purpose, bytes and floats mix freely
 
     static constexpr Color white() { return {1, 1, 1, 1}; }
     static constexpr Color black() { return {0, 0, 0, 1}; }
@@ -70,7 +70,7 @@ struct Color32 {
     constexpr Color32(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha)
         : r(red), g(green), b(blue), a(alpha) {}
     /// From floats: each channel clamped to [0, 1], times 255, rounded to nearest.
-    Color32(const Color& c);  // NOLINT: implicit like the engine's own conversion
+    Color32(const Color& c);  // NOLINT: implicit on purpose, bytes and floats mix freely
 
     friend constexpr bool operator==(const Color32&, const Color32&) = default;
 };

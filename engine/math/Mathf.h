@@ -61,7 +61,7 @@ bool Approximately(float a, float b);
 /// 1 for values >= 0 (including -0 and +0), -1 otherwise.
 float Sign(float f);
 
-/// Round half to even (banker's rounding), as the engine's Round does.
+/// Round half to even (banker's rounding): Round(2.5) == 2, Round(3.5) == 4.
 float Round(float f);
 int RoundToInt(float f);
 int FloorToInt(float f);

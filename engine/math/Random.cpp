@@ -17,7 +17,7 @@ struct Generator {
     std::uint32_t x, y, z, w;
 
     void Seed(std::uint32_t seed) {
-        // Spread the seed over the state with the LCG of the classic Mersenne twister init.
+        // Spread the seed over the four words with a multiplicative step (1812433253, Knuth's).
         x = seed;
         y = x * 1812433253u + 1u;
         z = y * 1812433253u + 1u;

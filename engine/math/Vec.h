@@ -35,7 +35,7 @@ glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float m
 glm::vec2 MoveTowards(const glm::vec2& current, const glm::vec2& target, float maxDistanceDelta);
 
 /// `current` turned towards `target` by at most `maxRadiansDelta` radians and its
-/// length moved by at most `maxMagnitudeDelta` (the classic vector rotate-towards).
+/// length moved by at most `maxMagnitudeDelta`.
 glm::vec3 RotateTowards(const glm::vec3& current, const glm::vec3& target, float maxRadiansDelta,
                         float maxMagnitudeDelta);
 
@@ -67,7 +67,7 @@ float SignedAngle(const glm::vec2& from, const glm::vec2& to);
 glm::vec3 ClampMagnitude(const glm::vec3& v, float maxLength);
 glm::vec2 ClampMagnitude(const glm::vec2& v, float maxLength);
 
-/// Components equal within a squared distance of 1e-10 (the engine's vector ==).
+/// Components equal within a squared distance of 1e-10 (exact enough for "same point").
 bool Approximately(const glm::vec3& a, const glm::vec3& b);
 
 }  // namespace engine::Vec
