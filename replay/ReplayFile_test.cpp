@@ -224,6 +224,34 @@ TEST_F(ReplayFile, CorruptFilesAreRejectedWithTheirError)
     }
 }
 
+TEST_F(ReplayFile, SignedButCutBodiesFailCleanly)
+{
+    // Authentic files whose body ends early at every byte, or whose counts are
+    // garbage: the readers stop at the end of the data instead of reading past it.
+    const auto golden = Load("replay_2_4_board.bin");
+    const auto body = Load("body.bin");
+    const auto signedWith = [&](const std::vector<std::uint8_t>& content) {
+        const auto frame = *BriskoCompression::Compress(content);
+        std::vector<std::uint8_t> file(golden.begin(), golden.begin() + 104);
+        file.insert(file.end(), frame.begin(), frame.end());
+        file.insert(file.end(), golden.end() - 36, golden.end());
+        Resign(file);
+        return file;
+    };
+    for (std::size_t length = 0; length < body.size(); ++length) {
+        FixtureReplay replay;
+        EXPECT_FALSE(replay.LoadDataFromMemory(signedWith({body.begin(), body.begin() + length}), false)) << length;
+        EXPECT_EQ(replay.GetError(), BaseReplay::Error::Unknown) << length;
+    }
+    for (std::size_t at : {0, 12, 20, 28, 33}) { // the list counts
+        auto garbled = body;
+        garbled[at] = 0xFF;
+        garbled[at + 1] = 0x7F;
+        FixtureReplay replay;
+        EXPECT_FALSE(replay.LoadDataFromMemory(signedWith(garbled), false)) << at;
+    }
+}
+
 TEST_F(ReplayFile, LoadWithoutTheKeySettingFailsClearly)
 {
     setenv("ZS_CONTENT_DIR", (fixture::Dir() / "no-such-content").c_str(), 1);
