@@ -2,6 +2,8 @@
 // its own, as every other copy of the game rounds it.
 #include "replay/ReplayFunctions.h"
 
+#include "engine/math/Quat.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -508,9 +510,5 @@ glm::vec3 ReplayFunctions::ParabolicInterpolate(glm::vec3 position0, glm::vec3 v
 
 glm::quat ReplayFunctions::Interpolate(glm::quat rotation0, glm::vec3, glm::quat rotation1, glm::vec3, float t, float)
 {
-    t = std::clamp(t, 0.0f, 1.0f);
-    if (glm::dot(rotation0, rotation1) < 0.0f)
-        rotation1 = -rotation1;
-    const glm::quat q = rotation0 * (1.0f - t) + rotation1 * t;
-    return glm::normalize(q);
+    return engine::Quat::Lerp(rotation0, rotation1, t);
 }

@@ -118,7 +118,7 @@ public:
     [[nodiscard]] static glm::vec3 ParabolicInterpolate(glm::vec3 position0, glm::vec3 velocity0,
                                                         glm::vec3 position1, glm::vec3 velocity1, float t,
                                                         float frametime);
-    /// Normalised linear interpolation along the shorter arc, t clamped to [0, 1].
+    /// The engine's quaternion lerp: normalised, along the shorter arc, t clamped to [0, 1].
     [[nodiscard]] static glm::quat Interpolate(glm::quat rotation0, glm::vec3 velocity0, glm::quat rotation1,
                                                glm::vec3 velocity1, float t, float frametime);
 };
