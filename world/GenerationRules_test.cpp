@@ -80,9 +80,12 @@ TEST(GenerationRules, LineEndsAndCommentsFollowTheTextFormat) {
     EXPECT_EQ(Rule(rules, "#").mode, 1);
 }
 
-TEST(GenerationRules, BlanksInsideAProductionMakeEmptySymbols) {
-    const GenerationRules rules = GenerationRules::FromText("A\nx  y\n");
+TEST(GenerationRules, TrimmingAndBlanks) {
+    // Tabs and Unicode spaces trim away; only the blank splits, and two blanks
+    // make an empty symbol.
+    const GenerationRules rules = GenerationRules::FromText("A\nx  y\n\t\xC2\xA0z\ttab\xE3\x80\x80 \n");
     EXPECT_EQ(Rule(rules, "A").productions[0], (ProductionRule::Production{{1, 1, "x"}, {1, 1, ""}, {1, 1, "y"}}));
+    EXPECT_EQ(Rule(rules, "A").productions[1], (ProductionRule::Production{{1, 1, "z\ttab"}}));
 }
 
 TEST(GenerationRules, ModeSetsInEverySpacing) {
