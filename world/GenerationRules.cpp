@@ -179,21 +179,16 @@ size_t GenerationRules::ParseLogic(Tokens tokens, ConditionFlags& condition, int
 // mode-set := '[' label { label } ']' , the brackets joined to the labels or standing alone
 int32_t GenerationRules::ParseModeSetFlags(Tokens tokens, size_t start, int line, const std::string& symbol) {
     int32_t mode = 0;
-    size_t i = start;
-    std::string_view label = tokens[i];
-    if (label.size() > 1) {
-        label.remove_prefix(1);
-    } else if (++i < tokens.size()) {
-        label = tokens[i];
-    } else {
-        label = {};
-    }
-    while (i < tokens.size()) {
+    for (size_t i = start; i < tokens.size(); ++i) {
+        std::string_view label = tokens[i];
+        if (i == start) {
+            if (label.size() <= 1) continue;  // the '[' standing alone
+            label.remove_prefix(1);
+        }
         const bool closing = !label.empty() && label.back() == ']';
         if (closing) label.remove_suffix(1);
         if (!label.empty()) mode |= CreateModeFlag(label);
         if (closing) return mode;
-        if (++i < tokens.size()) label = tokens[i];
     }
     throw RuleTextError(line, symbol, "the mode set is not closed with \"]\"");
 }

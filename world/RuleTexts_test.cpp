@@ -70,6 +70,14 @@ TEST(RuleTexts, SectionNamesMatchTheReadme) {
     EXPECT_NE(rules.TryGetRule("Level"), nullptr);
 }
 
+// A line of blanks between rules starts a rule with an empty symbol, which
+// would swallow the next header as a production.
+TEST(RuleTexts, NoRuleHasAnEmptySymbol) {
+    for (const char* text : {"Zorbi/rules.txt", "Zorbi/prop_rules.txt", "Common/VertexFilters/filter_rules.txt"}) {
+        EXPECT_EQ(LoadContent(text).TryGetRule(""), nullptr) << text;
+    }
+}
+
 TEST(RuleTexts, BothLevelAxiomsExpandForEverUnderEveryTheme) {
     const GenerationRules rules = LoadContent("Zorbi/rules.txt");
     const Names sections = ReadmeTables()["Section names"];
