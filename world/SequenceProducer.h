@@ -40,8 +40,11 @@ public:
     /// choices a replay does not rebuild (rule props, colour filters).
     SequenceProducer(const GenerationRules& rules, std::string_view axiom, int32_t state);
 
+    /// Not copyable: two copies would share one generator's sequence.
     SequenceProducer(const SequenceProducer&) = delete;
     SequenceProducer& operator=(const SequenceProducer&) = delete;
+    SequenceProducer(SequenceProducer&&) = default;
+    SequenceProducer& operator=(SequenceProducer&&) = default;
 
     /// Empties the stack and starts expanding `axiom` again with `rng`, which
     /// replaces the generator in use. Throws as the constructor does.

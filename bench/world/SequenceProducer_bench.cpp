@@ -36,9 +36,8 @@ void BM_ExpandLevel10km(benchmark::State& state) {
             benchmark::DoNotOptimize(rng.Next());  // the section's own seed
         }
     }
+    // items_per_second counts sections; divide by 1000 for sections per ms.
     state.SetItemsProcessed(state.iterations() * kSections);
-    state.counters["sections_per_ms"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kSections / 1000.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ExpandLevel10km);
 
