@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Cloneable.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+/// Draws a mesh deformed by bones: vertex v goes to Σ weight_i × bone_i.localToWorld ×
+/// bindpose_i × v. Bones are transforms (usually inside the same template); a missing bone
+/// counts as the renderer's own transform.
+class SkinnedMeshRenderer final : public Cloneable<SkinnedMeshRenderer, Renderer> {
+public:
+    SkinnedMeshRenderer() = default;
+    SkinnedMeshRenderer(const SkinnedMeshRenderer&) = default;
+
+    std::shared_ptr<Mesh> sharedMesh;
+    std::vector<Ref<Transform>> bones;
+    Ref<Transform> rootBone;
+
+    /// The deformed vertices and normals, in world space, into `out` (replacing its arrays,
+    /// keeping the mesh's colours, UVs and sub-meshes). Needs a readable mesh; a mesh without
+    /// bone weights is only moved by the renderer's transform.
+    void BakeMesh(Mesh& out) const;
+
+    /// Bounds of the baked pose (computed by skinning the vertices; the mesh's local bounds
+    /// at the root bone when the mesh is no longer readable).
+    [[nodiscard]] Bounds bounds() const override;
+    [[nodiscard]] const Mesh* PrepareDraw(const Camera& camera, glm::mat4& model) override;
+
+    void RemapReferences(const CloneMap& map) override;
+
+private:
+    [[nodiscard]] std::vector<glm::mat4> SkinMatrices() const;
+    ScratchMesh pose_;
+};
+
+} // namespace engine

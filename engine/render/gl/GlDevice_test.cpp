@@ -1,0 +1,167 @@
+// Draws a small scene with the OpenGL device and checks the picture. Runs where a display
+// exists; without one it starts a virtual X server (Xvfb) on a free display number, and skips
+// when neither works.
+#include "engine/render/gl/GlDevice.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/core/TestSupport.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Cubemap.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTestScene.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Texture2D.h"
+
+// The system's display libraries keep a few process-lifetime allocations (D-Bus, the driver's
+// loader) that the leak checker would report; they are not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:libc.so.6\nleak:libasan.so\nleak:libGLX\nleak:libX11\nleak:dri\n";
+}
+
+namespace engine {
+namespace {
+
+/// A virtual X server for the length of the test suite, when the test had to start one.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        if (const char* d = std::getenv("DISPLAY"); d && *d) return;
+        for (int n = 90; n < 130; ++n) {
+            if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+                std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+                continue;
+            const std::string display = ":" + std::to_string(n);
+            pid_ = fork();
+            if (pid_ == 0) {
+                execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                       static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            if (pid_ < 0) return;
+            for (int i = 0; i < 100; ++i) {  // up to 5 s for the socket
+                if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
+                    setenv("DISPLAY", display.c_str(), 1);
+                    return;
+                }
+                int status = 0;
+                if (waitpid(pid_, &status, WNOHANG) == pid_) break;  // it died (number taken, or no Xvfb)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            Stop();
+        }
+    }
+    ~VirtualDisplay() { Stop(); }
+
+private:
+    void Stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    pid_t pid_ = -1;
+};
+
+VirtualDisplay& Display() {
+    static VirtualDisplay d;
+    return d;
+}
+
+class GlDeviceTest : public testing::EngineTest {
+protected:
+    void SetUp() override {
+        Display();
+        std::string error;
+        device = GlDevice::Open(320, 180, "render test", &error);
+        if (!device) GTEST_SKIP() << "no OpenGL display: " << error;
+        BuildScene();
+    }
+    void TearDown() override {
+        RenderSettings::Reset();
+        device.reset();
+    }
+
+    // A red cube 5 m ahead; a wall 80 m away filling the left half, beyond the fog's end;
+    // a blue sky on the right.
+    void BuildScene() {
+        cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+        cam->farClipPlane = 200;
+        auto red = std::make_shared<Material>("Unlit/Color");
+        red->SetColor(Color::red());
+        testing::MakeMeshObject("Cube", testing::MakeCube(), red, {0, 0, 5});
+        auto wall = std::make_shared<Mesh>("Wall");
+        wall->SetVertices({{-200, -200, 80}, {0, -200, 80}, {0, 200, 80}, {-200, 200, 80}});
+        wall->SetTriangles({0, 1, 2, 0, 2, 3});
+        wall->RecalculateBounds();
+        testing::MakeMeshObject("Wall", wall, std::make_shared<Material>("Custom/VertexColor"));
+        RenderSettings::fog = true;
+        RenderSettings::fogMode = FogMode::Linear;
+        RenderSettings::fogColor = Color::green();
+        RenderSettings::fogStartDistance = 10;
+        RenderSettings::fogEndDistance = 50;
+        auto sky = std::make_shared<Cubemap>(4, TextureFormat::RGB24);
+        for (int f = 0; f < 6; ++f)
+            sky->SetPixels32(std::vector<Color32>(16, Color32(0, 0, 255, 255)), static_cast<CubemapFace>(f));
+        sky->Apply();
+        RenderSettings::skybox = std::make_shared<Material>("Custom/Skybox");
+        RenderSettings::skybox->SetTexture("_Tex", sky);
+    }
+
+    static void ExpectScene(const Texture2D& t) {
+        const int w = t.width(), h = t.height();
+        const Color32 centre = t.GetPixel32(w / 2, h / 2);
+        const Color32 wall = t.GetPixel32(w / 4, h / 2);
+        const Color32 sky = t.GetPixel32(3 * w / 4, h * 3 / 4);
+        EXPECT_GT(centre.r, 200);
+        EXPECT_LT(centre.g, 40);
+        EXPECT_LT(centre.b, 40);
+        EXPECT_GT(wall.g, 200) << "fog colour towards the far plane";
+        EXPECT_LT(wall.r, 40);
+        EXPECT_GT(sky.b, 200) << "sky behind";
+        EXPECT_LT(sky.r, 40);
+        EXPECT_LT(sky.g, 40);
+    }
+
+    std::unique_ptr<GlDevice> device;
+    Camera* cam = nullptr;
+};
+
+TEST_F(GlDeviceTest, RendersIntoARenderTexture) {
+    auto target = std::make_shared<RenderTexture>(128, 72, 24);
+    cam->targetTexture = target;
+    cam->Render();
+    RenderTexture::SetActive(target.get());
+    Texture2D picture(128, 72, TextureFormat::RGB24);
+    picture.ReadPixels({0, 0, 128, 72}, 0, 0);
+    RenderTexture::SetActive(nullptr);
+    ExpectScene(picture);
+}
+
+TEST_F(GlDeviceTest, RendersTheWindowAndCapturesIt) {
+    StepFrames(1);  // the frame's Render phase draws every camera and presents
+    EXPECT_EQ(device->lastFrame().cameras, 1);
+    EXPECT_EQ(device->lastFrame().drawCalls, 3);  // cube, wall, sky
+    auto shot = ScreenCapture::CaptureScreenshotAsTexture();
+    EXPECT_EQ(shot->width(), 320);
+    ExpectScene(*shot);
+    const auto path = std::filesystem::temp_directory_path() / "zs_gl_capture.png";
+    std::string error;
+    ASSERT_TRUE(ScreenCapture::CaptureScreenshot(path, &error)) << error;
+    auto back = Texture2D::LoadFromFile(path);
+    ASSERT_TRUE(back);
+    ExpectScene(*back);
+    std::filesystem::remove(path);
+}
+
+} // namespace
+} // namespace engine
