@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/Rigidbody.h"
@@ -47,6 +49,11 @@ PhysicsPose Collider::PoseFor(const Rigidbody* rb) const {
     const Transform& r = rb->transform();
     const glm::quat inv = glm::inverse(r.rotation());
     return {inv * (world.position - r.position()), inv * world.rotation};
+}
+
+glm::vec3 Collider::AbsScale() const {
+    const glm::vec3 s = transform().lossyScale();
+    return {std::abs(s.x), std::abs(s.y), std::abs(s.z)};
 }
 
 void Collider::Bind() {

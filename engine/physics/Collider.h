@@ -54,6 +54,8 @@ protected:
     /// Applies a changed shape to the world.
     void ShapeChanged();
     [[nodiscard]] PhysicsPose PoseFor(const Rigidbody* rb) const;
+    /// The object's world scale without signs, for sizing shapes.
+    [[nodiscard]] glm::vec3 AbsScale() const;
 
     bool isTrigger_ = false;
     float friction_ = 0.6f;

@@ -50,14 +50,4 @@ struct ControllerColliderHit {
     float moveLength = 0.0f;        ///< metres of that pass left when it touched
 };
 
-/// One hit of a query; pointers are valid until something is destroyed.
-struct RaycastHit {
-    glm::vec3 point{0.0f};
-    glm::vec3 normal{0.0f};
-    float distance = 0.0f;
-    Collider* collider = nullptr;
-    Rigidbody* rigidbody = nullptr;  ///< the collider's rigid body, or null
-    Transform* transform = nullptr;  ///< the rigid body's transform, else the collider's
-};
-
 }  // namespace engine

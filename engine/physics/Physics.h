@@ -2,12 +2,14 @@
 // The game's entry to physics queries and settings.
 
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <span>
 #include <string_view>
 
 #include "engine/math/Ray.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/PhysicsTypes.h"
 
 namespace engine {
@@ -73,16 +75,6 @@ public:
     static void SetGravity(glm::vec3 gravity);
     [[nodiscard]] static bool queriesHitTriggers();
     static void SetQueriesHitTriggers(bool hit);
-};
-
-/// Layer names and masks from the project's physics settings.
-class LayerMask {
-public:
-    /// The layer of a name, or -1.
-    [[nodiscard]] static int NameToLayer(std::string_view name);
-    [[nodiscard]] static std::string_view LayerToName(int layer);
-    /// The mask of every named layer that exists (unknown names add nothing).
-    [[nodiscard]] static std::uint32_t GetMask(std::initializer_list<std::string_view> names);
 };
 
 }  // namespace engine

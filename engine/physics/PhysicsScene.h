@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/physics/Collision.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {

@@ -4,6 +4,7 @@
 #include "engine/core/Cloneable.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/RaycastHit.h"
 
 namespace engine {
 
