@@ -186,9 +186,9 @@ void PhysicsScene::Deliver(const ContactEvent& e, std::span<const ContactPointDa
         Collider* self = ColliderOf(side == 0 ? e.a : e.b);
         Collider* other = ColliderOf(side == 0 ? e.b : e.a);
         if (!self || !other || !self->isActiveAndEnabled()) continue;
-        std::vector<GameObject*> targets{&self->gameObject()};
-        if (Rigidbody* rb = self->attachedRigidbody(); rb && &rb->gameObject() != targets[0])
-            targets.push_back(&rb->gameObject());
+        std::vector<Ref<GameObject>> targets{Ref<GameObject>(&self->gameObject())};
+        if (Rigidbody* rb = self->attachedRigidbody(); rb && &rb->gameObject() != &self->gameObject())
+            targets.emplace_back(&rb->gameObject());
         Collision collision;
         if (!e.isTrigger) {
             const float sign = side == 0 ? 1.0f : -1.0f;
@@ -201,8 +201,9 @@ void PhysicsScene::Deliver(const ContactEvent& e, std::span<const ContactPointDa
                 for (const auto& p : points)
                     collision.contacts.push_back({p.point, p.normal * sign, p.separation, self, other});
         }
-        for (GameObject* go : targets) {
-            for (std::size_t i = 0; i < go->componentCount(); ++i) {
+        for (const Ref<GameObject>& target : targets) {
+            for (std::size_t i = 0; target && i < target->componentCount(); ++i) {
+                GameObject* go = target.get();
                 Component* c = go->GetComponentAt(i);
                 if (!c->isActiveAndEnabled()) continue;
                 if (ColliderOf(side == 0 ? e.b : e.a) != other) return;  // destroyed by a call
