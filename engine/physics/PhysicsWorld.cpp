@@ -264,6 +264,8 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderSettings& settings) {
         if (body) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         else flags |= btCollisionObject::CF_STATIC_OBJECT;
         c.object->setCollisionFlags(flags);
+        // A trigger riding on a body moves every step; Bullet must never count it asleep.
+        if (body) c.object->forceActivationState(DISABLE_DEACTIVATION);
     }
     if (body) {
         body->colliders.push_back(id.index);
@@ -341,6 +343,7 @@ void PhysicsWorld::SetColliderTrigger(ColliderId id, bool isTrigger) {
         c.object->setUserIndex2(static_cast<int>(id.index));
         c.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
                                     btCollisionObject::CF_KINEMATIC_OBJECT);
+        c.object->forceActivationState(DISABLE_DEACTIVATION);
         w.RebuildBody(b);
         c.object->setWorldTransform(ToBt(w.ColliderWorldPose(c)));
         w.AddObject(c);

@@ -250,6 +250,44 @@ TEST(PhysicsBodies, KinematicExplosionAndAngularLimits) {
     (void)box;
 }
 
+TEST(PhysicsBodies, AMovingKinematicBodyPushesADynamicOneAndMeetsNoStatics) {
+    PhysicsTestWorld t;
+    const ColliderId ground = t.Ground();
+    auto [pusher, pusherCollider] = t.DynamicBox({-2, 0.5f, 0}, {1, 1, 1}, 0);
+    t.world.SetKinematic(pusher, true);
+    auto [crate, crateCollider] = t.DynamicBox({0, 0.5f, 0}, {1, 1, 1}, 0);
+    for (int i = 0; i < 30; ++i) {
+        t.world.MoveBodyPosition(pusher, {-2.0f + 0.1f * static_cast<float>(i + 1), 0.5f, 0});
+        t.world.Step(kStep);
+    }
+    EXPECT_GT(t.world.BodyPose(crate).position.x, 1.5f);
+    EXPECT_EQ(t.recorder.Count(Phase::Enter, pusherCollider, crateCollider), 1);
+    EXPECT_EQ(t.recorder.Count(Phase::Enter, pusherCollider, ground), 0);
+}
+
+TEST(PhysicsBodies, ATriggerOnABodyMovesWithItAndReportsStaticSolids) {
+    PhysicsTestWorld t;
+    const ColliderId post = t.StaticBox({0, 0, 5}, {0.5f, 2, 0.5f}, t.Layer("Environment"));
+    auto [body, solid] = t.DynamicSphere({0, 0, 0}, 0.2f, t.Layer("Pedestrian"));
+    ColliderSettings s;
+    s.shape = ShapeDesc::Sphere(1.0f);
+    s.body = body;
+    s.isTrigger = true;
+    s.layer = t.Layer("Pedestrian");
+    const ColliderId sensor = t.world.CreateCollider(s);
+    EXPECT_EQ(t.world.ColliderBody(sensor), body);
+    t.world.SetUseGravity(body, false);
+    t.world.SetVelocity(body, {0, 0, 3});
+    t.StepSeconds(1.5f);  // the sensor's edge passes the post's face at z 4.75 after 1.25 s
+    EXPECT_EQ(t.recorder.Count(Phase::Enter, sensor, post), 1);
+    EXPECT_EQ(t.recorder.Count(Phase::Enter, sensor, solid), 0);  // never with its own body
+    // Its bounds follow the body.
+    const auto [lo, hi] = t.world.ColliderBounds(sensor);
+    const glm::vec3 centre = t.world.BodyPose(body).position;
+    EXPECT_NEAR(lo.z, centre.z - 1.0f, 1e-3f);
+    EXPECT_NEAR(hi.z, centre.z + 1.0f, 1e-3f);
+}
+
 TEST(PhysicsBodies, ACentreOfMassLeavesTheObjectPoseWhereItWas) {
     PhysicsTestWorld t;
     auto [body, box] = t.DynamicBox({1, 2, 3}, {1, 1, 1}, 0);

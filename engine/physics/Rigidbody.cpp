@@ -188,6 +188,16 @@ glm::quat Rigidbody::rotation() const {
     return transform().rotation();
 }
 
+void Rigidbody::SetPosition(glm::vec3 p) {
+    transform().SetPosition(p);
+    SyncToWorld();
+}
+
+void Rigidbody::SetRotation(glm::quat q) {
+    transform().SetRotation(q);
+    SyncToWorld();
+}
+
 void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {
     if (auto* w = WorldIf(body_)) w->AddForce(body_, force, mode);
 }

@@ -54,6 +54,9 @@ public:
     void SetAngularVelocity(glm::vec3 w);
     [[nodiscard]] glm::vec3 position() const;
     [[nodiscard]] glm::quat rotation() const;
+    /// Teleports the body and its object (no velocity is implied).
+    void SetPosition(glm::vec3 position);
+    void SetRotation(glm::quat rotation);
 
     void AddForce(glm::vec3 force, ForceMode mode = ForceMode::Force);
     /// A force in the body's own axes.
