@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
+#include "engine/routines/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 
@@ -19,12 +20,15 @@ Engine::Engine() {
         throw std::logic_error("an engine::Engine already exists; only one may live at a time");
     Time::Reset();
     lifecycle_ = std::make_unique<detail::Lifecycle>();
+    routines_ = std::make_unique<RoutineScheduler>();
+    lifecycle_->onStopped = [this](Component& c) { routines_->StopAll(c); };
     scenes_ = std::make_unique<SceneManager>();
 }
 
 Engine::~Engine() {
     scenes_->UnloadEverything();
     scenes_.reset();
+    routines_.reset();
     lifecycle_.reset();
     current.store(nullptr);
 }
@@ -50,14 +54,17 @@ void Engine::Step(double unscaledSeconds) {
     while (Time::BeginFixedStep()) {
         lifecycle_->RunFixedUpdate();
         RunHooks(FramePhase::PhysicsStep);
+        routines_->Run(RoutineScheduler::Pass::Fixed);
         Time::EndFixedStep();
         lifecycle_->FlushStarts();
     }
     lifecycle_->FlushStarts();
     lifecycle_->RunUpdate();
+    routines_->Run(RoutineScheduler::Pass::Update);
     RunHooks(FramePhase::Animators);
     lifecycle_->RunLateUpdate();
     RunHooks(FramePhase::Render);
+    routines_->Run(RoutineScheduler::Pass::EndOfFrame);
     lifecycle_->FlushDestroys(Time::timeAsDouble());
 
     scenes_->inFrame_ = false;

@@ -54,6 +54,7 @@ public:
 
     [[nodiscard]] detail::Lifecycle& lifecycle() { return *lifecycle_; }
     [[nodiscard]] SceneManager& scenes() { return *scenes_; }
+    [[nodiscard]] RoutineScheduler& routines() { return *routines_; }
 
 private:
     void RunHooks(FramePhase phase);
@@ -66,6 +67,7 @@ private:
         std::function<void()> fn;
     };
     std::unique_ptr<detail::Lifecycle> lifecycle_;
+    std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<SceneManager> scenes_;
     MessageQueue messages_;
     std::vector<Hook> hooks_;
