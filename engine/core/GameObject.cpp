@@ -40,9 +40,8 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 GameObject* GameObject::Find(std::string_view nameOrPath) {
     const auto slash = nameOrPath.find('/');
     const std::string_view first = nameOrPath.substr(0, slash);
-    SceneManager& scenes = Engine::Current().scenes();
-    for (std::size_t i = 0; i < scenes.sceneCount(); ++i) {
-        for (auto& root : scenes.GetSceneAt(i).roots_) {
+    for (Scene* scene : Engine::Current().scenes().LiveScenes()) {
+        for (auto& root : scene->roots_) {
             if (!root->activeInHierarchy_) continue;
             GameObject* found = nullptr;
             if (slash == std::string_view::npos) {

@@ -111,6 +111,7 @@ TEST_F(EngineTest, SendMessageCallsEveryHandlerOnTheObjectAtOnce) {
 
 TEST_F(EngineTest, PostedMessageFromAWorkerArrivesOnTheMainThreadInALaterFrame) {
     auto* listener = GameObject::Create("Global")->AddComponent<Listener>();
+    DontDestroyOnLoad(&listener->gameObject());
     engine.Step(testing::kFrame);
     const int postedIn = Time::frameCount();
     std::thread worker([] { PostMessage("Global", "MuteGame", "from worker"); });
