@@ -40,6 +40,10 @@ public:
     void Step(double unscaledSeconds);
     [[nodiscard]] bool inFrame() const { return inFrame_; }
 
+    /// Asks the main loop to stop after this frame.
+    void Quit() { quitRequested_ = true; }
+    [[nodiscard]] bool quitRequested() const { return quitRequested_; }
+
     /// Adds a callback to a phase of every frame; the id removes it.
     int AddHook(FramePhase phase, std::function<void()> hook);
     void RemoveHook(int id);
@@ -73,6 +77,7 @@ private:
     std::vector<Hook> hooks_;
     int lastHookId_ = 0;
     bool inFrame_ = false;
+    bool quitRequested_ = false;
     std::atomic<int> frame_{0};
 };
 
