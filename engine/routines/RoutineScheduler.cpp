@@ -65,7 +65,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     h.promise().state = state.get();
     all_.push_back(state);
     owner.routines_.push_back(state);
-    Resume(state);
+    Resume(*state);
     return RoutineHandle(state);
 }
 
@@ -73,7 +73,7 @@ void RoutineScheduler::Stop(const RoutineHandle& routine) {
     auto s = routine.state().lock();
     if (!s || s->done) return;
     if (s->running) s->stopRequested = true;
-    else Finish(s, false);
+    else Finish(*s, false);
 }
 
 void RoutineScheduler::StopAll(Component& owner) {
@@ -85,7 +85,7 @@ void RoutineScheduler::StopAll(Component& owner) {
             s->stopRequested = true;
             Detach(*s);
         } else {
-            Finish(s, false);
+            Finish(*s, false);
         }
     }
 }
@@ -120,14 +120,16 @@ void RoutineScheduler::Run(Pass pass) {
     detail::Lifecycle::CallScope scope(Engine::Current().lifecycle());
     const std::size_t n = all_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        StatePtr s = all_[i];
+        // all_ may grow while routines run, but keeps every record alive until the pass ends.
+        detail::RoutineState* s = all_[i].get();
         if (s->done || s->running) continue;
-        if (Ready(*s, pass)) Resume(s);
+        if (Ready(*s, pass)) Resume(*s);
     }
     all_.erase(std::remove_if(all_.begin(), all_.end(), [](auto& s) { return s->done; }), all_.end());
 }
 
-void RoutineScheduler::Resume(const StatePtr& s) {
+void RoutineScheduler::Resume(detail::RoutineState& state) {
+    detail::RoutineState* s = &state;
     s->running = true;
     s->handle.resume();
     s->running = false;
@@ -140,8 +142,8 @@ void RoutineScheduler::Resume(const StatePtr& s) {
             std::fprintf(stderr, "a routine ended by an exception\n");
         }
     }
-    if (s->handle.done() || s->error) Finish(s, !s->error);
-    else if (s->stopRequested) Finish(s, false);
+    if (s->handle.done() || s->error) Finish(*s, !s->error);
+    else if (s->stopRequested) Finish(*s, false);
 }
 
 void RoutineScheduler::Detach(detail::RoutineState& s) {
@@ -154,7 +156,8 @@ void RoutineScheduler::Detach(detail::RoutineState& s) {
     s.owner = nullptr;
 }
 
-void RoutineScheduler::Finish(const StatePtr& s, bool ended) {
+void RoutineScheduler::Finish(detail::RoutineState& state, bool ended) {
+    detail::RoutineState* s = &state;
     if (s->done) return;
     s->done = true;
     s->handle.destroy();
@@ -162,10 +165,11 @@ void RoutineScheduler::Finish(const StatePtr& s, bool ended) {
     Detach(*s);
     if (!ended) return;
     // Routines waiting for this one go on at once.
-    for (auto& w : s->waiters)
+    const auto waiters = std::move(s->waiters);
+    for (auto& w : waiters)
         if (auto waiter = w.lock(); waiter && !waiter->done && !waiter->running &&
-                                    waiter->wait.kind == Wait::Kind::Routine && waiter->wait.routine.lock() == s)
-            Resume(waiter);
+                                    waiter->wait.kind == Wait::Kind::Routine && waiter->wait.routine.lock().get() == s)
+            Resume(*waiter);
 }
 
 } // namespace engine

@@ -31,8 +31,8 @@ public:
 private:
     using StatePtr = std::shared_ptr<detail::RoutineState>;
     bool Ready(detail::RoutineState& s, Pass pass) const;
-    void Resume(const StatePtr& s);
-    void Finish(const StatePtr& s, bool ended);
+    void Resume(detail::RoutineState& s);
+    void Finish(detail::RoutineState& s, bool ended);
     /// Takes the routine off its behaviour's list.
     static void Detach(detail::RoutineState& s);
 
