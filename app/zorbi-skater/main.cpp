@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <exception>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -50,19 +51,27 @@ int main(int argc, char** argv) {
     constexpr double kFrame = 1.0 / 60.0;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    long failedFrames = 0;
     for (long frame = 0; !interrupted && !engine.quitRequested(); ++frame) {
         if (options.frames && frame >= *options.frames) break;
-        if (headless) {
-            engine.Step(kFrame);
-            continue;
+        double dt = kFrame;
+        if (!headless) {
+            // With a window: the real frame time, paced to 60 frames a second.
+            std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(
+                                                     std::chrono::duration<double>(kFrame)));
+            const auto now = Clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            last = now;
         }
-        // With a window: the real frame time, paced to 60 frames a second.
-        const auto next = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
-        std::this_thread::sleep_until(next);
-        const auto now = Clock::now();
-        engine.Step(std::chrono::duration<double>(now - last).count());
-        last = now;
+        // A fault in one frame is reported and the game goes on, as players expect; the exit
+        // status still tells a scripted run that something failed.
+        try {
+            engine.Step(dt);
+        } catch (const std::exception& e) {
+            ++failedFrames;
+            std::fprintf(stderr, "zorbi-skater: frame %ld: %s\n", frame, e.what());
+        }
     }
     engine.SendApplicationQuit();
-    return 0;
+    return failedFrames == 0 ? 0 : 1;
 }

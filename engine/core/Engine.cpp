@@ -43,6 +43,16 @@ bool Engine::Exists() { return current.load() != nullptr; }
 
 void Engine::Step(double unscaledSeconds) {
     if (inFrame_) throw std::logic_error("Engine::Step called from inside a frame");
+    // An exception from a component or routine leaves the rest of the frame undone but the
+    // engine ready for the next frame.
+    struct FrameScope {
+        Engine& e;
+        ~FrameScope() {
+            Time::EndFixedStep();
+            e.scenes_->inFrame_ = false;
+            e.inFrame_ = false;
+        }
+    } scope{*this};
     inFrame_ = true;
     scenes_->inFrame_ = true;
     Time::BeginFrame(unscaledSeconds);
@@ -69,7 +79,6 @@ void Engine::Step(double unscaledSeconds) {
 
     scenes_->inFrame_ = false;
     scenes_->ProcessLoads();
-    inFrame_ = false;
 }
 
 int Engine::AddHook(FramePhase phase, std::function<void()> hook) {

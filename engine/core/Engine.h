@@ -36,7 +36,9 @@ public:
     [[nodiscard]] static Engine& Current();
     [[nodiscard]] static bool Exists();
 
-    /// Runs one frame of `unscaledSeconds` (the real frame time, or 1/60 s headless).
+    /// Runs one frame of `unscaledSeconds` (the real frame time, or 1/60 s headless), in the
+    /// order of engine/README.md. An exception thrown by a component or a routine leaves the
+    /// frame there and reaches the caller; the next `Step` runs normally.
     void Step(double unscaledSeconds);
     [[nodiscard]] bool inFrame() const { return inFrame_; }
 

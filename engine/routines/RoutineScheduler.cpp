@@ -1,8 +1,8 @@
 #include "engine/routines/RoutineScheduler.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
+#include <utility>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
@@ -134,15 +134,12 @@ void RoutineScheduler::Resume(detail::RoutineState& state) {
     s->handle.resume();
     s->running = false;
     if (s->error) {
-        try {
-            std::rethrow_exception(s->error);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "a routine ended by an exception: %s\n", e.what());
-        } catch (...) {
-            std::fprintf(stderr, "a routine ended by an exception\n");
-        }
+        // The routine ends; its exception goes on to whoever started or resumed it.
+        std::exception_ptr error = std::exchange(s->error, nullptr);
+        Finish(*s, false);
+        std::rethrow_exception(error);
     }
-    if (s->handle.done() || s->error) Finish(*s, !s->error);
+    if (s->handle.done()) Finish(*s, true);
     else if (s->stopRequested) Finish(*s, false);
 }
 

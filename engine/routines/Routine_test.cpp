@@ -158,14 +158,15 @@ Routine Throws(int* after) {
     ++*after;
 }
 
-TEST_F(RoutineTest, AnExceptionEndsOnlyItsRoutine) {
+TEST_F(RoutineTest, AnExceptionEndsItsRoutineAndReachesTheFrameWhichGoesOnNext) {
     int after = 0, counting = 0;
     RoutineHandle bad = host->StartRoutine(Throws(&after));
     host->StartRoutine(Counting(&counting));
-    StepFrames(3);
+    EXPECT_THROW(engine.Step(testing::kFrame), std::runtime_error);
     EXPECT_TRUE(bad.isDone());
+    StepFrames(2);
     EXPECT_EQ(after, 0);
-    EXPECT_EQ(counting, 4);
+    EXPECT_EQ(counting, 3) << "the frame that threw left the later routines for the next frame";
 }
 
 TEST_F(RoutineTest, AnInactiveBehaviourRunsNothing) {
