@@ -11,6 +11,7 @@
 
 #include "BuildList.h"
 #include "Options.h"
+#include "engine/application/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
 
@@ -44,6 +45,13 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    try {
+        engine::Application::ConfigureFolders("zorbi-skater", options.dataDir);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zorbi-skater: cannot prepare the data folders: %s\n", e.what());
+        return 1;
+    }
+
     engine::Engine engine;
     RegisterBuildList(engine.scenes());
     engine.scenes().LoadScene(0);
@@ -56,9 +64,11 @@ int main(int argc, char** argv) {
         if (options.frames && frame >= *options.frames) break;
         double dt = kFrame;
         if (!headless) {
-            // With a window: the real frame time, paced to 60 frames a second.
+            // With a window: the real frame time, paced to the frame rate the game asks for.
+            const int fps = engine::Application::targetFrameRate();
+            const double period = fps > 0 ? 1.0 / fps : kFrame;
             std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(
-                                                     std::chrono::duration<double>(kFrame)));
+                                                     std::chrono::duration<double>(period)));
             const auto now = Clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
