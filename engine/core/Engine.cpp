@@ -124,4 +124,6 @@ void Engine::PostMessage(std::string objectName, std::string method, std::string
     messages_.Post(std::move(objectName), std::move(method), std::move(text), frame_.load());
 }
 
+void Engine::RunOnMainThread(std::function<void()> work) { messages_.Post(std::move(work), frame_.load()); }
+
 } // namespace engine

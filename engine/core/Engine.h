@@ -57,6 +57,8 @@ public:
 
     /// Thread-safe; see engine::PostMessage.
     void PostMessage(std::string objectName, std::string method, std::string text);
+    /// Thread-safe; see engine::RunOnMainThread.
+    void RunOnMainThread(std::function<void()> work);
 
     [[nodiscard]] detail::Lifecycle& lifecycle() { return *lifecycle_; }
     [[nodiscard]] SceneManager& scenes() { return *scenes_; }

@@ -123,6 +123,23 @@ TEST_F(EngineTest, PostedMessageFromAWorkerArrivesOnTheMainThreadInALaterFrame) 
     EXPECT_EQ(listener->thread, std::this_thread::get_id());
 }
 
+TEST_F(EngineTest, WorkPostedFromAWorkerRunsOnTheMainThreadInOrderWithMessages) {
+    auto* listener = GameObject::Create("Global")->AddComponent<Listener>();
+    std::vector<std::string> order;
+    std::thread::id ranOn;
+    std::thread worker([&] {
+        PostMessage("Global", "Ping");
+        RunOnMainThread([&] {
+            order = listener->got;
+            ranOn = std::this_thread::get_id();
+        });
+    });
+    worker.join();
+    engine.Step(testing::kFrame);
+    EXPECT_EQ(order, (std::vector<std::string>{"Ping"}));
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
 TEST_F(EngineTest, MessagePostedDuringAFrameWaitsForTheNext) {
     auto* listener = GameObject::Create("Global")->AddComponent<Listener>();
     PostMessage("Nobody", "MuteGame", "dropped");
