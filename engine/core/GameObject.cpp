@@ -22,18 +22,21 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-    Engine& engine = Engine::Current();
+    if (!parent) return Create(std::move(name), Engine::Current().scenes().GetActiveScene());
     std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
     GameObject* go = owned.get();
-    if (parent) {
-        go->transform_->parent_ = parent;
-        parent->children_.push_back(std::move(owned));
-    } else {
-        Scene& scene = engine.scenes().GetActiveScene();
-        go->scene_ = &scene;
-        scene.roots_.push_back(std::move(owned));
-    }
-    engine.lifecycle().Refresh(*go);
+    go->transform_->parent_ = parent;
+    parent->children_.push_back(std::move(owned));
+    Engine::Current().lifecycle().Refresh(*go);
+    return go;
+}
+
+GameObject* GameObject::Create(std::string name, Scene& scene) {
+    std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
+    GameObject* go = owned.get();
+    go->scene_ = &scene;
+    scene.roots_.push_back(std::move(owned));
+    Engine::Current().lifecycle().Refresh(*go);
     return go;
 }
 
