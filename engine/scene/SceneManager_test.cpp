@@ -114,6 +114,17 @@ TEST_F(SceneTest, AnObjectKeptAcrossLoadsSurvivesWithItsRoutinesAndChildren) {
     EXPECT_EQ(scenes.GetSceneAt(0).name(), "Home");
 }
 
+TEST_F(SceneTest, ALoadAskedByALoadEventWaitsForTheNextFrame) {
+    scenes.sceneLoaded.Add([this](Scene& s, LoadSceneMode) {
+        if (s.buildIndex() == 1) scenes.LoadScene(2);
+    });
+    scenes.LoadScene(1);
+    EXPECT_EQ(scenes.GetActiveScene().name(), "Level");
+    EXPECT_NE(GameObject::Find("level"), nullptr);
+    engine.Step(testing::kFrame);
+    EXPECT_EQ(scenes.GetActiveScene().name(), "Home");
+}
+
 TEST_F(SceneTest, AdditiveLoadKeepsTheActiveScene) {
     scenes.LoadScene(1);
     scenes.LoadScene(2, LoadSceneMode::Additive);
