@@ -155,3 +155,27 @@ TEST_F(EngineTest, MessagePostedDuringAFrameWaitsForTheNext) {
 
 } // namespace
 } // namespace engine
+
+namespace engine {
+namespace {
+
+class ThrowsOnDestroy : public Cloneable<ThrowsOnDestroy> {
+protected:
+    void OnDestroy() override { throw std::runtime_error("fault in OnDestroy"); }
+};
+
+TEST_F(EngineTest, AThrowingOnDestroyStillFreesItsObjectAndLeavesLaterDestroysQueued) {
+    Ref<GameObject> faulty(GameObject::Create("Faulty"));
+    faulty->AddComponent<ThrowsOnDestroy>();
+    Ref<GameObject> next(GameObject::Create("Next"));
+    Destroy(faulty.get());
+    Destroy(next.get());
+    EXPECT_THROW(engine.Step(testing::kFrame), std::runtime_error);
+    EXPECT_FALSE(faulty);
+    EXPECT_TRUE(next);
+    engine.Step(testing::kFrame);
+    EXPECT_FALSE(next);
+}
+
+} // namespace
+} // namespace engine
