@@ -15,7 +15,7 @@
 class GameDataTest : public ::testing::Test {
 protected:
     /// 2024-03-01 10:00 UTC.
-    static constexpr int64_t T0 = 638448444000000000;
+    static constexpr int64_t T0 = 638448840000000000;
 
     void SetUp() override {
         CryptoKeySetting::SetContentFolder(ZS_CONTENT_DIR);
