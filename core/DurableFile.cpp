@@ -1,9 +1,12 @@
 #include "core/DurableFile.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -64,6 +67,41 @@ DurableFile::ReadStatus DurableFile::ReadAll(const std::filesystem::path& path, 
         }
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
+}
+
+bool DurableFile::ReadRange(const std::filesystem::path& path, int32_t offset, int32_t length,
+                            std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    FileDescriptor descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (descriptor.get() < 0 || ::fstat(descriptor.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size > INT32_MAX || offset < 0 || length < 0) {
+        return false;
+    }
+    const int64_t available = static_cast<int64_t>(info.st_size) - offset;
+    if (available < 0) {
+        return false;
+    }
+    const int64_t wanted = length == 0 || available < length ? available : length;
+    bytes.resize(static_cast<size_t>(wanted));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::pread(descriptor.get(), bytes.data() + done, bytes.size() - done,
+                                    static_cast<off_t>(offset) + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            bytes.clear();
+            return false;
+        }
+        if (got == 0) {
+            break;  // the file shrank meanwhile: keep what arrived
+        }
+        done += static_cast<size_t>(got);
+    }
+    bytes.resize(done);
+    return true;
 }
 
 bool DurableFile::Write(const std::filesystem::path& path, std::span<const uint8_t> bytes, bool durable) {

@@ -18,6 +18,12 @@ public:
     /// Reads the whole file into `bytes` (emptied first).
     [[nodiscard]] static ReadStatus ReadAll(const std::filesystem::path& path, std::vector<uint8_t>& bytes);
 
+    /// Reads `length` bytes from `offset` into `bytes`. A length of 0, or one that runs past the
+    /// end, reads to the end. False when the file cannot be read or the offset lies past the end
+    /// (or is negative); files of 2 GiB or more are refused, as offsets are 32-bit.
+    [[nodiscard]] static bool ReadRange(const std::filesystem::path& path, int32_t offset, int32_t length,
+                                        std::vector<uint8_t>& bytes);
+
     /// Creates or truncates the file and writes the bytes. With `durable`, the data is flushed
     /// to the disk (fsync) before the file is closed; a failed fsync or close is a failed write.
     /// A failure leaves a partial file behind.
