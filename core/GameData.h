@@ -146,7 +146,8 @@ public:
     static inline bool adsRemoved = false;
 
     // --- Save file ---------------------------------------------------------------------
-    /// The folder of the save files (the app's private files folder).
+    /// The folder of the save files (the app's private files folder): the one set, else
+    /// "files" in the application's data folder once that is configured, else empty.
     static std::string GetSaveGamePath();
     /// Points the save files at a folder, creating it. The start-up passes the files folder;
     /// tests pass a temporary one.

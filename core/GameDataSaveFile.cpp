@@ -6,6 +6,7 @@
 #include "core/BinaryWriter.h"
 #include "core/GameData.h"
 #include "core/Persist.h"
+#include "engine/application/Application.h"
 
 namespace {
 
@@ -31,7 +32,13 @@ int64_t ReadTicks(BinaryReader& reader) {
 
 } // namespace
 
-std::string GameData::GetSaveGamePath() { return saveFolder; }
+std::string GameData::GetSaveGamePath() {
+    // Until a folder is set, the files folder inside the application's data folder.
+    if (saveFolder.empty() && !engine::Application::persistentDataPath().empty()) {
+        SetSaveGamePath((engine::Application::persistentDataPath() / "files").string());
+    }
+    return saveFolder;
+}
 
 void GameData::SetSaveGamePath(const std::string& folder) {
     std::error_code ignored;
@@ -42,7 +49,7 @@ void GameData::SetSaveGamePath(const std::string& folder) {
 bool GameData::IsSaveLocked() { return saveLocked; }
 
 bool GameData::Save(std::function<void(bool written)> onWritten) {
-    if (!current || saveLocked || saveFolder.empty()) {
+    if (!current || saveLocked || GetSaveGamePath().empty()) {
         return false;
     }
     const auto paths = Paths();
@@ -56,7 +63,7 @@ bool GameData::Load() {
     current.reset();
     std::unique_ptr<GameData> attempt;
     auto outcome = Persist::LoadOutcome::Unreadable;
-    if (!saveFolder.empty()) {
+    if (!GetSaveGamePath().empty()) {
         const auto paths = Paths();
         outcome = Persist::TryLoadDataOrBackup(
             paths.final, paths.temp, paths.backup,

@@ -1,4 +1,5 @@
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -214,28 +215,49 @@ TEST_F(SaveFileTest, AnUnreadableSaveIsNeverOverwrittenByAFreshProfile) {
     EXPECT_FALSE(GameData::IsSaveLocked()) << "a missing file is a new game";
 }
 
+/// The writer of the kill test, run in a child process of its own (a fork of a process with
+/// worker threads would have none of them): saves the profile in a loop with a growing run
+/// count, and marks the folder once the first save is on disk.
+TEST_F(SaveFileTest, DISABLED_SaveLoopWriter) {
+    const char* target = std::getenv("ZS_SAVE_LOOP_DIR");
+    if (target == nullptr) {
+        GTEST_SKIP() << "run by AKilledSaveLoopNeverLeavesTheProfileUnloadable";
+    }
+    GameData::SetSaveGamePath(target);
+    (void)GameData::Load();
+    for (uint64_t i = GameData::current->runCount + 1;; ++i) {
+        GameData::current->runCount = i;
+        ASSERT_TRUE(GameData::Save());
+        ASSERT_TRUE(Persist::WaitForPendingSaves());
+        std::ofstream(std::string(target) + "/started") << i;
+    }
+}
+
 TEST_F(SaveFileTest, AKilledSaveLoopNeverLeavesTheProfileUnloadable) {
-    ASSERT_TRUE(GameData::Save());
-    ASSERT_TRUE(Persist::WaitForPendingSaves());
     std::mt19937 random(12345);
-    for (int round = 0; round < 12; ++round) {
+    uint64_t lastRun = 0;
+    for (int round = 0; round < 8; ++round) {
+        fs::remove(folder / "started");
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (uint64_t i = 1;; ++i) {
-                GameData::current->runCount = i;
-                if (!GameData::Save()) {
-                    _exit(2);
-                }
-                (void)Persist::WaitForPendingSaves();
-            }
+            setenv("ZS_SAVE_LOOP_DIR", folder.c_str(), 1);
+            execl("/proc/self/exe", "core_tests", "--gtest_also_run_disabled_tests",
+                  "--gtest_filter=SaveFileTest.DISABLED_SaveLoopWriter", static_cast<char*>(nullptr));
+            _exit(127);
         }
-        usleep(2000 + random() % 20000);
+        for (int wait = 0; wait < 2000 && !fs::exists(folder / "started"); ++wait) {
+            usleep(5000);
+        }
+        ASSERT_TRUE(fs::exists(folder / "started")) << "the writer never saved";
+        usleep(random() % 20000);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
         ASSERT_TRUE(GameData::Load()) << "round " << round;
+        EXPECT_GT(GameData::current->runCount, lastRun) << "every round saves more";
+        lastRun = GameData::current->runCount;
     }
 }
 

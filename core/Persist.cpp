@@ -28,6 +28,15 @@ private:
     std::optional<CryptoKeySetting::Key> key;
 };
 
+/// Frees the cipher library's per-thread state when a pool job ends: pool threads live until
+/// the process ends, after the library has cleaned up.
+struct WorkerCryptoState {
+    WorkerCryptoState() = default;
+    WorkerCryptoState(const WorkerCryptoState&) = delete;
+    WorkerCryptoState& operator=(const WorkerCryptoState&) = delete;
+    ~WorkerCryptoState() { OPENSSL_thread_stop(); }
+};
+
 /// The bytes a record writer produces, or nothing when it throws or its stream failed.
 std::optional<std::string> RunWriter(const Persist::SaveDataHandler& handler) {
     try {
@@ -150,6 +159,7 @@ bool Persist::SaveDataWithBackup(const std::filesystem::path& finalPath, const s
     SaveQueue::Instance().Enqueue(
         finalPath.string(),
         [finalPath, tempPath, backupPath, encrypted, bytes = std::move(*record)] {
+            const WorkerCryptoState releaseAfterwards;
             // The final file and the backup stay as they are until the new record is on disk.
             return WriteRecord(tempPath, AsBytes(bytes), encrypted, true) &&
                    DurableFile::Promote(tempPath, finalPath, backupPath);

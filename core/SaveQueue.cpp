@@ -1,6 +1,5 @@
 #include "core/SaveQueue.h"
 
-#include <thread>
 
 SaveQueue& SaveQueue::Instance() {
     static SaveQueue queue;
@@ -8,11 +7,28 @@ SaveQueue& SaveQueue::Instance() {
 }
 
 void SaveQueue::Enqueue(const std::string& target, Job job, Finished finished) {
-    std::lock_guard lock(mutex);
-    auto [slot, isNew] = pending.try_emplace(target);
-    slot->second.push_back(Entry{std::move(job), std::move(finished)});
-    if (isNew) {
-        std::thread([this, target] { RunTarget(target); }).detach();
+    bool isNew = false;
+    {
+        std::lock_guard lock(mutex);
+        auto [slot, inserted] = pending.try_emplace(target);
+        slot->second.push_back(Entry{std::move(job), std::move(finished)});
+        isNew = inserted;
+    }
+    // Once the pool has shut down (at exit) the work runs here, so it is never dropped.
+    if (isNew && !pool.Queue([this, target] { RunTarget(target); })) {
+        RunTarget(target);
+    }
+}
+
+void SaveQueue::Run(std::function<void()> work) {
+    auto guarded = [work = std::move(work)] {
+        try {
+            work();
+        } catch (...) {
+        }
+    };
+    if (!pool.Queue(guarded)) {
+        guarded();
     }
 }
 
