@@ -6,6 +6,7 @@
 
 #include "core/AesCbc.h"
 #include "core/DurableFile.h"
+#include "core/Global.h"
 #include "core/SaveQueue.h"
 #include "core/TextEncoding.h"
 
@@ -111,6 +112,27 @@ Persist::LoadOutcome ReadRecord(const std::filesystem::path& path, bool encrypte
     return Persist::LoadOutcome::Loaded;
 }
 
+/// Runs `work` on a worker and hands its result to `callback` on the main thread, through a
+/// waiter made now, on the calling (main) thread.
+template <class Result>
+void RunThenCallBack(std::function<Result()> work, std::function<void(Result)> callback) {
+    auto result = std::make_shared<Result>();
+    auto waiter = Global::CreateWaiter([result, callback = std::move(callback)] {
+        if (callback) {
+            callback(std::move(*result));
+        }
+    });
+    SaveQueue::Instance().Run([result, waiter, work = std::move(work)] {
+        try {
+            const WorkerCryptoState releaseAfterwards;
+            *result = work();
+        } catch (...) {
+            *result = Result{};
+        }
+        Global::ReleaseWaiter(waiter);
+    });
+}
+
 Persist::LoadOutcome Worse(Persist::LoadOutcome a, Persist::LoadOutcome b) {
     if (a == Persist::LoadOutcome::Unreadable || b == Persist::LoadOutcome::Unreadable) {
         return Persist::LoadOutcome::Unreadable;
@@ -156,6 +178,16 @@ bool Persist::SaveDataWithBackup(const std::filesystem::path& finalPath, const s
     if (!record) {
         return false;
     }
+    SaveQueue::Finished finished;
+    if (onWritten) {
+        // The outcome goes back to the main thread through a waiter made here.
+        auto written = std::make_shared<bool>(false);
+        auto waiter = Global::CreateWaiter([written, onWritten = std::move(onWritten)] { onWritten(*written); });
+        finished = [written, waiter](bool succeeded) {
+            *written = succeeded;
+            Global::ReleaseWaiter(waiter);
+        };
+    }
     SaveQueue::Instance().Enqueue(
         finalPath.string(),
         [finalPath, tempPath, backupPath, encrypted, bytes = std::move(*record)] {
@@ -164,7 +196,7 @@ bool Persist::SaveDataWithBackup(const std::filesystem::path& finalPath, const s
             return WriteRecord(tempPath, AsBytes(bytes), encrypted, true) &&
                    DurableFile::Promote(tempPath, finalPath, backupPath);
         },
-        std::move(onWritten));
+        std::move(finished));
     return true;
 }
 
@@ -220,4 +252,27 @@ std::optional<std::string> Persist::ReadAllText(const std::filesystem::path& pat
 
 bool Persist::WriteAllText(const std::filesystem::path& path, std::string_view text, bool encrypted) {
     return WriteRecord(path, AsBytes(text), encrypted, false);
+}
+
+void Persist::ReadAllBytesAsync(const std::filesystem::path& path, BytesCallback callback, bool encrypted) {
+    RunThenCallBack<std::optional<std::vector<uint8_t>>>([path, encrypted] { return ReadAllBytes(path, encrypted); },
+                                                         std::move(callback));
+}
+
+void Persist::ReadAllTextAsync(const std::filesystem::path& path, TextCallback callback, bool encrypted) {
+    RunThenCallBack<std::optional<std::string>>([path, encrypted] { return ReadAllText(path, encrypted); },
+                                                std::move(callback));
+}
+
+void Persist::ReadByteRangeAsync(const std::filesystem::path& path, int32_t offset, int32_t length,
+                                 BytesCallback callback) {
+    RunThenCallBack<std::optional<std::vector<uint8_t>>>(
+        [path, offset, length]() -> std::optional<std::vector<uint8_t>> {
+            std::vector<uint8_t> bytes;
+            if (!DurableFile::ReadRange(path, offset, length, bytes)) {
+                return std::nullopt;
+            }
+            return bytes;
+        },
+        std::move(callback));
 }

@@ -57,8 +57,9 @@ public:
     /// data), then writes the temporary file durably on a worker and promotes it over the final
     /// file, the previous final file becoming the backup. Saves of one final path run one after
     /// another in call order. Returns false when the handler failed (nothing is queued).
-    /// `onWritten`, when given, is called with the outcome of the file work, on the worker
-    /// thread; a failed write keeps the previous final file.
+    /// `onWritten`, when given, learns the outcome of the file work on the main thread, on a
+    /// frame after it finished (a failed write keeps the previous final file); a save with
+    /// `onWritten` must be asked for on the main thread.
     [[nodiscard]] static bool SaveDataWithBackup(const std::filesystem::path& finalPath,
                                                  const std::filesystem::path& tempPath,
                                                  const std::filesystem::path& backupPath,
@@ -92,4 +93,18 @@ public:
     [[nodiscard]] static std::optional<std::string> ReadAllText(const std::filesystem::path& path, bool encrypted);
     /// Writes the text as UTF-8 without a byte-order mark.
     [[nodiscard]] static bool WriteAllText(const std::filesystem::path& path, std::string_view text, bool encrypted);
+
+    using BytesCallback = std::function<void(std::optional<std::vector<uint8_t>> bytes)>;
+    using TextCallback = std::function<void(std::optional<std::string> text)>;
+
+    /// `ReadAllBytes` on a worker; the callback gets the result on the main thread on a later
+    /// frame, exactly once. Main thread only.
+    static void ReadAllBytesAsync(const std::filesystem::path& path, BytesCallback callback, bool encrypted);
+    /// `ReadAllText` on a worker; as `ReadAllBytesAsync`.
+    static void ReadAllTextAsync(const std::filesystem::path& path, TextCallback callback, bool encrypted);
+    /// Reads `length` bytes of a plain file from `offset` on a worker (0, or a length past the end,
+    /// reads to the end); nothing when the file is missing or the offset lies past the end. The
+    /// callback runs as for `ReadAllBytesAsync`.
+    static void ReadByteRangeAsync(const std::filesystem::path& path, int32_t offset, int32_t length,
+                                   BytesCallback callback);
 };

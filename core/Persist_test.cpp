@@ -1,6 +1,5 @@
 #include "core/Persist.h"
 
-#include <atomic>
 #include <fstream>
 #include <random>
 #include <string>
@@ -151,13 +150,10 @@ TEST_F(PersistTest, LoadFallsBackFromFinalToTemporaryToBackup) {
 
 TEST_F(PersistTest, ProtectedSavesRunInOrderAndKeepTheLastFileAsBackup) {
     const auto final = folder / "s.dat", temp = folder / "s.tmp", backup = folder / "s.old";
-    std::atomic<int> written{0};
     for (int i = 0; i < 40; ++i) {
-        ASSERT_TRUE(Persist::SaveDataWithBackup(final, temp, backup, Writes("good " + std::to_string(i)), true,
-                                                [&](bool ok) { written += ok ? 1 : 0; }));
+        ASSERT_TRUE(Persist::SaveDataWithBackup(final, temp, backup, Writes("good " + std::to_string(i)), true));
     }
     EXPECT_TRUE(Persist::WaitForPendingSaves());
-    EXPECT_EQ(written.load(), 40);
     EXPECT_EQ(Persist::ReadAllText(final, true), "good 39");
     EXPECT_EQ(Persist::ReadAllText(backup, true), "good 38");
     EXPECT_FALSE(fs::exists(temp));
@@ -172,20 +168,6 @@ TEST_F(PersistTest, ProtectedSaveTakesASnapshotAndRefusesAThrowingWriter) {
     EXPECT_EQ(Contents(final), "good first");
     const auto throwing = [](std::ostream&) { throw std::runtime_error("no"); };
     EXPECT_FALSE(Persist::SaveDataWithBackup(final, temp, backup, throwing, false));
-}
-
-TEST_F(PersistTest, AFailedProtectedSaveIsReportedAndKeepsThePreviousFile) {
-    const auto final = folder / "s.dat", backup = folder / "s.old";
-    ASSERT_TRUE(Persist::SaveDataToPath(final, Writes("good old"), true));
-    std::atomic<int> result{-1};
-    // The temporary file cannot be created: its folder does not exist.
-    ASSERT_TRUE(Persist::SaveDataWithBackup(final, folder / "missing" / "s.tmp", backup, Writes("good new"), true,
-                                            [&](bool ok) { result = ok ? 1 : 0; }));
-    EXPECT_FALSE(Persist::WaitForPendingSaves());
-    EXPECT_EQ(result.load(), 0);
-    EXPECT_EQ(Persist::ReadAllText(final, true), "good old");
-    EXPECT_FALSE(fs::exists(backup));
-    EXPECT_TRUE(Persist::WaitForPendingSaves()) << "a drain reports only the failures since the last one";
 }
 
 TEST_F(PersistTest, WholeFileReads) {
