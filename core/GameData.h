@@ -153,7 +153,7 @@ public:
     /// tests pass a temporary one.
     static void SetSaveGamePath(const std::string& folder);
     /// Queues a protected, encrypted save of the current profile, serialised at once. True when
-    /// queued. `onWritten` learns on the worker thread whether the file was written. Refused
+    /// queued. `onWritten` learns on the main thread, a frame or more later, whether the file was written. Refused
     /// (false) when no profile is loaded or saves are locked (see `IsSaveLocked`).
     [[nodiscard]] static bool Save(std::function<void(bool written)> onWritten = {});
     /// Loads the profile from ".dat", else ".tmp", else ".old"; with none loadable, a fresh

@@ -261,4 +261,34 @@ TEST_F(SaveFileTest, AKilledSaveLoopNeverLeavesTheProfileUnloadable) {
     }
 }
 
+/// Run in a child process by TheSaveAtExitIsWritten: saves and ends the process at once.
+TEST_F(SaveFileTest, DISABLED_SaveThenExit) {
+    const char* target = std::getenv("ZS_SAVE_EXIT_DIR");
+    if (target == nullptr) {
+        GTEST_SKIP() << "run by TheSaveAtExitIsWritten";
+    }
+    GameData::SetSaveGamePath(target);
+    GameData::current->runCount = 77;
+    if (!GameData::Save()) {
+        std::_Exit(3);
+    }
+    std::exit(0);
+}
+
+TEST_F(SaveFileTest, TheSaveAtExitIsWritten) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("ZS_SAVE_EXIT_DIR", folder.c_str(), 1);
+        execl("/proc/self/exe", "core_tests", "--gtest_also_run_disabled_tests",
+              "--gtest_filter=SaveFileTest.DISABLED_SaveThenExit", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(GameData::Load());
+    EXPECT_EQ(GameData::current->runCount, 77u);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/Persist.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/core/Engine.h"
@@ -48,3 +49,5 @@ void Global::OnDestroy() {
         instance = nullptr;
     }
 }
+
+void Global::OnApplicationQuit() { (void)Persist::WaitForPendingSaves(); }

@@ -30,6 +30,8 @@ protected:
     /// Tests every waiter without blocking and runs the callbacks of the released ones.
     void Update() override;
     void OnDestroy() override;
+    /// Waits for the queued saves, so the save at quit is on disk before the process ends.
+    void OnApplicationQuit() override;
 
 private:
     struct PendingWaiter {

@@ -112,6 +112,14 @@ Persist::LoadOutcome ReadRecord(const std::filesystem::path& path, bool encrypte
     return Persist::LoadOutcome::Loaded;
 }
 
+/// The file work queue. The cipher library is set up before it, so that at exit the queue
+/// finishes its last jobs before the library cleans up.
+SaveQueue& FileWork() {
+    static const bool cipherReady = OPENSSL_init_crypto(0, nullptr) == 1;
+    (void)cipherReady;
+    return SaveQueue::Instance();
+}
+
 /// Runs `work` on a worker and hands its result to `callback` on the main thread, through a
 /// waiter made now, on the calling (main) thread.
 template <class Result>
@@ -122,7 +130,7 @@ void RunThenCallBack(std::function<Result()> work, std::function<void(Result)> c
             callback(std::move(*result));
         }
     });
-    SaveQueue::Instance().Run([result, waiter, work = std::move(work)] {
+    FileWork().Run([result, waiter, work = std::move(work)] {
         try {
             const WorkerCryptoState releaseAfterwards;
             *result = work();
@@ -188,7 +196,7 @@ bool Persist::SaveDataWithBackup(const std::filesystem::path& finalPath, const s
             Global::ReleaseWaiter(waiter);
         };
     }
-    SaveQueue::Instance().Enqueue(
+    FileWork().Enqueue(
         finalPath.string(),
         [finalPath, tempPath, backupPath, encrypted, bytes = std::move(*record)] {
             const WorkerCryptoState releaseAfterwards;
@@ -228,7 +236,7 @@ bool Persist::LoadDataOrBackup(const std::filesystem::path& finalPath, const std
     return TryLoadDataOrBackup(finalPath, tempPath, backupPath, handler, encrypted) == LoadOutcome::Loaded;
 }
 
-bool Persist::WaitForPendingSaves() { return SaveQueue::Instance().Drain(); }
+bool Persist::WaitForPendingSaves() { return FileWork().Drain(); }
 
 std::optional<std::vector<uint8_t>> Persist::ReadAllBytes(const std::filesystem::path& path, bool encrypted) {
     std::vector<uint8_t> record;

@@ -90,6 +90,16 @@ TEST_F(PersistAsyncTest, AFailedProtectedSaveIsReportedAndKeepsThePreviousFile) 
     EXPECT_EQ(Persist::ReadAllText(backup, true), "old") << "the failed save changed nothing";
 }
 
+TEST_F(PersistAsyncTest, QuitWaitsForTheQueuedSaves) {
+    const auto final = folder / "s.dat";
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(Persist::SaveDataWithBackup(final, folder / "s.tmp", folder / "s.old",
+                                                [i](std::ostream& out) { out << "save " << i; }, true));
+    }
+    engine.SendApplicationQuit();
+    EXPECT_EQ(Persist::ReadAllText(final, true), "save 4");
+}
+
 TEST_F(PersistAsyncTest, AWaiterReleasedTwiceRunsItsCallbackOnce) {
     int calls = 0;
     const auto waiter = Global::CreateWaiter([&] { ++calls; });
