@@ -197,7 +197,7 @@ bool Persist::SaveDataWithBackup(const std::filesystem::path& finalPath, const s
         };
     }
     FileWork().Enqueue(
-        finalPath.string(),
+        std::filesystem::absolute(finalPath).lexically_normal().string(),
         [finalPath, tempPath, backupPath, encrypted, bytes = std::move(*record)] {
             const WorkerCryptoState releaseAfterwards;
             // The final file and the backup stay as they are until the new record is on disk.
