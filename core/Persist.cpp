@@ -196,8 +196,13 @@ bool Persist::SaveDataWithBackup(const std::filesystem::path& finalPath, const s
             Global::ReleaseWaiter(waiter);
         };
     }
+    std::error_code noWorkingFolder;
+    auto target = std::filesystem::absolute(finalPath, noWorkingFolder);
+    if (noWorkingFolder) {
+        target = finalPath;
+    }
     FileWork().Enqueue(
-        std::filesystem::absolute(finalPath).lexically_normal().string(),
+        target.lexically_normal().string(),
         [finalPath, tempPath, backupPath, encrypted, bytes = std::move(*record)] {
             const WorkerCryptoState releaseAfterwards;
             // The final file and the backup stay as they are until the new record is on disk.
