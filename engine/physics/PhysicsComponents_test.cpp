@@ -6,6 +6,9 @@
 #include "engine/core/TestSupport.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsScene.h"
@@ -191,6 +194,64 @@ TEST_F(PhysicsComponentsTest, ACarTemplateDrivesOnItsWheelColliders) {
     RaycastHit ground;
     ASSERT_TRUE(wheels[0]->GetGroundHit(ground));
     EXPECT_EQ(ground.collider->gameObject().name(), "Street");
+}
+
+TEST_F(PhysicsComponentsTest, ARagdollTemplateFallsAndStaysConnected) {
+    Box("Street", {0, -0.5f, 0}, {50, 1, 50}, "Ground", false);
+    GameObject* rider = GameObject::Create("Rider");
+    rider->transform().SetPosition({0, 3, 0});
+    struct Limb {
+        const char* name;
+        const char* parent;
+        glm::vec3 local;  // position under its parent limb
+        glm::vec3 size;
+        int joint;  // 0 none, 1 character, 2 hinge, 3 fixed
+    };
+    const Limb limbs[] = {
+        {"Pelvis", nullptr, {0, 0, 0}, {0.4f, 0.3f, 0.25f}, 0},
+        {"MiddleSpine", "Pelvis", {0, 0.4f, 0}, {0.4f, 0.5f, 0.25f}, 1},
+        {"Head", "MiddleSpine", {0, 0.45f, 0}, {0.25f, 0.25f, 0.25f}, 3},
+        {"LowerLeg", "Pelvis", {0.12f, -0.45f, 0}, {0.15f, 0.5f, 0.15f}, 2},
+    };
+    std::vector<GameObject*> made;
+    for (const auto& l : limbs) {
+        Transform* parent = &rider->transform();
+        for (GameObject* m : made)
+            if (l.parent && m->name() == l.parent) parent = &m->transform();
+        GameObject* go = GameObject::Create(l.name, parent);
+        go->SetLayer(LayerMask::NameToLayer("Rider"));
+        go->transform().SetLocalPosition(l.local);
+        go->AddComponent<BoxCollider>()->SetSize(l.size);
+        go->AddComponent<Rigidbody>()->SetMass(5.0f);
+        Joint* joint = nullptr;
+        if (l.joint == 1) joint = go->AddComponent<CharacterJoint>();
+        if (l.joint == 2) joint = go->AddComponent<HingeJoint>();
+        if (l.joint == 3) joint = go->AddComponent<FixedJoint>();
+        if (joint) {
+            joint->SetConnectedBody(parent->gameObject().GetComponent<Rigidbody>());
+            joint->SetAnchor({0, l.size.y * 0.5f * (l.local.y > 0 ? -1.0f : 1.0f), 0});
+        }
+        made.push_back(go);
+    }
+    // Limbs follow the rider while kinematic, then fall as a ragdoll.
+    for (GameObject* go : made) go->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    StepFrames(10);
+    EXPECT_NEAR(made[0]->transform().position().y, 3.0f, 1e-4f);
+    for (GameObject* go : made) go->GetComponent<Rigidbody>()->SetIsKinematic(false);
+    made[1]->GetComponent<Rigidbody>()->SetVelocity({2, 1, 4});
+    StepFrames(240);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        GameObject* go = made[i];
+        EXPECT_LT(go->transform().position().y, 1.0f) << go->name();
+        if (auto* j = go->GetComponent<Joint>()) {
+            EXPECT_TRUE(j->isIntact()) << go->name();
+            const glm::vec3 fromChild = go->transform().TransformPoint(j->anchor());
+            // The anchor as the parent limb saw it when the joint was made.
+            const Transform* parent = go->transform().parent();
+            const glm::vec3 inParent = limbs[i].local + j->anchor();
+            EXPECT_LT(glm::distance(fromChild, parent->TransformPoint(inParent)), 0.06f) << go->name();
+        }
+    }
 }
 
 TEST_F(PhysicsComponentsTest, TheWorldIsReleasedWithItsLastComponent) {
