@@ -262,5 +262,50 @@ TEST_F(PhysicsComponentsTest, TheWorldIsReleasedWithItsLastComponent) {
     StepFrames(2);
 }
 
+TEST(PhysicsComponentsDeterminism, TwoEnginesRunningTheSameSceneMatchExactly) {
+    auto run = [] {
+        std::vector<std::string> log;
+        std::vector<float> poses;
+        {
+            Engine engine;
+            Time::SetFixedDeltaTime(1.0f / 30.0f);
+            auto box = [](const char* name, glm::vec3 p, glm::vec3 size, const char* layer, bool dynamic, bool trigger) {
+                GameObject* go = GameObject::Create(name);
+                go->SetLayer(LayerMask::NameToLayer(layer));
+                go->transform().SetPosition(p);
+                auto* c = go->AddComponent<BoxCollider>();
+                c->SetSize(size);
+                c->SetIsTrigger(trigger);
+                if (dynamic) go->AddComponent<Rigidbody>();
+                return go;
+            };
+            box("Street", {0, -0.5f, 0}, {50, 1, 50}, "Ground", false, false);
+            box("Zone", {0, 1, 0}, {3, 2, 3}, "Sensor", false, true)->AddComponent<ContactLog>(&log, "zone");
+            std::vector<GameObject*> crates;
+            for (int i = 0; i < 8; ++i) {
+                GameObject* c = box("Crate", {0.2f * static_cast<float>(i % 3), 1.0f + 1.05f * static_cast<float>(i),
+                                              0.1f * static_cast<float>(i)},
+                                    {1, 1, 1}, "Debris", true, false);
+                c->AddComponent<ContactLog>(&log, "crate" + std::to_string(i));
+                crates.push_back(c);
+            }
+            crates[2]->GetComponent<Rigidbody>()->AddForce({30, 0, 5}, ForceMode::Impulse);
+            for (int f = 0; f < 180; ++f) engine.Step(1.0 / 60.0);
+            for (GameObject* c : crates) {
+                const glm::vec3 p = c->transform().position();
+                const glm::quat q = c->transform().rotation();
+                poses.insert(poses.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z});
+            }
+        }
+        EXPECT_FALSE(PhysicsScene::Exists());  // the world went with the engine
+        return std::pair{poses, log};
+    };
+    const auto first = run();
+    const auto second = run();
+    EXPECT_EQ(first.first, second.first);
+    EXPECT_EQ(first.second, second.second);
+    EXPECT_GT(first.second.size(), 8u);
+}
+
 }  // namespace
 }  // namespace engine

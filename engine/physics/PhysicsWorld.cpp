@@ -283,6 +283,15 @@ void PhysicsWorld::RemoveCollider(ColliderId id) {
     w.RequireNotStepping("RemoveCollider");
     ColliderRec* c = w.colliders.Find(id);
     if (!c) return;
+    if (c->isCharacter) {
+        // The capsule of a character: the character goes with it.
+        for (std::uint32_t i = 0; i < w.characters.Capacity(); ++i) {
+            if (const CharacterRec* ch = w.characters.AtIndex(i); ch && ch->collider == id.index) {
+                w.characters.Remove(w.characters.IdOf(i));
+                break;
+            }
+        }
+    }
     w.RemoveObject(*c);
     w.ForgetIgnores(id.index);
     const BodyId bodyId = c->s.body;

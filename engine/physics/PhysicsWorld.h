@@ -59,6 +59,7 @@ public:
     // --- Colliders ---------------------------------------------------------
     /// Throws std::invalid_argument for a dead body or a bad shape.
     [[nodiscard]] ColliderId CreateCollider(const ColliderSettings& settings);
+    /// Removing a character's capsule removes the character.
     void RemoveCollider(ColliderId id);
     [[nodiscard]] bool IsAlive(ColliderId id) const;
     void SetColliderEnabled(ColliderId id, bool enabled);

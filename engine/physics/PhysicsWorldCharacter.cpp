@@ -105,8 +105,7 @@ void PhysicsWorld::RemoveCharacter(CharacterId id) {
     impl_->RequireNotStepping("RemoveCharacter");
     CharacterRec* ch = impl_->characters.Find(id);
     if (!ch) return;
-    RemoveCollider(impl_->colliders.IdOf(ch->collider));
-    impl_->characters.Remove(id);
+    RemoveCollider(impl_->colliders.IdOf(ch->collider));  // removes the character too
 }
 
 ColliderId PhysicsWorld::CharacterCollider(CharacterId id) const {
