@@ -10,6 +10,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
+#include "engine/resources/Fields.h"
 
 namespace engine {
 namespace {
@@ -105,6 +106,23 @@ Ray Camera::ViewportPointToRay(glm::vec3 vp) const {
 }
 
 Ray Camera::ScreenPointToRay(glm::vec3 s) const { return ViewportPointToRay(ScreenToViewportPoint(s)); }
+
+void Camera::VisitFields(FieldVisitor& v) {
+    Field(v, "fieldOfView", fieldOfView);
+    Field(v, "nearClipPlane", nearClipPlane);
+    Field(v, "farClipPlane", farClipPlane);
+    Field(v, "orthographic", orthographic);
+    Field(v, "orthographicSize", orthographicSize);
+    Field(v, "depth", depth);
+    Field(v, "cullingMask", cullingMask);
+    Field(v, "layerCullDistances", layerCullDistances);
+    Field(v, "layerCullSpherical", layerCullSpherical);
+    Field(v, "clearFlags", clearFlags);
+    Field(v, "backgroundColor", backgroundColor);
+    glm::vec4 r{rect.x, rect.y, rect.width, rect.height};
+    Field(v, "rect", r);
+    rect = Rect{r.x, r.y, r.z, r.w};
+}
 
 void Camera::Render() {
     if (RenderDevice* d = RenderDevice::Current()) d->RenderCamera(*this);

@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Cloneable.h"
+#include "engine/resources/Serializable.h"
 #include "engine/math/Color.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Rect.h"
@@ -21,7 +21,7 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 /// viewport coordinates run 0..1 from the bottom left of the camera's rect; screen coordinates
 /// are pixels from the bottom left of its target (the screen, or `targetTexture`); the z of a
 /// projected point is its distance in metres in front of the camera (negative behind it).
-class Camera final : public Cloneable<Camera> {
+class Camera final : public Serializable<Camera> {
 public:
     Camera();
 
@@ -76,6 +76,9 @@ public:
     /// Draws this camera now into its target through the current device (nothing without one;
     /// a disabled camera draws too, as manual renders need).
     void Render();
+
+    /// The public settings by name; "rect" as [x, y, width, height].
+    void VisitFields(FieldVisitor& v);
 
     /// Enabled cameras on active objects, in draw order (depth, then enabling order).
     [[nodiscard]] static std::vector<Camera*> allCameras();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/CloneMap.h"
+#include "engine/resources/Fields.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
@@ -55,9 +55,15 @@ int LODGroup::SelectLOD(const Camera& camera) const {
     return -1;
 }
 
-void LODGroup::RemapReferences(const CloneMap& map) {
-    for (LOD& lod : lods_)
-        for (auto& r : lod.renderers) map.Remap(r);
+void LOD::VisitFields(FieldVisitor& v) {
+    Field(v, "screenRelativeTransitionHeight", screenRelativeTransitionHeight);
+    Field(v, "renderers", renderers);
+}
+
+void LODGroup::VisitFields(FieldVisitor& v) {
+    Field(v, "localReferencePoint", localReferencePoint);
+    Field(v, "size", size);
+    Field(v, "lods", lods_);
 }
 
 const std::vector<LODGroup*>& LODGroup::enabledGroups() { return Enabled(); }

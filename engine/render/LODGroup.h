@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Cloneable.h"
+#include "engine/resources/Serializable.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
 
@@ -17,12 +17,13 @@ class Camera;
 struct LOD {
     float screenRelativeTransitionHeight = 0.0f;
     std::vector<Ref<Renderer>> renderers;
+    void VisitFields(FieldVisitor& v);
 };
 
 /// Chooses which renderers of an object draw by how large it is on screen. Levels go from the
 /// most detailed (highest transition height) down; below the last level's height nothing of
 /// the group draws. Renderers of the group that are not in the chosen level are hidden.
-class LODGroup final : public Cloneable<LODGroup> {
+class LODGroup final : public Serializable<LODGroup> {
 public:
     /// Local centre of the object used for the distance.
     glm::vec3 localReferencePoint{0.0f};
@@ -42,7 +43,8 @@ public:
     /// The level drawn for `camera`; -1 when the object is too small for every level.
     [[nodiscard]] int SelectLOD(const Camera& camera) const;
 
-    void RemapReferences(const CloneMap& map) override;
+    /// "localReferencePoint", "size", "lods" (each "screenRelativeTransitionHeight", "renderers").
+    void VisitFields(FieldVisitor& v);
 
     /// Enabled groups on active objects.
     [[nodiscard]] static const std::vector<LODGroup*>& enabledGroups();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/RenderSettings.h"
+#include "engine/resources/Fields.h"
 
 namespace engine {
 namespace {
@@ -17,6 +18,13 @@ Light* Light::main() {
     for (Light* l : Enabled())
         if (l->type == LightType::Directional) return l;
     return nullptr;
+}
+
+void Light::VisitFields(FieldVisitor& v) {
+    Field(v, "type", type);
+    Field(v, "color", color);
+    Field(v, "intensity", intensity);
+    Field(v, "range", range);
 }
 
 void Light::OnEnable() { Enabled().push_back(this); }

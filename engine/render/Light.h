@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/Cloneable.h"
+#include "engine/resources/Serializable.h"
 #include "engine/math/Color.h"
 
 namespace engine {
@@ -11,7 +11,7 @@ enum class LightType { Directional, Point, Spot };
 
 /// A light. The devices use one directional light (see `Light::main`) with the ambient of
 /// `RenderSettings`; other types are kept as state.
-class Light final : public Cloneable<Light> {
+class Light final : public Serializable<Light> {
 public:
     LightType type = LightType::Directional;
     Color color = Color::white();
@@ -22,6 +22,8 @@ public:
     /// `RenderSettings::sun` when set and enabled, else the first enabled directional light
     /// (in the order they were enabled); null when there is none.
     [[nodiscard]] static Light* main();
+
+    void VisitFields(FieldVisitor& v);
 
 protected:
     void OnEnable() override;

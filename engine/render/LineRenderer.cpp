@@ -5,8 +5,18 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Strip.h"
+#include "engine/resources/Fields.h"
 
 namespace engine {
+
+void LineRenderer::VisitFields(FieldVisitor& v) {
+    VisitRendererFields(v);
+    Field(v, "positions", positions_);
+    Field(v, "useWorldSpace", useWorldSpace);
+    Field(v, "loop", loop);
+    Field(v, "startWidth", startWidth);
+    Field(v, "endWidth", endWidth);
+}
 
 std::vector<glm::vec3> LineRenderer::WorldPoints() const {
     std::vector<glm::vec3> pts = positions_;

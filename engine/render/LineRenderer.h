@@ -2,15 +2,17 @@
 
 #include <vector>
 
-#include "engine/core/Cloneable.h"
+#include "engine/resources/Serializable.h"
 #include "engine/math/Gradient.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
 /// A camera-facing ribbon through a list of points, in world space or in the object's space.
-class LineRenderer final : public Cloneable<LineRenderer, Renderer> {
+class LineRenderer final : public Serializable<LineRenderer, Renderer> {
 public:
+    /// "positions", "useWorldSpace", "loop", "startWidth", "endWidth" and the renderer fields.
+    void VisitFields(FieldVisitor& v);
     bool useWorldSpace = true;
     /// Joins the last point back to the first.
     bool loop = false;

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/math/Color.h"
+#include "engine/resources/Asset.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 
@@ -16,13 +17,11 @@ namespace engine {
 /// one (the copy constructor) to change it for one renderer only.
 /// Conventions: "_Color" is the main colour (white when unset), "_MainTex" the main texture,
 /// a texture's scale and offset are kept per texture name (scale 1, offset 0 when unset).
-class Material {
+class Material final : public Asset {
 public:
     explicit Material(std::string shaderName = "Custom/VertexLit");
     Material(const Material&) = default;
     Material& operator=(const Material&) = default;
-
-    std::string name;
 
     [[nodiscard]] const std::string& shaderName() const { return shaderName_; }
     void SetShader(std::string shaderName);

@@ -9,7 +9,7 @@
 namespace engine {
 
 Mesh::Mesh(const Mesh& other)
-    : name(other.name), vertices_(other.vertices_), colors_(other.colors_), normals_(other.normals_),
+    : Asset(other), vertices_(other.vertices_), colors_(other.colors_), normals_(other.normals_),
       uv_(other.uv_), boneWeights_(other.boneWeights_), bindposes_(other.bindposes_),
       subMeshes_(other.subMeshes_), bounds_(other.bounds_), vertexCount_(other.vertexCount_) {}
 
@@ -62,7 +62,7 @@ void Mesh::SetIndices(std::vector<std::uint32_t> indices, MeshTopology topology,
     for (std::uint32_t i : indices)
         if (i >= static_cast<std::uint32_t>(vertexCount_))
             throw std::out_of_range(fmt::format("Mesh '{}': index {} is not below the vertex count {}",
-                                                name, i, vertexCount_));
+                                                name(), i, vertexCount_));
     if (subMesh >= subMeshCount()) subMeshes_.resize(static_cast<std::size_t>(subMesh) + 1);
     subMeshes_[static_cast<std::size_t>(subMesh)] = {std::move(indices), topology};
     Touch();

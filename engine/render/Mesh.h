@@ -10,6 +10,7 @@
 
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
+#include "engine/resources/Asset.h"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ struct BoneWeight {
 /// list per sub-mesh. A mesh is an asset shared by renderers through `std::shared_ptr`.
 /// Trap: after `UploadMeshData(true)` the CPU arrays are gone (`isReadable` false); reading them
 /// then gives empty arrays, while the device keeps drawing the uploaded copy.
-class Mesh {
+class Mesh final : public Asset {
 public:
     struct SubMesh {
         std::vector<std::uint32_t> indices;
@@ -34,13 +35,11 @@ public:
     };
 
     Mesh() = default;
-    explicit Mesh(std::string name) : name(std::move(name)) {}
+    explicit Mesh(std::string name) { SetName(std::move(name)); }
     /// A copy of the CPU arrays (readable, not yet uploaded).
     Mesh(const Mesh& other);
     Mesh& operator=(const Mesh&) = delete;
     ~Mesh();
-
-    std::string name;
 
     [[nodiscard]] const std::vector<glm::vec3>& vertices() const { return vertices_; }
     [[nodiscard]] const std::vector<Color32>& colors32() const { return colors_; }

@@ -1,5 +1,7 @@
 #include "engine/render/MinMaxCurve.h"
 
+#include "engine/resources/Fields.h"
+
 namespace engine {
 
 float MinMaxCurve::Evaluate(float t, float random) const {
@@ -9,6 +11,21 @@ float MinMaxCurve::Evaluate(float t, float random) const {
     case Mode::Curve: return curve.Evaluate(t) * curveMultiplier;
     }
     return constant;
+}
+
+void MinMaxCurve::VisitFields(FieldVisitor& v) {
+    Field(v, "mode", mode);
+    Field(v, "constant", constant);
+    Field(v, "constantMin", constantMin);
+    Field(v, "constantMax", constantMax);
+    Field(v, "curveMultiplier", curveMultiplier);
+}
+
+void MinMaxGradient::VisitFields(FieldVisitor& v) {
+    Field(v, "mode", mode);
+    Field(v, "color", color);
+    Field(v, "colorMin", colorMin);
+    Field(v, "colorMax", colorMax);
 }
 
 Color MinMaxGradient::Evaluate(float t, float random) const {

@@ -5,6 +5,10 @@
 #include "engine/math/Gradient.h"
 
 namespace engine {
+class FieldVisitor;
+}
+
+namespace engine {
 
 /// A particle setting that is a constant, a random pick between two constants, or a curve
 /// over the normalised time (times a multiplier).
@@ -29,6 +33,8 @@ struct MinMaxCurve {
 
     /// `t` in [0, 1] along the curve; `random` in [0, 1) picks between two constants.
     [[nodiscard]] float Evaluate(float t, float random = 0.0f) const;
+    /// "mode", "constant", "constantMin", "constantMax", "curveMultiplier" (curves are set in code).
+    void VisitFields(FieldVisitor& v);
 
     Mode mode = Mode::Constant;
     float constant = 0.0f;
@@ -59,6 +65,8 @@ struct MinMaxGradient {
     }
 
     [[nodiscard]] engine::Color Evaluate(float t, float random = 0.0f) const;
+    /// "mode", "color", "colorMin", "colorMax" (gradients are set in code).
+    void VisitFields(FieldVisitor& v);
 
     Mode mode = Mode::Color;
     engine::Color color = engine::Color::white();

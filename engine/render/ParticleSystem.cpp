@@ -18,6 +18,63 @@ constexpr float kMinDuration = 1e-4f;
 float SeedRandom(std::uint32_t seed) { return static_cast<float>(seed >> 8) * (1.0f / 16777216.0f); }
 } // namespace
 
+void ParticleSystem::MainModule::VisitFields(FieldVisitor& v) {
+    Field(v, "duration", duration);
+    Field(v, "loop", loop);
+    Field(v, "startDelay", startDelay);
+    Field(v, "startLifetime", startLifetime);
+    Field(v, "startSpeed", startSpeed);
+    Field(v, "startSize", startSize);
+    Field(v, "startRotation", startRotation);
+    Field(v, "startColor", startColor);
+    Field(v, "gravityModifier", gravityModifier);
+    Field(v, "simulationSpace", simulationSpace);
+    Field(v, "simulationSpeed", simulationSpeed);
+    Field(v, "useUnscaledTime", useUnscaledTime);
+    Field(v, "playOnAwake", playOnAwake);
+    Field(v, "maxParticles", maxParticles);
+}
+
+void ParticleSystem::Burst::VisitFields(FieldVisitor& v) {
+    Field(v, "time", time);
+    Field(v, "count", count);
+    Field(v, "cycleCount", cycleCount);
+    Field(v, "repeatInterval", repeatInterval);
+}
+
+void ParticleSystem::EmissionModule::VisitFields(FieldVisitor& v) {
+    Field(v, "enabled", enabled);
+    Field(v, "rateOverTime", rateOverTime);
+    Field(v, "bursts", bursts);
+}
+
+void ParticleSystem::ShapeModule::VisitFields(FieldVisitor& v) {
+    Field(v, "enabled", enabled);
+    Field(v, "shapeType", shapeType);
+    Field(v, "radius", radius);
+    Field(v, "angle", angle);
+    Field(v, "position", position);
+    Field(v, "scale", scale);
+}
+
+void ParticleSystem::VelocityOverLifetimeModule::VisitFields(FieldVisitor& v) {
+    Field(v, "enabled", enabled);
+    Field(v, "x", x);
+    Field(v, "y", y);
+    Field(v, "z", z);
+    Field(v, "space", space);
+}
+
+void ParticleSystem::VisitFields(FieldVisitor& v) {
+    Field(v, "main", main);
+    Field(v, "emission", emission);
+    Field(v, "shape", shape);
+    Field(v, "velocityOverLifetime", velocityOverLifetime);
+    Field(v, "colorOverLifetime", colorOverLifetime);
+    Field(v, "sizeOverLifetime", sizeOverLifetime);
+    Field(v, "randomSeed", randomSeed);
+}
+
 template <class F>
 void ParticleSystem::ForTree(bool withChildren, F&& f) {
     if (!withChildren) {

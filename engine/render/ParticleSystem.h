@@ -6,8 +6,9 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Cloneable.h"
+#include "engine/resources/Serializable.h"
 #include "engine/render/MinMaxCurve.h"
+#include "engine/resources/Fields.h"
 
 namespace engine {
 
@@ -37,7 +38,7 @@ struct Particle {
 /// particles (start settings) or every particle (over-lifetime settings) from the next step.
 /// Random numbers come from the system's own generator, seeded by `randomSeed`, so a headless
 /// run replays exactly.
-class ParticleSystem final : public Cloneable<ParticleSystem> {
+class ParticleSystem final : public Serializable<ParticleSystem> {
 public:
     struct MainModule {
         float duration = 5.0f;  ///< seconds of one emission cycle
@@ -55,17 +56,20 @@ public:
         bool useUnscaledTime = false;
         bool playOnAwake = true;
         int maxParticles = 1000;
+        void VisitFields(FieldVisitor& v);
     };
     struct Burst {
         float time = 0.0f;  ///< seconds into the cycle
         MinMaxCurve count{30.0f};
         int cycleCount = 1; ///< 0 = every interval for the whole cycle
         float repeatInterval = 0.01f;
+        void VisitFields(FieldVisitor& v);
     };
     struct EmissionModule {
         bool enabled = true;
         MinMaxCurve rateOverTime{10.0f};  ///< particles per second, over the cycle
         std::vector<Burst> bursts;
+        void VisitFields(FieldVisitor& v);
     };
     struct ShapeModule {
         bool enabled = true;
@@ -74,19 +78,23 @@ public:
         float angle = 25.0f;  ///< cone half angle, degrees
         glm::vec3 position{0.0f};
         glm::vec3 scale{1.0f};
+        void VisitFields(FieldVisitor& v);
     };
     struct VelocityOverLifetimeModule {
         bool enabled = false;
         MinMaxCurve x{0.0f}, y{0.0f}, z{0.0f};
         ParticleSystemSimulationSpace space = ParticleSystemSimulationSpace::Local;
+        void VisitFields(FieldVisitor& v);
     };
     struct ColorOverLifetimeModule {
         bool enabled = false;
         MinMaxGradient color{Color::white()};
+        void VisitFields(FieldVisitor& v) { Field(v, "enabled", enabled), Field(v, "color", color); }
     };
     struct SizeOverLifetimeModule {
         bool enabled = false;
         MinMaxCurve size{1.0f};
+        void VisitFields(FieldVisitor& v) { Field(v, "enabled", enabled), Field(v, "size", size); }
     };
 
     MainModule main;
@@ -96,6 +104,10 @@ public:
     ColorOverLifetimeModule colorOverLifetime;
     SizeOverLifetimeModule sizeOverLifetime;
     std::uint32_t randomSeed = 0x2545F491u;
+
+    /// The modules by their names ("main", "emission", ...) and "randomSeed"; each field by
+    /// the name it has here.
+    void VisitFields(FieldVisitor& v);
 
     /// Starts (or resumes) emitting; with children also every particle system below.
     void Play(bool withChildren = true);

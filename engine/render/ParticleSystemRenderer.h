@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Cloneable.h"
+#include "engine/resources/Serializable.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -10,8 +10,9 @@ class ParticleSystem;
 /// Draws the particles of the `ParticleSystem` on the same object as camera-facing quads, each
 /// coloured and sized as the system says now; its first material ("Particles/..." shaders)
 /// textures them.
-class ParticleSystemRenderer final : public Cloneable<ParticleSystemRenderer, Renderer> {
+class ParticleSystemRenderer final : public Serializable<ParticleSystemRenderer, Renderer> {
 public:
+    void VisitFields(FieldVisitor& v) { VisitRendererFields(v); }
     [[nodiscard]] Bounds bounds() const override;
     [[nodiscard]] const Mesh* PrepareDraw(const Camera& camera, glm::mat4& model) override;
 

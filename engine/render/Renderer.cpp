@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Mesh.h"
+#include "engine/resources/Fields.h"
 
 namespace engine {
 namespace {
@@ -43,11 +44,17 @@ std::shared_ptr<Material> Renderer::material() {
     if (materials_.empty() || !materials_[0]) return nullptr;
     if (!instanced_) {
         auto copy = std::make_shared<Material>(*materials_[0]);
-        copy->name += " (Instance)";
+        copy->SetName(copy->name() + " (Instance)");
         materials_[0] = std::move(copy);
         instanced_ = true;
     }
     return materials_[0];
+}
+
+void Renderer::VisitRendererFields(FieldVisitor& v) {
+    Field(v, "materials", materials_);
+    Field(v, "shadowCastingMode", shadowCastingMode);
+    Field(v, "receiveShadows", receiveShadows);
 }
 
 Bounds Renderer::bounds() const { return Bounds(transform().position(), glm::vec3(0.0f)); }

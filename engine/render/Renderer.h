@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/math/Bounds.h"
 #include "engine/render/Material.h"
+#include "engine/resources/FieldVisitor.h"
 
 namespace engine {
 
@@ -52,6 +53,8 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    /// The fields every renderer has: "materials", "shadowCastingMode", "receiveShadows".
+    void VisitRendererFields(FieldVisitor& v);
     /// A local box carried to world space by the object's transform.
     [[nodiscard]] Bounds WorldBounds(const Bounds& local) const;
 

@@ -1,6 +1,6 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
-#include "engine/core/CloneMap.h"
+#include "engine/resources/Fields.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -47,7 +47,7 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
         }
     }
     out.Clear();
-    out.name = src.name;
+    out.SetName(src.name());
     out.SetVertices(std::move(pos));
     out.SetNormals(std::move(nor));
     out.SetColors(src.colors32());
@@ -82,9 +82,11 @@ const Mesh* SkinnedMeshRenderer::PrepareDraw(const Camera& camera, glm::mat4& mo
     return pose_.mesh.get();
 }
 
-void SkinnedMeshRenderer::RemapReferences(const CloneMap& map) {
-    for (auto& b : bones) map.Remap(b);
-    map.Remap(rootBone);
+void SkinnedMeshRenderer::VisitFields(FieldVisitor& v) {
+    VisitRendererFields(v);
+    Field(v, "mesh", sharedMesh);
+    Field(v, "bones", bones);
+    Field(v, "rootBone", rootBone);
 }
 
 } // namespace engine

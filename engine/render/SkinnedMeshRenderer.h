@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Cloneable.h"
+#include "engine/resources/Serializable.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
@@ -13,7 +13,7 @@ namespace engine {
 /// Draws a mesh deformed by bones: vertex v goes to Σ weight_i × bone_i.localToWorld ×
 /// bindpose_i × v. Bones are transforms (usually inside the same template); a missing bone
 /// counts as the renderer's own transform.
-class SkinnedMeshRenderer final : public Cloneable<SkinnedMeshRenderer, Renderer> {
+class SkinnedMeshRenderer final : public Serializable<SkinnedMeshRenderer, Renderer> {
 public:
     SkinnedMeshRenderer() = default;
     SkinnedMeshRenderer(const SkinnedMeshRenderer&) = default;
@@ -32,7 +32,8 @@ public:
     [[nodiscard]] Bounds bounds() const override;
     [[nodiscard]] const Mesh* PrepareDraw(const Camera& camera, glm::mat4& model) override;
 
-    void RemapReferences(const CloneMap& map) override;
+    /// "mesh", "bones", "rootBone" and the renderer fields.
+    void VisitFields(FieldVisitor& v);
 
 private:
     [[nodiscard]] std::vector<glm::mat4> SkinMatrices() const;

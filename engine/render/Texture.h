@@ -4,17 +4,18 @@
 #include <memory>
 #include <string>
 
+#include "engine/resources/Asset.h"
+
 namespace engine {
 
 enum class FilterMode { Point, Bilinear, Trilinear };
 enum class TextureWrapMode { Repeat, Clamp };
 
 /// What all textures share: a name, a size in pixels, sampling, and the device's copy.
-class Texture {
+class Texture : public Asset {
 public:
     virtual ~Texture() = default;
 
-    std::string name;
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Repeat;
 
@@ -29,7 +30,7 @@ public:
 protected:
     Texture() = default;
     Texture(const Texture& other)
-        : name(other.name), filterMode(other.filterMode), wrapMode(other.wrapMode), width_(other.width_),
+        : Asset(other), filterMode(other.filterMode), wrapMode(other.wrapMode), width_(other.width_),
           height_(other.height_) {}
     void Touch() { ++version_; }
 

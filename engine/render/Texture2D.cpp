@@ -28,7 +28,7 @@ std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::filesystem::path& 
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto tex = std::make_shared<Texture2D>(1, 1);
     if (!tex->LoadImage(bytes, error)) return nullptr;
-    tex->name = path.stem().string();
+    tex->SetName(path.stem().string());
     return tex;
 }
 

@@ -5,9 +5,19 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Strip.h"
+#include "engine/resources/Fields.h"
 #include "engine/time/Time.h"
 
 namespace engine {
+
+void TrailRenderer::VisitFields(FieldVisitor& v) {
+    VisitRendererFields(v);
+    Field(v, "time", time);
+    Field(v, "startWidth", startWidth);
+    Field(v, "endWidth", endWidth);
+    Field(v, "minVertexDistance", minVertexDistance);
+    Field(v, "emitting", emitting);
+}
 
 void TrailRenderer::Step(float dt) {
     for (Point& p : points_) p.age += dt;

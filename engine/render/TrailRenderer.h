@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/Cloneable.h"
+#include "engine/resources/Serializable.h"
 #include "engine/math/Gradient.h"
 #include "engine/render/Renderer.h"
 
@@ -11,8 +11,10 @@ namespace engine {
 /// A ribbon behind a moving object: a point is added each frame (after LateUpdate) once the
 /// object has moved `minVertexDistance` from the last one, and each point lives `time`
 /// seconds. Width and colour run from the head (t = 0, the object) to the tail (t = 1).
-class TrailRenderer final : public Cloneable<TrailRenderer, Renderer> {
+class TrailRenderer final : public Serializable<TrailRenderer, Renderer> {
 public:
+    /// "time", "startWidth", "endWidth", "minVertexDistance", "emitting" and the renderer fields.
+    void VisitFields(FieldVisitor& v);
     float time = 5.0f;  ///< seconds
     float startWidth = 1.0f;
     float endWidth = 1.0f;
