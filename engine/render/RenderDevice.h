@@ -78,7 +78,7 @@ public:
     virtual void SetFullscreen(bool on) { fullscreen_ = on; }
     virtual void SetVSync(bool on) { (void)on; }
     virtual void SetTitle(const std::string& title) { (void)title; }
-    /// True once the player asked to close the window.
+    /// True once the player asked to close the window (the running engine is asked to quit too).
     [[nodiscard]] virtual bool quitRequested() const { return false; }
 
     /// Drawn after every camera, in the order added (the canvas goes here).

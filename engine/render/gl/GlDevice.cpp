@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Cubemap.h"
@@ -28,6 +29,7 @@ struct GlDevice::State {
     GLuint white = 0;     // 1×1 texture for materials without one
     GLuint skyVao = 0, skyVbo = 0;
     bool quit = false;
+    bool toggleFullscreen = false;  // F11 or Alt+Enter, handled at the next present
     bool fullscreen = false;
 };
 
@@ -36,6 +38,10 @@ namespace {
 int WatchEvents(void* data, SDL_Event* e) {
     auto* s = static_cast<GlDevice::State*>(data);
     if (e->type == SDL_QUIT) s->quit = true;
+    if (e->type == SDL_KEYDOWN && !e->key.repeat) {
+        const SDL_Keycode k = e->key.keysym.sym;
+        if (k == SDLK_F11 || (k == SDLK_RETURN && (e->key.keysym.mod & KMOD_ALT))) s->toggleFullscreen = true;
+    }
     return 0;
 }
 
@@ -298,6 +304,11 @@ void GlDevice::Present() {
     // Keep the window responsive even before an input layer drains the queue; the events stay
     // queued for it. The size is read back every frame so resizes need no event.
     SDL_PumpEvents();
+    if (s.toggleFullscreen) {
+        s.toggleFullscreen = false;
+        SetFullscreen(!s.fullscreen);
+    }
+    if (s.quit && Engine::Exists()) Engine::Current().Quit();  // closing the window ends the game
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(s.window, &w, &h);
     Screen::SetSize(w, h);

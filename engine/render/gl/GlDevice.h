@@ -8,7 +8,8 @@
 namespace engine {
 
 /// Draws with OpenGL 3.3 core in an SDL2 window (resizable; fullscreen toggles to the desktop
-/// size). Colours are in gamma space end to end, as the baked vertex colours are authored.
+/// size; F11 or Alt+Enter toggles it). Colours are in gamma space end to end, as the baked
+/// vertex colours are authored. Closing the window asks the running engine to quit.
 class GlDevice final : public RenderDevice {
 public:
     /// Opens the window and its context; null (with `error` set) when there is no display or
