@@ -3,15 +3,10 @@
 // when neither works.
 #include "engine/render/gl/GlDevice.h"
 
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "engine/core/TestSupport.h"
 #include "engine/render/Camera.h"
@@ -21,6 +16,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/gl/VirtualDisplay.h"
 
 // The system's display libraries keep a few process-lifetime allocations (D-Bus, the driver's
 // loader) that the leak checker would report; they are not ours.
@@ -31,56 +27,10 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace engine {
 namespace {
 
-/// A virtual X server for the length of the test suite, when the test had to start one.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        if (const char* d = std::getenv("DISPLAY"); d && *d) return;
-        for (int n = 90; n < 130; ++n) {
-            if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-                std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                continue;
-            const std::string display = ":" + std::to_string(n);
-            pid_ = fork();
-            if (pid_ == 0) {
-                execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-                       static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            if (pid_ < 0) return;
-            for (int i = 0; i < 100; ++i) {  // up to 5 s for the socket
-                if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
-                    setenv("DISPLAY", display.c_str(), 1);
-                    return;
-                }
-                int status = 0;
-                if (waitpid(pid_, &status, WNOHANG) == pid_) break;  // it died (number taken, or no Xvfb)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            Stop();
-        }
-    }
-    ~VirtualDisplay() { Stop(); }
-
-private:
-    void Stop() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-    pid_t pid_ = -1;
-};
-
-VirtualDisplay& Display() {
-    static VirtualDisplay d;
-    return d;
-}
-
 class GlDeviceTest : public testing::EngineTest {
 protected:
     void SetUp() override {
-        Display();
+        testing::VirtualDisplay::Shared();
         std::string error;
         device = GlDevice::Open(320, 180, "render test", &error);
         if (!device) GTEST_SKIP() << "no OpenGL display: " << error;
