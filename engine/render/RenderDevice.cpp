@@ -91,6 +91,16 @@ int RenderDevice::AddOverlay(std::function<void()> draw) {
     return lastOverlay_;
 }
 
+void RenderDevice::DrawScreenMesh(const Mesh& mesh, const Texture* texture, const RectInt* clip) {
+    (void)texture;
+    (void)clip;
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        ++stats_.drawCalls;
+        if (mesh.GetTopology(s) == MeshTopology::Triangles)
+            stats_.triangles += static_cast<std::int64_t>(mesh.GetIndices(s).size() / 3);
+    }
+}
+
 void RenderDevice::RemoveOverlay(int id) {
     std::erase_if(overlays_, [id](const Overlay& o) { return o.id == id; });
 }

@@ -19,6 +19,7 @@ class Material;
 class Mesh;
 class Renderer;
 class RenderTexture;
+class Texture;
 
 /// One sub-mesh to draw with one material.
 struct DrawItem {
@@ -84,6 +85,11 @@ public:
     /// Drawn after every camera, in the order added (the canvas goes here).
     int AddOverlay(std::function<void()> draw);
     void RemoveOverlay(int id);
+    /// Draws a 2-D mesh on top of the screen, for overlays: positions in screen pixels from the
+    /// bottom left (z ignored), vertex colours × `texture` (white when null; a render texture
+    /// shows what it holds), alpha-blended, no depth test; `clip` limits drawing to a pixel
+    /// rectangle. Call it from an overlay callback.
+    virtual void DrawScreenMesh(const Mesh& mesh, const Texture* texture, const RectInt* clip = nullptr);
 
     [[nodiscard]] const RenderStats& lastFrame() const { return lastFrame_; }
 

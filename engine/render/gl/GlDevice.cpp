@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Engine.h"
@@ -269,6 +270,49 @@ void GlDevice::DrawCamera(Camera& camera, RenderTexture* target, const std::vect
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+}
+
+void GlDevice::DrawScreenMesh(const Mesh& mesh, const Texture* texture, const RectInt* clip) {
+    State& s = *s_;
+    const int w = Screen::width(), h = Screen::height();
+    if (s.screen.width != w || s.screen.height != h) s.screen.Make(w, h, true);
+    gl::GlMesh* g = gl::Prepare(mesh, s.alive);
+    if (!g) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, s.screen.fbo);
+    glViewport(0, 0, w, h);
+    if (clip) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(clip->x, clip->y, clip->width, clip->height);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The particles program is the overlay program too: vertex colour × texture, no light, no fog.
+    const auto& p = s.programs.world(ShaderKind::Particles);
+    glUseProgram(p.id);
+    const glm::mat4 identity(1.0f);
+    const glm::mat4 proj = glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix4fv(p.proj, 1, GL_FALSE, glm::value_ptr(proj));
+    SetColor(p.color, Color::white());
+    SetColor(p.globalColor, Color::white());
+    glUniform4f(p.st, 1, 1, 0, 0);
+    glUniform1i(p.tex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture && !dynamic_cast<const Cubemap*>(texture) ? gl::Prepare(*texture, s.alive) : s.white);
+    glBindVertexArray(g->vao);
+    for (const auto& range : g->ranges) {
+        glDrawElements(range.mode, range.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(range.offset));
+        ++stats_.drawCalls;
+        if (range.mode == GL_TRIANGLES) stats_.triangles += range.count / 3;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
 }
 
 bool GlDevice::ReadPixels(const RenderTexture* source, const RectInt& rect, std::vector<std::uint8_t>& rgba) {

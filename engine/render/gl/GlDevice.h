@@ -27,6 +27,7 @@ public:
     void SetVSync(bool on) override;
     void SetTitle(const std::string& title) override;
     [[nodiscard]] bool quitRequested() const override;
+    void DrawScreenMesh(const Mesh& mesh, const Texture* texture, const RectInt* clip = nullptr) override;
 
     struct State;  // the window, context and GL objects (GlDevice.cpp)
 

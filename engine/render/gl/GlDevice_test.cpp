@@ -97,6 +97,20 @@ TEST_F(GlDeviceTest, RendersIntoARenderTexture) {
     ExpectScene(picture);
 }
 
+TEST_F(GlDeviceTest, OverlaysDrawOnTopOfTheCameras) {
+    Mesh quad;
+    quad.SetVertices({{0, 0, 0}, {40, 0, 0}, {40, 40, 0}, {0, 40, 0}});
+    quad.SetColors(std::vector<Color32>(4, Color32(255, 255, 255, 255)));
+    quad.SetTriangles({0, 1, 2, 0, 2, 3});
+    const RectInt clip{0, 0, 20, 40};  // only the left half of the quad
+    device->AddOverlay([&] { device->DrawScreenMesh(quad, nullptr, &clip); });
+    StepFrames(1);
+    auto shot = ScreenCapture::CaptureScreenshotAsTexture();
+    EXPECT_EQ(shot->GetPixel32(10, 10), Color32(255, 255, 255, 255));
+    EXPECT_NE(shot->GetPixel32(30, 10), Color32(255, 255, 255, 255));  // clipped away
+    EXPECT_EQ(device->lastFrame().drawCalls, 4);
+}
+
 TEST_F(GlDeviceTest, RendersTheWindowAndCapturesIt) {
     StepFrames(1);  // the frame's Render phase draws every camera and presents
     EXPECT_EQ(device->lastFrame().cameras, 1);
