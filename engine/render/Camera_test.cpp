@@ -94,6 +94,34 @@ TEST_F(CameraTest, AllCamerasByDepthAndMain) {
     EXPECT_EQ(Camera::main(), a);  // the first one drawing to the screen
 }
 
+TEST_F(CameraTest, SolidColourTargetsReadBackTheirColourHeadless) {
+    Camera* cam = MakeCamera();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::red();
+    auto target = std::make_shared<RenderTexture>(16, 16);
+    cam->targetTexture = target;
+    cam->Render();
+    std::vector<std::uint8_t> px;
+    ASSERT_TRUE(device.ReadPixels(target.get(), {0, 0, 16, 16}, px));
+    EXPECT_EQ(px.size(), 16u * 16u * 4u);
+    EXPECT_EQ(px[0], 255);
+    EXPECT_EQ(px[1], 0);
+    EXPECT_FALSE(device.ReadPixels(target.get(), {8, 8, 16, 16}, px));  // outside the target
+}
+
+TEST(RenderDeviceTest, HeadlessCreateGivesTheCurrentNullDeviceInTheFrame) {
+    Engine engine;
+    auto device = RenderDevice::Create(true);
+    EXPECT_EQ(device->backendName(), "null");
+    EXPECT_EQ(RenderDevice::Current(), device.get());
+    GameObject::Create("Cam")->AddComponent<Camera>();
+    engine.Step(1.0 / 60.0);
+    EXPECT_EQ(device->lastFrame().cameras, 1);
+    device.reset();
+    EXPECT_EQ(RenderDevice::Current(), nullptr);
+    engine.Step(1.0 / 60.0);  // the frame no longer calls the device
+}
+
 TEST_F(CameraTest, NullDeviceDrawsEachCameraInTheRenderPhase) {
     MakeCamera();
     MakeCamera();

@@ -69,7 +69,8 @@ std::vector<DrawItem> RenderDevice::BuildDrawList(Camera& camera) {
         if (!mesh || mesh->vertexCount() == 0) continue;
         const auto& mats = r->sharedMaterials();
         if (mats.empty()) continue;
-        const float depth = glm::dot(r->bounds().center - eye, forward);
+        const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh->bounds().center, 1.0f));
+        const float depth = glm::dot(centre - eye, forward);
         for (int s = 0; s < std::max(1, mesh->subMeshCount()); ++s) {
             const Material* m = mats[std::min(static_cast<std::size_t>(s), mats.size() - 1)].get();
             if (!m) continue;

@@ -59,8 +59,9 @@ void Renderer::VisitRendererFields(FieldVisitor& v) {
 
 Bounds Renderer::bounds() const { return Bounds(transform().position(), glm::vec3(0.0f)); }
 
-Bounds Renderer::WorldBounds(const Bounds& local) const {
-    const glm::mat4 m = transform().localToWorldMatrix();
+Bounds Renderer::WorldBounds(const Bounds& local) const { return TransformBounds(transform().localToWorldMatrix(), local); }
+
+Bounds Renderer::TransformBounds(const glm::mat4& m, const Bounds& local) {
     const glm::vec3 c = glm::vec3(m * glm::vec4(local.center, 1.0f));
     glm::vec3 e(0.0f);
     for (int i = 0; i < 3; ++i)

@@ -57,6 +57,8 @@ protected:
     void VisitRendererFields(FieldVisitor& v);
     /// A local box carried to world space by the object's transform.
     [[nodiscard]] Bounds WorldBounds(const Bounds& local) const;
+    /// The box around `local` carried by `m`.
+    [[nodiscard]] static Bounds TransformBounds(const glm::mat4& m, const Bounds& local);
 
     /// A mesh a renderer rebuilds itself; copies of the renderer start with a fresh one.
     struct ScratchMesh {

@@ -58,16 +58,8 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
 
 Bounds SkinnedMeshRenderer::bounds() const {
     if (!sharedMesh) return Renderer::bounds();
-    if (!sharedMesh->isReadable()) {
-        const Transform* root = rootBone.get();
-        const glm::vec3 at = root ? root->position() : transform().position();
-        Bounds b = sharedMesh->bounds();
-        b.center += at;
-        return b;
-    }
-    Mesh baked;
-    BakeMesh(baked);
-    return baked.bounds();
+    const Transform& root = rootBone ? *rootBone : transform();
+    return TransformBounds(root.localToWorldMatrix(), sharedMesh->bounds());
 }
 
 const Mesh* SkinnedMeshRenderer::PrepareDraw(const Camera& camera, glm::mat4& model) {

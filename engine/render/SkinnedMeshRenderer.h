@@ -27,8 +27,9 @@ public:
     /// bone weights is only moved by the renderer's transform.
     void BakeMesh(Mesh& out) const;
 
-    /// Bounds of the baked pose (computed by skinning the vertices; the mesh's local bounds
-    /// at the root bone when the mesh is no longer readable).
+    /// The mesh's bounds carried by the root bone's transform (the renderer's own without
+    /// one). Cheap, so culling never skins; trap: a pose reaching beyond those bounds can be
+    /// culled while partly on screen; give such meshes larger bounds (`Mesh::SetBounds`).
     [[nodiscard]] Bounds bounds() const override;
     [[nodiscard]] const Mesh* PrepareDraw(const Camera& camera, glm::mat4& model) override;
 

@@ -50,7 +50,8 @@ TEST_F(SkinningTest, RestPoseIsTheMeshAndBonesMoveTheirVertices) {
     EXPECT_EQ(pose.vertices()[0], glm::vec3(0, 0, 0));
     EXPECT_EQ(pose.vertices()[1], glm::vec3(0.5f, 1, 0));  // half of each bone
     EXPECT_EQ(pose.vertices()[2], glm::vec3(1, 2, 0));
-    EXPECT_EQ(skin->bounds().max(), glm::vec3(1, 2, 0));
+    mesh->RecalculateBounds();
+    EXPECT_EQ(skin->bounds().max(), glm::vec3(0, 2, 0));  // the rest bounds, at the renderer
     root->transform().SetPosition({0, 0, 5});  // the bones follow their parent
     skin->BakeMesh(pose);
     EXPECT_EQ(pose.vertices()[2], glm::vec3(1, 2, 5));
