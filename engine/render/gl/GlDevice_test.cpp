@@ -97,6 +97,22 @@ TEST_F(GlDeviceTest, RendersIntoARenderTexture) {
     ExpectScene(picture);
 }
 
+TEST_F(GlDeviceTest, AReopenedDeviceRemakesWhatTheClosedOneHeld) {
+    auto target = std::make_shared<RenderTexture>(128, 72, 24);
+    cam->targetTexture = target;
+    cam->Render();
+    device.reset();
+    std::string error;
+    device = GlDevice::Open(320, 180, "render test", &error);
+    ASSERT_TRUE(device) << error;
+    cam->Render();
+    RenderTexture::SetActive(target.get());
+    Texture2D picture(128, 72, TextureFormat::RGB24);
+    picture.ReadPixels({0, 0, 128, 72}, 0, 0);
+    RenderTexture::SetActive(nullptr);
+    ExpectScene(picture);
+}
+
 TEST_F(GlDeviceTest, OverlaysDrawOnTopOfTheCameras) {
     Mesh quad;
     quad.SetVertices({{0, 0, 0}, {40, 0, 0}, {40, 40, 0}, {0, 40, 0}});

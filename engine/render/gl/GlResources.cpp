@@ -128,8 +128,21 @@ void GlTarget::Make(int w, int h, bool withDepth) {
     height = h;
 }
 
+namespace {
+// Device data made by another (closed) context is dropped and made again in this one.
+template <class G>
+G* Current(std::shared_ptr<void>& data, const ContextAlive& alive) {
+    auto* g = static_cast<G*>(data.get());
+    if (g && g->alive != alive) {
+        data.reset();
+        return nullptr;
+    }
+    return g;
+}
+} // namespace
+
 GlMesh* Prepare(const Mesh& mesh, const ContextAlive& alive) {
-    auto* g = static_cast<GlMesh*>(mesh.deviceData.get());
+    auto* g = Current<GlMesh>(mesh.deviceData, alive);
     if (g && g->version == mesh.version()) return g;
     if (!mesh.isReadable()) return g;  // nothing to upload from; draw what the device has
     if (!g) {
@@ -144,7 +157,7 @@ GlMesh* Prepare(const Mesh& mesh, const ContextAlive& alive) {
 
 GLuint Prepare(const Texture& texture, const ContextAlive& alive) {
     if (auto* rt = dynamic_cast<const RenderTexture*>(&texture)) return Prepare(*rt, alive).color;
-    auto* g = static_cast<GlTexture*>(texture.deviceData.get());
+    auto* g = Current<GlTexture>(texture.deviceData, alive);
     if (g && g->version == texture.version()) return g->id;
     if (!g) {
         auto owned = std::make_shared<GlTexture>();
@@ -173,7 +186,7 @@ GLuint Prepare(const Texture& texture, const ContextAlive& alive) {
 }
 
 GlTarget& Prepare(const RenderTexture& target, const ContextAlive& alive) {
-    auto* g = static_cast<GlTarget*>(target.deviceData.get());
+    auto* g = Current<GlTarget>(target.deviceData, alive);
     if (!g) {
         auto owned = std::make_shared<GlTarget>();
         owned->alive = alive;
