@@ -150,8 +150,10 @@ bool GlDevice::quitRequested() const { return s_->quit; }
 void GlDevice::DrawCamera(Camera& camera, RenderTexture* target, const std::vector<DrawItem>& items) {
     State& s = *s_;
     int tw = Screen::width(), th = Screen::height();
+    gl::GlTarget* drawn = nullptr;
     if (target) {
-        glBindFramebuffer(GL_FRAMEBUFFER, gl::Prepare(*target, s.alive).fbo);
+        drawn = &gl::Prepare(*target, s.alive);
+        glBindFramebuffer(GL_FRAMEBUFFER, drawn->drawFbo());
         tw = target->width(), th = target->height();
     } else {
         if (s.screen.width != tw || s.screen.height != th) s.screen.Make(tw, th, true);
@@ -267,6 +269,7 @@ void GlDevice::DrawCamera(Camera& camera, RenderTexture* target, const std::vect
         if (range.mode == GL_TRIANGLES) stats_.triangles += range.count / 3;
     }
     if (!skyDrawn) drawSky();
+    if (drawn) drawn->Resolve();
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

@@ -86,8 +86,8 @@ protected:
     Camera* cam = nullptr;
 };
 
-TEST_F(GlDeviceTest, RendersIntoARenderTexture) {
-    auto target = std::make_shared<RenderTexture>(128, 72, 24);
+TEST_F(GlDeviceTest, RendersIntoAMultisampledRenderTexture) {
+    auto target = std::make_shared<RenderTexture>(128, 72, 24, 4);  // as photo mode asks
     cam->targetTexture = target;
     cam->Render();
     RenderTexture::SetActive(target.get());

@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlResources.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/render/Cubemap.h"
@@ -105,9 +106,19 @@ GlTarget::~GlTarget() {
     if (fbo) glDeleteFramebuffers(1, &fbo);
     if (color) glDeleteTextures(1, &color);
     if (depth) glDeleteRenderbuffers(1, &depth);
+    if (msFbo) glDeleteFramebuffers(1, &msFbo);
+    if (msColor) glDeleteRenderbuffers(1, &msColor);
+    if (msDepth) glDeleteRenderbuffers(1, &msDepth);
 }
 
-void GlTarget::Make(int w, int h, bool withDepth) {
+void GlTarget::Resolve() const {
+    if (!msFbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+void GlTarget::Make(int w, int h, bool withDepth, int wantSamples) {
     if (!fbo) glGenFramebuffers(1, &fbo);
     if (!color) glGenTextures(1, &color);
     glBindTexture(GL_TEXTURE_2D, color);
@@ -123,6 +134,23 @@ void GlTarget::Make(int w, int h, bool withDepth) {
         glBindRenderbuffer(GL_RENDERBUFFER, depth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::clamp(wantSamples, 1, std::max(1, static_cast<int>(maxSamples)));
+    if (samples > 1) {
+        if (!msFbo) glGenFramebuffers(1, &msFbo);
+        if (!msColor) glGenRenderbuffers(1, &msColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, msColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
+        if (withDepth) {
+            if (!msDepth) glGenRenderbuffers(1, &msDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth);
+        }
     }
     width = w;
     height = h;
@@ -194,7 +222,7 @@ GlTarget& Prepare(const RenderTexture& target, const ContextAlive& alive) {
         target.deviceData = owned;
     }
     if (g->version != target.version() || g->width != target.width() || g->height != target.height()) {
-        g->Make(target.width(), target.height(), target.depth() > 0);
+        g->Make(target.width(), target.height(), target.depth() > 0, target.antiAliasing());
         g->version = target.version();
     }
     return *g;

@@ -40,15 +40,21 @@ struct GlTexture {
     ~GlTexture();
 };
 
-/// A framebuffer with a colour texture and an optional depth buffer.
+/// A framebuffer with a colour texture and an optional depth buffer. With more than one
+/// sample, drawing goes to a multisampled framebuffer (`drawFbo`) that `Resolve` copies into
+/// the colour texture.
 struct GlTarget {
     ContextAlive alive;
     GLuint fbo = 0, color = 0, depth = 0;
-    int width = 0, height = 0;
+    GLuint msFbo = 0, msColor = 0, msDepth = 0;
+    int width = 0, height = 0, samples = 1;
     std::uint64_t version = 0;
     ~GlTarget();
-    /// (Re)makes the storage at this size.
-    void Make(int w, int h, bool withDepth);
+    /// (Re)makes the storage at this size; `samples` is clamped to what the driver offers.
+    void Make(int w, int h, bool withDepth, int samples = 1);
+    [[nodiscard]] GLuint drawFbo() const { return msFbo ? msFbo : fbo; }
+    /// After drawing: the samples into the colour texture (nothing when single-sampled).
+    void Resolve() const;
 };
 
 /// The device's copy of a mesh, uploaded when missing or out of date; null for an unreadable
