@@ -54,7 +54,8 @@ public:
 
     /// The game's one call: the `gl` device in a window when `headless` is false and a window
     /// can be opened, else the `null` device (`error`, when given, says why the window could
-    /// not be made). The device becomes current and hooks into the running engine's frame.
+    /// not be made). The device becomes current and hooks into the frame of the engine that
+    /// exists when it is made: make the engine first.
     [[nodiscard]] static std::unique_ptr<RenderDevice> Create(bool headless, std::string* error = nullptr,
                                                               int width = 1280, int height = 720);
     /// The current device, or null.
