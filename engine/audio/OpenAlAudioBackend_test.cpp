@@ -1,3 +1,5 @@
+#include <AL/al.h>
+
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -29,6 +31,7 @@ TEST(OpenAlBackend, PlaysSteersAndStopsVoicesOnTheDevice) {
     s->Play();
     s->SetClip(nullptr); // its buffer is freed once nothing plays it
     engine.Step(1.0 / 60.0);
+    EXPECT_EQ(alGetError(), AL_NO_ERROR);
 }
 
 } // namespace
