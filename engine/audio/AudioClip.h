@@ -4,17 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources/Asset.h"
+
 namespace engine {
 
 /// A decoded sound: 16-bit samples, one or two channels interleaved. Clips are shared
-/// (`std::shared_ptr<AudioClip>`): sources keep theirs alive while they play it. Immutable.
-class AudioClip {
+/// (`std::shared_ptr<AudioClip>`): sources keep theirs alive while they play it. The samples
+/// never change. Loaded from content/ as "path/name" for name.wav or name.ogg.
+class AudioClip final : public Asset {
 public:
     /// Throws std::invalid_argument unless there are 1 or 2 channels, the frequency is above 0
     /// and the samples are a whole number of frames.
     AudioClip(std::string name, int channels, int frequency, std::vector<std::int16_t> samples);
 
-    [[nodiscard]] const std::string& name() const { return name_; }
     [[nodiscard]] int channels() const { return channels_; }
     /// Sample frames per second.
     [[nodiscard]] int frequency() const { return frequency_; }
@@ -26,7 +28,6 @@ public:
     [[nodiscard]] const std::vector<std::int16_t>& data() const { return data_; }
 
 private:
-    std::string name_;
     int channels_;
     int frequency_;
     std::vector<std::int16_t> data_;

@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class FieldVisitor;
+
 /// The ears of the scene, usually on the camera: 3-D sources are heard from its object's pose,
 /// which it follows every frame. One listener is heard at a time: the one enabled last. The
 /// volume and pause are global, as the game's mute and pause menu expect.
@@ -20,6 +22,8 @@ public:
     static void SetPause(bool paused);
 
     ~AudioListener() override;
+    /// A listener has no fields of its own.
+    void VisitFields(FieldVisitor&) {}
 
 protected:
     void OnEnable() override;

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/resources/Fields.h"
 
 namespace engine {
 
@@ -107,6 +108,23 @@ float AudioSource::DistanceGain(float distance, float minDistance, float maxDist
     const float lo = std::max(minDistance, 1e-4f);
     const float d = std::clamp(distance, lo, std::max(lo, maxDistance));
     return lo / d;
+}
+
+void AudioSource::VisitFields(FieldVisitor& v) {
+    Field(v, "clip", clip_);
+    Field(v, "volume", volume_);
+    Field(v, "pitch", pitch_);
+    Field(v, "loop", loop_);
+    Field(v, "playOnAwake", playOnAwake_);
+    Field(v, "spatialBlend", spatialBlend_);
+    Field(v, "minDistance", minDistance_);
+    Field(v, "maxDistance", maxDistance_);
+    // Keep what was read inside the ranges the setters keep.
+    SetVolume(volume_);
+    SetPitch(pitch_);
+    SetSpatialBlend(spatialBlend_);
+    SetMinDistance(minDistance_);
+    SetMaxDistance(maxDistance_);
 }
 
 void AudioSource::OnEnable() {

@@ -12,6 +12,7 @@
 namespace engine {
 
 class AudioSystem;
+class FieldVisitor;
 
 /// Plays a clip at its object. The engine keeps the play state and the time itself: a playing
 /// source advances by the frame's unscaled time × pitch at the end of each frame (after
@@ -74,6 +75,10 @@ public:
     /// The gain heard at the last audio step: volume × listener volume × distance fall-off
     /// (blended by `spatialBlend`); 0 while nothing plays.
     [[nodiscard]] float audibleVolume() const { return audible_; }
+
+    /// The fields content files set: "clip" (a resource path), "volume", "pitch", "loop",
+    /// "playOnAwake", "spatialBlend", "minDistance", "maxDistance".
+    void VisitFields(FieldVisitor& visitor);
 
     /// The 3-D fall-off at `distance`: 1 up to `minDistance`, then minDistance / distance, held
     /// from `maxDistance` on.

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input/InputState.h"
+#include "engine/resources/Resources.h"
 
 namespace engine {
 
@@ -98,6 +99,10 @@ std::vector<InputAxes::Axis> InputAxes::Load(const std::filesystem::path& file) 
     std::ostringstream text;
     text << in.rdbuf();
     return Parse(text.str(), file.string());
+}
+
+std::vector<InputAxes::Axis> InputAxes::LoadProjectSettings() {
+    return Load(Resources::FileFor("ProjectSettings/Input", ".json"));
 }
 
 void InputAxes::Update(const InputState& state, float deltaTime) {

@@ -55,6 +55,8 @@ public:
     [[nodiscard]] static std::vector<Axis> Parse(std::string_view json, std::string_view origin = "input settings");
     /// Reads a settings file; throws std::runtime_error when it cannot be read or parsed.
     [[nodiscard]] static std::vector<Axis> Load(const std::filesystem::path& file);
+    /// The project's settings: "ProjectSettings/Input" under the resource root.
+    [[nodiscard]] static std::vector<Axis> LoadProjectSettings();
 
     /// Advances the smoothed values by `deltaTime` unscaled seconds from this frame's devices.
     /// Keeps `state` for the queries until the next call.

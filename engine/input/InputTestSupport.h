@@ -12,7 +12,7 @@
 
 namespace engine::testing {
 
-inline InputAxes ContentAxes() { return InputAxes(InputAxes::Load(ZS_CONTENT_DIR "/ProjectSettings/Input.json")); }
+inline InputAxes ContentAxes() { return InputAxes(InputAxes::LoadProjectSettings()); }
 
 class InputTest : public EngineTest {
 protected:
