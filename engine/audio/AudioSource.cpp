@@ -65,7 +65,7 @@ void AudioSource::SetTime(float seconds) {
     seeked_ = true;
     if (playing_) {
         StopVoice(voice_);
-        voice_ = StartVoice(clip_, position_, loop_, 1.0f);
+        voice_ = StartVoice(clip_, position_, loop_, 1.0f, paused_);
     }
 }
 
@@ -76,7 +76,8 @@ void AudioSource::Play() {
     playing_ = true;
     paused_ = false;
     seeked_ = false;
-    voice_ = StartVoice(clip_, position_, loop_, 1.0f);
+    for (Sound& s : oneShots_) s.paused = false;
+    voice_ = StartVoice(clip_, position_, loop_, 1.0f, paused_);
 }
 
 void AudioSource::Stop() {
@@ -89,20 +90,25 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::Pause() {
-    if (playing_ || !oneShots_.empty()) paused_ = true;
+    paused_ = playing_;
+    for (Sound& s : oneShots_) s.paused = true;
 }
 
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+    paused_ = false;
+    for (Sound& s : oneShots_) s.paused = false;
+}
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
     if (!clip || !isActiveAndEnabled()) return;
-    paused_ = false;
-    Sound s{clip, 0.0, std::max(0.0f, volumeScale), 0};
-    s.voice = StartVoice(clip, 0.0, false, s.volumeScale);
+    Sound s{clip, 0.0, std::max(0.0f, volumeScale), 0, false};
+    s.voice = StartVoice(clip, 0.0, false, s.volumeScale, false);
     oneShots_.push_back(std::move(s));
 }
 
-bool AudioSource::isPlaying() const { return !paused_ && (playing_ || !oneShots_.empty()); }
+bool AudioSource::isPlaying() const {
+    return (playing_ && !paused_) || std::any_of(oneShots_.begin(), oneShots_.end(), [](const Sound& s) { return !s.paused; });
+}
 
 float AudioSource::DistanceGain(float distance, float minDistance, float maxDistance) {
     const float lo = std::max(minDistance, 1e-4f);
@@ -133,7 +139,7 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() { Stop(); }
 
-VoiceState AudioSource::Mix(float volumeScale) {
+VoiceState AudioSource::Mix(float volumeScale, bool paused) {
     VoiceState state;
     float spatial = 1.0f;
     if (spatialBlend_ > 0.0f) {
@@ -150,13 +156,14 @@ VoiceState AudioSource::Mix(float volumeScale) {
     }
     state.gain = volume_ * volumeScale * AudioListener::volume() * spatial;
     state.pitch = pitch_;
-    state.paused = paused_ || AudioListener::pause();
+    state.paused = paused || AudioListener::pause();
     return state;
 }
 
-AudioBackend::Voice AudioSource::StartVoice(const std::shared_ptr<AudioClip>& clip, double offset, bool loop, float volumeScale) {
+AudioBackend::Voice AudioSource::StartVoice(const std::shared_ptr<AudioClip>& clip, double offset, bool loop,
+                                            float volumeScale, bool paused) {
     AudioSystem* system = AudioSystem::Current();
-    return system ? system->backend().Start(clip, offset, loop, Mix(volumeScale)) : 0;
+    return system ? system->backend().Start(clip, offset, loop, Mix(volumeScale, paused)) : 0;
 }
 
 void AudioSource::StopVoice(AudioBackend::Voice& voice) {
@@ -174,10 +181,10 @@ void AudioSource::Step(AudioBackend& backend, double seconds) {
         audible_ = 0.0f;
         return;
     }
-    const VoiceState mix = Mix(1.0f);
-    const double advance = mix.paused ? 0.0 : seconds * pitch_;
+    const VoiceState mix = Mix(1.0f, false);
+    auto advance = [&](bool paused) { return paused || mix.paused ? 0.0 : seconds * pitch_; };
     if (playing_) {
-        position_ += advance;
+        position_ += advance(paused_);
         if (AtEnd(position_, *clip_)) {
             const double length = clip_->length();
             if (loop_ && length > 0.0) {
@@ -185,23 +192,27 @@ void AudioSource::Step(AudioBackend& backend, double seconds) {
                 if (AtEnd(position_, *clip_)) position_ = 0.0;
             } else {
                 StopVoice(voice_);
-                playing_ = seeked_ = false;
+                playing_ = paused_ = seeked_ = false;
                 position_ = 0.0;
             }
         }
-        if (voice_) backend.Update(voice_, mix);
+        if (voice_) {
+            VoiceState v = mix;
+            v.paused = mix.paused || paused_;
+            backend.Update(voice_, v);
+        }
     }
     for (Sound& s : oneShots_) {
-        s.position += advance;
+        s.position += advance(s.paused);
         if (AtEnd(s.position, *s.clip)) StopVoice(s.voice);
         else if (s.voice) {
             VoiceState v = mix;
             v.gain *= s.volumeScale;
+            v.paused = mix.paused || s.paused;
             backend.Update(s.voice, v);
         }
     }
     std::erase_if(oneShots_, [&](const Sound& s) { return AtEnd(s.position, *s.clip); });
-    if (!playing_ && oneShots_.empty()) paused_ = false;
     audible_ = (playing_ || !oneShots_.empty()) ? mix.gain : 0.0f;
 }
 

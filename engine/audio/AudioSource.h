@@ -64,7 +64,8 @@ public:
     void Play();
     /// Stops the main sound and the one-shots; rewinds to 0.
     void Stop();
-    /// Holds the main sound and the one-shots where they are; `Play` or `UnPause` goes on.
+    /// Holds the main sound and the one-shots playing now where they are; `Play` or `UnPause`
+    /// goes on. A one-shot started while paused plays.
     void Pause();
     void UnPause();
     /// Plays `clip` once over whatever the source plays, with the source's settings and
@@ -95,6 +96,7 @@ private:
         double position = 0.0;
         float volumeScale = 1.0f;
         AudioBackend::Voice voice = 0;
+        bool paused = false;
     };
     /// Every source that exists, for the audio system's step.
     static std::vector<AudioSource*>& Registry();
@@ -103,10 +105,10 @@ private:
     /// Forgets every voice (the backend is going away).
     void DropVoices();
     [[nodiscard]] AudioBackend::Voice StartVoice(const std::shared_ptr<AudioClip>& clip, double offset, bool loop,
-                                                 float volumeScale);
+                                                 float volumeScale, bool paused);
     static void StopVoice(AudioBackend::Voice& voice);
     /// How a voice of this source sounds now, heard by the active listener.
-    [[nodiscard]] VoiceState Mix(float volumeScale);
+    [[nodiscard]] VoiceState Mix(float volumeScale, bool paused);
 
     std::shared_ptr<AudioClip> clip_;
     float volume_ = 1.0f, pitch_ = 1.0f, spatialBlend_ = 0.0f, minDistance_ = 1.0f, maxDistance_ = 500.0f;

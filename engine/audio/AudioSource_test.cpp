@@ -105,6 +105,17 @@ TEST_F(AudioTest, OneShotsOverlayTheClipAndEndOnTheirOwn) {
     EXPECT_FALSE(quiet->isPlaying());
     quiet->PlayOneShot(nullptr);
     EXPECT_FALSE(quiet->isPlaying());
+
+    // A one-shot on a paused source plays; the paused clip stays where it was.
+    s->Pause();
+    s->PlayOneShot(SilentClip(4410));
+    EXPECT_TRUE(s->isPlaying());
+    StepFrames(3);
+    EXPECT_NEAR(s->time(), 0.6, 1e-6);
+    StepFrames(3);
+    EXPECT_FALSE(s->isPlaying());
+    s->UnPause();
+    EXPECT_TRUE(s->isPlaying());
 }
 
 TEST_F(AudioTest, OnlyActiveEnabledSourcesPlayAndDisablingStops) {
