@@ -74,7 +74,7 @@ public:
         at_ = words_.w.size();
         const std::size_t from = static_cast<std::size_t>(first.data() - words_.line.data());
         std::string_view rest = words_.line.substr(from);
-        while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.remove_suffix(1);
+        while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
         return std::string(rest);
     }
     glm::vec2 Position() {
@@ -109,9 +109,10 @@ InputScript InputScript::Parse(std::string_view text, std::string_view origin) {
         const std::size_t eol = text.find('\n');
         std::string_view raw = text.substr(0, eol);
         text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         if (const auto hash = raw.find('#'); hash != std::string_view::npos) raw = raw.substr(0, hash);
         Words words = Split(raw);
-        if (words.w.empty() || (words.w.size() == 1 && words.w[0] == "\r")) continue;
+        if (words.w.empty()) continue;
         LineReader r(words, std::string(origin) + " line " + std::to_string(number) + ": ");
 
         Line line;

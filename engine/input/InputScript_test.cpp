@@ -30,7 +30,7 @@ TEST_F(InputTest, KeyTapsReleaseInTheNextFrameAndScrollAddsUp) {
 }
 
 TEST(InputScriptText, FinishesOnceEveryLineAndItsFollowUpHaveFired) {
-    InputScript script = InputScript::Parse("frame 1 key tap a\n");
+    InputScript script = InputScript::Parse("# written on another system\r\n\r\nframe 1 key tap a\r\n");
     std::vector<InputEvent> events;
     script.Poll(events, 1, 0.0);
     EXPECT_FALSE(script.finished());
