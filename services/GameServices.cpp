@@ -3,6 +3,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/application/Application.h"
 #include "services/GameServicesConfig.h"
 #include "services/GameServicesStats.h"
 #include "services/GameServicesUser.h"
@@ -24,7 +25,8 @@ struct ProgressPaths {
 
 ProgressPaths Paths()
 {
-    const auto& folder = MissionsEnvironment::Get().dataFolder;
+    const auto& configured = MissionsEnvironment::Get().dataFolder;
+    const auto& folder = configured.empty() ? engine::Application::persistentDataPath() : configured;
     const std::string base = GameServices::UserFileName;
     return {folder / (base + ".dat"), folder / (base + ".tmp"), folder / (base + ".old")};
 }
@@ -192,7 +194,7 @@ void GameServices::LoadUser(int64_t now)
     if (first == MissionsEnvironment::LoadOutcome::Rejected) {
         // Not this game's progress (another version, damage): keep it for a later build or a
         // rescue instead of letting the next saves rotate it away.
-        const auto aside = env.dataFolder / (std::string(UserFileName) + "-" + std::to_string(now) + ".unreadable");
+        const auto aside = paths.final.parent_path() / (std::string(UserFileName) + "-" + std::to_string(now) + ".unreadable");
         saveLocked_ = !env.copyFile(paths.final, aside);
     } else if (first == MissionsEnvironment::LoadOutcome::Unreadable) {
         // It may hold good progress that could not be read this time: never overwrite it.

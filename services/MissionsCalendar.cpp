@@ -131,8 +131,8 @@ int64_t MissionsCalendar::ParseDate(std::string_view text)
         }
     }
     int64_t offsetTicks = 0;
-    if (Expect(text, pos, 'Z')) {
-    } else if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+    const bool zulu = Expect(text, pos, 'Z');
+    if (!zulu && pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
         const int sign = text[pos] == '-' ? -1 : 1;
         ++pos;
         int oh = 0, om = 0;

@@ -28,7 +28,7 @@ struct MissionsEnvironment {
     /// The language code chosen at start-up ("en", "zh-CN").
     std::function<std::string()> language;
 
-    /// Folder of the progress file (the engine's persistent data folder).
+    /// Folder of the progress file; empty means the engine's persistent data folder.
     std::filesystem::path dataFolder;
     /// One encrypted file: the handler reads the decrypted record.
     std::function<LoadOutcome(const std::filesystem::path&, const LoadHandler&)> loadFile;
