@@ -113,7 +113,7 @@ TEST(MissionsStatChanges, DaysAndStreakFollowTheCalendar)
     const int64_t streaks[] = {1, 1, 2, 2, 1};
     const int64_t days[] = {1, 1, 2, 2, 3};
     for (int i = 0; i < 5; ++i) {
-        world.now = d + offsets[i] * MissionsCalendar::TICKS_PER_DAY;
+        world.now = d + offsets[i] * Ticks::PER_DAY;
         GameServices::AddStatMod("grinds", Op::Add, 1);
         GameServices::ApplyStatMods();
         EXPECT_EQ(Stat("grinds_day_streak").value_, streaks[i]) << i;

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "core/Persist.h"
 #include "services/MissionsCalendar.h"
 #include "services/MissionsTestSupport.h"
 
@@ -183,6 +184,43 @@ TEST(MissionsProgressFile, UnreadableFileIsNeverOverwritten)
     EXPECT_FALSE(GameServices::Save());
     EXPECT_EQ(world.saves, 0);
     EXPECT_EQ(world.files[world.Final()], ReadServicesFixture("progress_current.bin"));
+}
+
+TEST(MissionsProgressFile, RealEncryptedFilesKeepProgressAcrossStarts)
+{
+    const std::string golden = ReadServicesFixture("progress_current.bin");
+    const std::string foreign = golden.substr(0, 4) + "\x02" + golden.substr(5);
+    MissionsTestWorld world;
+    world.UseRealFiles();
+    ASSERT_TRUE(world.Start(kOneRank));
+    GameServices::StartRound();
+    GameServices::AddStatMod("tricks", GameServices::StatOp::Add, 7);
+    GameServices::EndRound();
+    ASSERT_TRUE(Persist::WaitForPendingSaves());
+    const auto onDisk = Persist::ReadAllBytes(world.Final(), false);
+    ASSERT_TRUE(onDisk);
+    EXPECT_NE(std::string(onDisk->begin(), onDisk->begin() + 4), golden.substr(0, 4)); // encrypted
+
+    GameServices::Shutdown();
+    ASSERT_TRUE(GameServices::Initialize("zorbi"));
+    EXPECT_EQ(GameServices::user()->stats_.at("tricks").value_, 7);
+    EXPECT_EQ(GameServices::user()->round_, 1);
+    GameServices::StartRound();
+    GameServices::EndRound(); // the first file becomes the backup
+    ASSERT_TRUE(Persist::WaitForPendingSaves());
+
+    // A later version's file in place of the final one: the backup is used, the file kept.
+    ASSERT_TRUE(Persist::SaveDataToPath(
+        world.Final(), [&](std::ostream& out) { out.write(foreign.data(), static_cast<std::streamsize>(foreign.size())); },
+        true));
+    GameServices::Shutdown();
+    ASSERT_TRUE(GameServices::Initialize("zorbi"));
+    EXPECT_EQ(GameServices::user()->round_, 1);
+    EXPECT_EQ(GameServices::user()->stats_.at("tricks").value_, 7);
+    ASSERT_EQ(world.KeptAside().size(), 1u);
+    const auto kept = Persist::ReadAllBytes(world.folder / world.KeptAside()[0], true);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(std::string(kept->begin(), kept->end()), foreign);
 }
 
 } // namespace

@@ -16,8 +16,8 @@ struct Civil {
 
 Civil ToCivil(int64_t ticks)
 {
-    const int64_t days = ticks / MissionsCalendar::TICKS_PER_DAY;
-    return {year_month_day{kEpoch + std::chrono::days{days}}, ticks % MissionsCalendar::TICKS_PER_DAY};
+    const int64_t days = ticks / Ticks::PER_DAY;
+    return {year_month_day{kEpoch + std::chrono::days{days}}, ticks % Ticks::PER_DAY};
 }
 
 int DayOfYear(const year_month_day& date)
@@ -55,17 +55,10 @@ bool Expect(std::string_view text, std::size_t& pos, char c)
 
 } // namespace
 
-int64_t MissionsCalendar::SystemNow()
-{
-    const auto since = system_clock::now().time_since_epoch();
-    const int64_t unixTicks = duration_cast<duration<int64_t, std::ratio<1, 10'000'000>>>(since).count();
-    return (sys_days{1970y / January / 1} - kEpoch).count() * TICKS_PER_DAY + unixTicks;
-}
-
 int64_t MissionsCalendar::FromUtc(int y, int m, int d, int hour, int minute, int second)
 {
     const sys_days day{year{y} / month{static_cast<unsigned>(m)} / d};
-    return (day - kEpoch).count() * TICKS_PER_DAY + (int64_t{hour} * 3600 + minute * 60 + second) * TICKS_PER_SECOND;
+    return (day - kEpoch).count() * Ticks::PER_DAY + (int64_t{hour} * 3600 + minute * 60 + second) * Ticks::PER_SECOND;
 }
 
 int64_t MissionsCalendar::DayNumber(int64_t ticks)
@@ -143,29 +136,29 @@ int64_t MissionsCalendar::ParseDate(std::string_view text)
         if (!ReadDigits(text, pos, 2, om) || oh > 14 || om > 59) {
             return MIN_TICKS;
         }
-        offsetTicks = sign * (int64_t{oh} * 3600 + om * 60) * TICKS_PER_SECOND;
+        offsetTicks = sign * (int64_t{oh} * 3600 + om * 60) * Ticks::PER_SECOND;
     }
     if (pos != text.size()) {
         return MIN_TICKS;
     }
-    const int64_t local = (sys_days{date} - kEpoch).count() * TICKS_PER_DAY +
-                          (int64_t{h} * 3600 + mi * 60 + s) * TICKS_PER_SECOND + fraction;
+    const int64_t local = (sys_days{date} - kEpoch).count() * Ticks::PER_DAY +
+                          (int64_t{h} * 3600 + mi * 60 + s) * Ticks::PER_SECOND + fraction;
     const int64_t utc = local - offsetTicks;
-    return IsValid(utc) ? utc : MIN_TICKS;
+    return Ticks::IsValid(utc) ? utc : MIN_TICKS;
 }
 
 std::string MissionsCalendar::FormatDate(int64_t ticks)
 {
-    if (!IsValid(ticks)) {
+    if (!Ticks::IsValid(ticks)) {
         ticks = MIN_TICKS;
     }
     const auto civil = ToCivil(ticks);
-    const int64_t seconds = civil.tickOfDay / TICKS_PER_SECOND;
+    const int64_t seconds = civil.tickOfDay / Ticks::PER_SECOND;
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d.%07lldZ",
                   static_cast<int>(civil.date.year()), static_cast<unsigned>(civil.date.month()),
                   static_cast<unsigned>(civil.date.day()), static_cast<int>(seconds / 3600),
                   static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60),
-                  static_cast<long long>(civil.tickOfDay % TICKS_PER_SECOND));
+                  static_cast<long long>(civil.tickOfDay % Ticks::PER_SECOND));
     return buffer;
 }

@@ -4,24 +4,17 @@
 #include <string>
 #include <string_view>
 
-/// Calendar arithmetic of the missions engine. Times are ticks: 100 ns since
-/// 0001-01-01T00:00:00, always UTC (the progress file stores them that way).
+#include "core/Ticks.h"
+
+/// Calendar keys and date texts of the missions engine. Times are ticks (`Ticks`, 100 ns
+/// since 0001-01-01T00:00:00), always UTC, as the progress file stores them.
 class MissionsCalendar {
 public:
     MissionsCalendar() = delete;
 
-    static constexpr int64_t TICKS_PER_SECOND = 10'000'000;
-    static constexpr int64_t TICKS_PER_DAY = 86'400 * TICKS_PER_SECOND;
     /// 0001-01-01T00:00:00: what an absent or unreadable date becomes.
     static constexpr int64_t MIN_TICKS = 0;
-    /// The last tick of 9999-12-31.
-    static constexpr int64_t MAX_TICKS = 3'155'378'975'999'999'999;
 
-    /// Whether a stored tick count is a date the calendar can hold.
-    [[nodiscard]] static constexpr bool IsValid(int64_t ticks) { return ticks >= MIN_TICKS && ticks <= MAX_TICKS; }
-
-    /// The system clock, in ticks.
-    [[nodiscard]] static int64_t SystemNow();
     /// Ticks of a UTC calendar time; no range check beyond the calendar's.
     [[nodiscard]] static int64_t FromUtc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 

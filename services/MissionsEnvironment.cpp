@@ -1,28 +1,19 @@
 #include "services/MissionsEnvironment.h"
 
-#include "services/MissionsCalendar.h"
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include "core/Ticks.h"
+#include "engine/resources/Asset.h"
+#include "engine/resources/Resources.h"
 
 namespace {
 
-std::filesystem::path ContentFolder()
-{
-    const char* fromEnvironment = std::getenv("ZS_CONTENT_DIR");
-    return fromEnvironment && *fromEnvironment ? std::filesystem::path(fromEnvironment) : "content";
-}
-
 std::optional<std::string> ReadResource(const std::string& path)
 {
-    for (const char* extension : {".json", ".txt"}) {
-        std::ifstream in(ContentFolder() / (path + extension), std::ios::binary);
-        if (in) {
-            std::ostringstream text;
-            text << in.rdbuf();
-            return text.str();
+    try {
+        if (const auto asset = engine::Resources::Load<engine::TextAsset>(path)) {
+            return asset->text();
         }
+    } catch (const std::exception&) {
+        // A resource that cannot be read is as good as missing to the engine.
     }
     return std::nullopt;
 }
@@ -33,13 +24,22 @@ MissionsEnvironment MissionsEnvironment::Defaults()
 {
     MissionsEnvironment env;
     env.loadText = ReadResource;
-    env.utcNow = [] { return MissionsCalendar::SystemNow(); };
+    env.utcNow = Ticks::NowUtc;
     env.translate = [](const std::string&) { return std::string(); };
     env.language = [] { return std::string("en"); };
-    env.loadFile = [](const auto&, const auto&) { return LoadOutcome::Missing; };
-    env.loadOrBackup = [](const auto&, const auto&, const auto&, const auto&) { return LoadOutcome::Missing; };
-    env.saveWithBackup = [](const auto&, const auto&, const auto&, const auto&) { return false; };
-    env.copyFile = [](const auto&, const auto&) { return false; };
+    env.loadFile = [](const auto& path, const auto& handler) {
+        return Persist::TryLoadDataFromPath(path, handler, true);
+    };
+    env.loadOrBackup = [](const auto& finalPath, const auto& tempPath, const auto& backupPath, const auto& handler) {
+        return Persist::TryLoadDataOrBackup(finalPath, tempPath, backupPath, handler, true);
+    };
+    env.saveWithBackup = [](const auto& finalPath, const auto& tempPath, const auto& backupPath, const auto& handler) {
+        return Persist::SaveDataWithBackup(finalPath, tempPath, backupPath, handler, true);
+    };
+    env.copyFile = [](const auto& from, const auto& to) {
+        const auto bytes = Persist::ReadAllBytes(from, false);
+        return bytes && Persist::WriteAllBytes(to, *bytes, false);
+    };
     return env;
 }
 
@@ -49,7 +49,4 @@ MissionsEnvironment& MissionsEnvironment::Get()
     return env;
 }
 
-int64_t MissionsEnvironment::Now() const
-{
-    return utcNow ? utcNow() : MissionsCalendar::SystemNow();
-}
+int64_t MissionsEnvironment::Now() const { return utcNow ? utcNow() : Ticks::NowUtc(); }

@@ -1,8 +1,10 @@
 #include "services/MissionsTestSupport.h"
 
 #include <fstream>
+#include <unistd.h>
 #include <sstream>
 
+#include "core/Persist.h"
 #include "services/GameServicesUser.h"
 #include "services/MissionsCalendar.h"
 
@@ -95,6 +97,30 @@ MissionsTestWorld::~MissionsTestWorld()
 {
     GameServices::Shutdown();
     MissionsEnvironment::Get() = MissionsEnvironment::Defaults();
+    if (realFiles) {
+        static_cast<void>(Persist::WaitForPendingSaves());
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+}
+
+void MissionsTestWorld::UseRealFiles()
+{
+    static int counter = 0;
+    folder = std::filesystem::temp_directory_path() /
+             ("zs-missions-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::create_directories(folder);
+    realFiles = true;
+    const auto real = MissionsEnvironment::Defaults();
+    auto& env = MissionsEnvironment::Get();
+    env.dataFolder = folder;
+    env.loadFile = real.loadFile;
+    env.loadOrBackup = real.loadOrBackup;
+    env.saveWithBackup = [this, save = real.saveWithBackup](const auto& f, const auto& t, const auto& b, const auto& h) {
+        ++saves;
+        return save(f, t, b, h);
+    };
+    env.copyFile = real.copyFile;
 }
 
 bool MissionsTestWorld::Start(const std::string& text)
@@ -106,6 +132,14 @@ bool MissionsTestWorld::Start(const std::string& text)
 std::vector<std::string> MissionsTestWorld::KeptAside() const
 {
     std::vector<std::string> names;
+    if (realFiles) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().extension() == ".unreadable") {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        return names;
+    }
     for (const auto& [path, bytes] : files) {
         if (path.extension() == ".unreadable") {
             names.push_back(path.filename().string());

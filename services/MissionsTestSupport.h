@@ -27,7 +27,10 @@ struct MissionsTestWorld {
     std::filesystem::path Final() const { return folder / "user-missions.dat"; }
     std::filesystem::path Temp() const { return folder / "user-missions.tmp"; }
     std::filesystem::path Backup() const { return folder / "user-missions.old"; }
-    /// Files whose name ends in ".unreadable".
+    /// Switches to the real file layer (encrypted files through `Persist`) in a fresh
+    /// temporary folder, removed again with the world.
+    void UseRealFiles();
+    /// Files whose name ends in ".unreadable" (in memory, or on disk with real files).
     [[nodiscard]] std::vector<std::string> KeptAside() const;
 
     std::filesystem::path folder = "/progress";
@@ -38,6 +41,7 @@ struct MissionsTestWorld {
     std::map<std::filesystem::path, std::string> files;
     std::set<std::filesystem::path> unreadable; ///< reads of these fail as I/O errors
     int saves = 0;
+    bool realFiles = false;
 };
 
 /// Bytes of a file under tests/fixtures/services/.

@@ -1,26 +1,12 @@
 #include "services/ProgressStream.h"
 
 #include <algorithm>
+#include <span>
 #include <stdexcept>
 
-#include "services/MissionsCalendar.h"
+#include "core/Ticks.h"
 
-void ProgressWriter::U8(uint8_t value) { out.put(static_cast<char>(value)); }
-
-void ProgressWriter::U32(uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) {
-        U8(static_cast<uint8_t>(value >> (8 * i)));
-    }
-}
-
-void ProgressWriter::I64(int64_t value)
-{
-    const auto bits = static_cast<uint64_t>(value);
-    for (int i = 0; i < 8; ++i) {
-        U8(static_cast<uint8_t>(bits >> (8 * i)));
-    }
-}
+void ProgressWriter::U8(uint8_t value) { out.WriteBytes(std::span<const uint8_t>(&value, 1)); }
 
 void ProgressWriter::Text(const std::string& value)
 {
@@ -30,34 +16,14 @@ void ProgressWriter::Text(const std::string& value)
         length >>= 7;
     }
     U8(static_cast<uint8_t>(length));
-    out.write(value.data(), static_cast<std::streamsize>(value.size()));
+    out.WriteBytes(std::span(reinterpret_cast<const uint8_t*>(value.data()), value.size()));
 }
 
 uint8_t ProgressReader::U8()
 {
-    const int c = in.get();
-    if (c == std::char_traits<char>::eof()) {
-        throw std::runtime_error("progress record ends early");
-    }
-    return static_cast<uint8_t>(c);
-}
-
-uint32_t ProgressReader::U32()
-{
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) {
-        value |= uint32_t{U8()} << (8 * i);
-    }
+    uint8_t value = 0;
+    in.ReadBytes(std::span<uint8_t>(&value, 1));
     return value;
-}
-
-int64_t ProgressReader::I64()
-{
-    uint64_t value = 0;
-    for (int i = 0; i < 8; ++i) {
-        value |= uint64_t{U8()} << (8 * i);
-    }
-    return static_cast<int64_t>(value);
 }
 
 std::string ProgressReader::Text()
@@ -78,14 +44,11 @@ std::string ProgressReader::Text()
     }
     // Read in slices so that a bogus length cannot allocate more than the data holds.
     std::string text;
-    char buffer[4096];
+    uint8_t buffer[4096];
     while (text.size() < length) {
-        const std::size_t want = std::min<std::size_t>(sizeof buffer, length - text.size());
-        in.read(buffer, static_cast<std::streamsize>(want));
-        if (static_cast<std::size_t>(in.gcount()) != want) {
-            throw std::runtime_error("progress record ends early");
-        }
-        text.append(buffer, want);
+        const std::size_t slice = std::min<std::size_t>(sizeof buffer, length - text.size());
+        in.ReadBytes(std::span<uint8_t>(buffer, slice));
+        text.append(reinterpret_cast<const char*>(buffer), slice);
     }
     return text;
 }
@@ -102,7 +65,7 @@ int32_t ProgressReader::Count()
 int64_t ProgressReader::Ticks()
 {
     const int64_t ticks = I64();
-    if (!MissionsCalendar::IsValid(ticks)) {
+    if (!::Ticks::IsValid(ticks)) {
         throw std::runtime_error("progress record: date out of range");
     }
     return ticks;

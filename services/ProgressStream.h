@@ -5,6 +5,9 @@
 #include <ostream>
 #include <string>
 
+#include "core/BinaryReader.h"
+#include "core/BinaryWriter.h"
+
 /// Writes the progress file's fields: little-endian integers, one-byte booleans, and texts
 /// as a 7-bit variable-length UTF-8 byte count followed by the bytes.
 class ProgressWriter {
@@ -12,26 +15,27 @@ public:
     explicit ProgressWriter(std::ostream& stream) : out(stream) {}
 
     void U8(uint8_t value);
-    void U32(uint32_t value);
-    void I32(int32_t value) { U32(static_cast<uint32_t>(value)); }
-    void I64(int64_t value);
+    void U32(uint32_t value) { out.WriteU32(value); }
+    void I32(int32_t value) { out.WriteI32(value); }
+    void I64(int64_t value) { out.WriteI64(value); }
     void Bool(bool value) { U8(value ? 1 : 0); }
     void Text(const std::string& value);
 
 private:
-    std::ostream& out;
+    BinaryWriter out;
 };
 
-/// Reads what `ProgressWriter` writes. A read past the end, a malformed length or a negative
-/// count throws `std::runtime_error`: the record is bad, never zero-filled.
+/// Reads what `ProgressWriter` writes. A read past the end, a malformed length, a negative
+/// count or a date outside the calendar throws `std::runtime_error`: the record is bad,
+/// never zero-filled.
 class ProgressReader {
 public:
     explicit ProgressReader(std::istream& stream) : in(stream) {}
 
     uint8_t U8();
-    uint32_t U32();
-    int32_t I32() { return static_cast<int32_t>(U32()); }
-    int64_t I64();
+    uint32_t U32() { return in.ReadU32(); }
+    int32_t I32() { return in.ReadI32(); }
+    int64_t I64() { return in.ReadI64(); }
     bool Bool() { return U8() != 0; }
     std::string Text();
     /// An i32 element count; negative is an error.
@@ -40,5 +44,5 @@ public:
     int64_t Ticks();
 
 private:
-    std::istream& in;
+    BinaryReader in;
 };
