@@ -102,6 +102,7 @@ bool GameServices::Initialize(const std::string& /*gameId*/)
     statMods_.clear();
     initializeError_.clear();
     saveLocked_ = false;
+    usingRankingMultiplier = false;
 
     const auto fail = [](std::string reason) {
         config_.reset();
