@@ -135,6 +135,7 @@ private:
     static void NewUser();
     static void ApplyOneChange(const StatMod& change, int64_t today);
     static void ProcessSet(const AchievementSet& set, int64_t now);
+    static bool ConditionHolds(const Condition& condition, UserAch& progress);
     static void Promote();
 
     static std::unique_ptr<Config> config_;

@@ -17,7 +17,7 @@ int64_t WrapAdd(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<
 int64_t WrapSub(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b)); }
 
 struct PeriodKeys {
-    int64_t now, day, week, month;
+    int64_t day, week, month;
 };
 
 } // namespace
@@ -125,7 +125,7 @@ void GameServices::ProcessAchievements()
 
 void GameServices::ProcessSet(const AchievementSet& set, int64_t now)
 {
-    const PeriodKeys keys{now, MissionsCalendar::DayNumber(now), MissionsCalendar::WeekKey(now),
+    const PeriodKeys keys{MissionsCalendar::DayNumber(now), MissionsCalendar::WeekKey(now),
                           MissionsCalendar::MonthKey(now)};
     const std::string setId = set.id_.value_or(std::string());
     auto& records = user_->achs_;
@@ -157,26 +157,10 @@ void GameServices::ProcessSet(const AchievementSet& set, int64_t now)
             }
             UserAch& progress = record.inProgressAchs_[missionId];
 
+            // Conditions are measured in order and stop at the first that fails, so a later
+            // condition takes its base only once the earlier ones hold.
             const bool allHold = std::all_of(mission.conditions_.begin(), mission.conditions_.end(),
-                                             [&](const Condition& condition) {
-                                                 const std::string stat = condition.stat_.value_or(std::string());
-                                                 const auto found = user_->stats_.find(stat);
-                                                 if (found == user_->stats_.end()) {
-                                                     const auto& fromZero = config_->stats_;
-                                                     if (!UserStat::IsDerived(stat) &&
-                                                         std::find(fromZero.begin(), fromZero.end(), stat) !=
-                                                             fromZero.end()) {
-                                                         progress.statBases_.insert_or_assign(stat, 0);
-                                                     }
-                                                     return false;
-                                                 }
-                                                 const int64_t current = found->second.value_;
-                                                 if (UserStat::IsDerived(stat)) {
-                                                     return condition.Holds(current);
-                                                 }
-                                                 const int64_t base = progress.statBases_.try_emplace(stat, current).first->second;
-                                                 return condition.Holds(WrapSub(current, base));
-                                             });
+                                             [&](const Condition& condition) { return ConditionHolds(condition, progress); });
             if (!allHold) {
                 continue;
             }
@@ -208,6 +192,26 @@ void GameServices::ProcessSet(const AchievementSet& set, int64_t now)
             found->second.value_ = 0;
         }
     }
+}
+
+bool GameServices::ConditionHolds(const Condition& condition, UserAch& progress)
+{
+    const std::string stat = condition.stat_.value_or(std::string());
+    const auto found = user_->stats_.find(stat);
+    if (found == user_->stats_.end()) {
+        // A listed statistic counts from zero once the player gets it.
+        const auto& fromZero = config_->stats_;
+        if (!UserStat::IsDerived(stat) && std::find(fromZero.begin(), fromZero.end(), stat) != fromZero.end()) {
+            progress.statBases_.insert_or_assign(stat, 0);
+        }
+        return false;
+    }
+    const int64_t current = found->second.value_;
+    if (UserStat::IsDerived(stat)) {
+        return condition.Holds(current);
+    }
+    const int64_t base = progress.statBases_.try_emplace(stat, current).first->second;
+    return condition.Holds(WrapSub(current, base));
 }
 
 void GameServices::Promote()
