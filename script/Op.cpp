@@ -22,21 +22,4 @@ std::string OpName(Op op) {
     return code < names.size() ? names[code] : "OP_" + std::to_string(code);
 }
 
-Op OpHelper::Op4Type(Op baseOp, int type) { return static_cast<Op>(static_cast<int>(baseOp) + type - 1); }
-
-bool OpHelper::IsConstOp(Op op) { return op == Op::I_CONST || op == Op::F_CONST || op == Op::S_CONST; }
-
-bool OpHelper::IsArgOp(Op op) {
-    const int code = static_cast<int>(op);
-    return op == Op::I_U8 || op == Op::CALL || op == Op::IF || op == Op::ELSE || op == Op::CONTINUE ||
-           (code >= 44 && code <= 57) || op == Op::O_NEW || op == Op::A_NEW;
-}
-
-bool OpHelper::IsArg2Op(Op op) { return op == Op::LONG_IF || op == Op::LONG_JUMP; }
-
-int OpHelper::OperandBytes(Op op) {
-    if (IsArg2Op(op)) return 2;
-    return IsConstOp(op) || IsArgOp(op) ? 1 : 0;
-}
-
 }  // namespace BriskoScript

@@ -126,15 +126,19 @@ std::string OpName(Op op);
 /// The operand widths of the instruction set.
 struct OpHelper {
     /// The member of a typed family for a value type: baseOp + type - 1 (B_LOAD, Int gives I_LOAD).
-    static Op Op4Type(Op baseOp, int type);
+    static constexpr Op Op4Type(Op baseOp, int type) { return static_cast<Op>(static_cast<int>(baseOp) + type - 1); }
     /// I_CONST, F_CONST, S_CONST: one operand byte, a pool index.
-    static bool IsConstOp(Op op);
+    static constexpr bool IsConstOp(Op op) { return op == Op::I_CONST || op == Op::F_CONST || op == Op::S_CONST; }
     /// I_U8, CALL, IF, ELSE, CONTINUE, the loads and stores, O_NEW, A_NEW: one operand byte.
-    static bool IsArgOp(Op op);
+    static constexpr bool IsArgOp(Op op) {
+        const int code = static_cast<int>(op);
+        return op == Op::I_U8 || op == Op::CALL || op == Op::IF || op == Op::ELSE || op == Op::CONTINUE ||
+               (code >= 44 && code <= 57) || op == Op::O_NEW || op == Op::A_NEW;
+    }
     /// LONG_IF, LONG_JUMP: two operand bytes.
-    static bool IsArg2Op(Op op);
+    static constexpr bool IsArg2Op(Op op) { return op == Op::LONG_IF || op == Op::LONG_JUMP; }
     /// Number of operand bytes after the opcode (0, 1 or 2).
-    static int OperandBytes(Op op);
+    static constexpr int OperandBytes(Op op) { return IsArg2Op(op) ? 2 : IsConstOp(op) || IsArgOp(op) ? 1 : 0; }
 };
 
 }  // namespace BriskoScript

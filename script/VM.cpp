@@ -1,6 +1,7 @@
 #include "script/VM.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "script/CycleCollector.h"
@@ -16,24 +17,24 @@ namespace {
 constexpr TypeCounts kStackSizes = {VM::kStackSlots, VM::kStackSlots, VM::kStackSlots, VM::kStackSlots,
                                     VM::kStackSlots, VM::kStackSlots, VM::kStackSlots};
 
-[[noreturn]] void Overflow(ValueType type) {
+[[noreturn]] [[gnu::noinline]] void Overflow(ValueType type) {
     throw ScriptError("Stack overflow: more than 32 " + std::string(TypeName(type)) + " values");
 }
-[[noreturn]] void Underflow(ValueType type) {
+[[noreturn]] [[gnu::noinline]] void Underflow(ValueType type) {
     throw ScriptError("Stack underflow: no " + std::string(TypeName(type)) + " value to pop");
 }
 [[noreturn]] void Fail(const std::string& message) { throw ScriptError(message); }
 
 template <class T>
 void Push(std::vector<T>& stack, std::int32_t& sp, T value, ValueType type) {
-    if (sp >= VM::kStackSlots - 1) Overflow(type);
+    if (sp >= VM::kStackSlots - 1) [[unlikely]] Overflow(type);
     stack[static_cast<std::size_t>(++sp)] = std::move(value);
 }
 
 // Bool, int and float slots keep their old contents; references are cleared.
 template <class T>
 T Pop(std::vector<T>& stack, std::int32_t& sp, ValueType type) {
-    if (sp < 0) Underflow(type);
+    if (sp < 0) [[unlikely]] Underflow(type);
     T& slot = stack[static_cast<std::size_t>(sp--)];
     if constexpr (std::is_arithmetic_v<T>) {
         return slot;
@@ -44,16 +45,28 @@ T Pop(std::vector<T>& stack, std::int32_t& sp, ValueType type) {
     }
 }
 
+[[noreturn]] [[gnu::noinline]] void FailIndex(const char* what, std::size_t index) {
+    Fail(std::string(what) + " index " + std::to_string(index) + " out of range");
+}
+
 template <class Table>
-auto& Slot(Table& table, std::size_t index, const char* what) {
-    if (index >= table.size()) Fail(std::string(what) + " index " + std::to_string(index) + " out of range");
+[[gnu::always_inline]] inline auto& Slot(Table& table, std::size_t index, const char* what) {
+    if (index >= table.size()) [[unlikely]] FailIndex(what, index);
     return table[index];
 }
 
-ValueSet& Locals(const std::unique_ptr<ValueSet>& locals) {
-    if (!locals) Fail("Local slot index out of range (no locals)");
+[[gnu::always_inline]] inline ValueSet& Locals(const std::unique_ptr<ValueSet>& locals) {
+    if (!locals) [[unlikely]] Fail("Local slot index out of range (no locals)");
     return *locals;
 }
+
+// Operand bytes after each opcode byte.
+constexpr auto kOperandBytes = [] {
+    std::array<std::uint8_t, 256> widths{};
+    for (int code = 0; code < 256; ++code) widths[static_cast<std::size_t>(code)] =
+        static_cast<std::uint8_t>(code <= 100 ? OpHelper::OperandBytes(static_cast<Op>(code)) : 0);
+    return widths;
+}();
 
 bool IsContainer(const Var& v) {
     return (std::holds_alternative<Object>(v) && std::get<Object>(v)) ||
@@ -179,10 +192,9 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
     std::size_t ip = 0;
     int count = 0;
 
-    const auto arg = [&]() -> std::size_t {
-        if (ip >= end) Fail("Truncated instruction at the end of the code");
-        return op[ip++];
-    };
+    const std::uint8_t* code8 = op.data();
+    // Operands are read unchecked: an instruction's length is checked once when it is fetched.
+    const auto arg = [&]() -> std::size_t { return code8[ip++]; };
     const auto jump = [&](std::int64_t target) {
         if (target < 0) Fail("Jump to a negative position");
         ip = static_cast<std::size_t>(target);
@@ -193,8 +205,10 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
         if (count >= kFetchBudget) Fail("script failed to halt");
         ++count;
         const auto p = static_cast<std::int64_t>(ip);
-        const std::uint8_t code = op[ip++];
+        const std::uint8_t code = code8[ip++];
         if (code == 0 || code > 100) continue;
+        if (ip + static_cast<std::size_t>(kOperandBytes[code]) > end) [[unlikely]]
+            Fail("Truncated instruction at the end of the code");
         switch (static_cast<Op>(code)) {
             case Op::B_NOT: StackPush(!PopBool()); break;
             case Op::B_AND: { const bool b2 = PopBool(), b1 = PopBool(); StackPush(b1 && b2); break; }
