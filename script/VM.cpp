@@ -112,6 +112,7 @@ VM::~VM() {
     // What the stacks and locals hold counts as outside references; drop them first.
     stack = ValueSet();
     locals.reset();
+    spareLocals_.clear();
     if (!storedObjects_.empty() || !storedArrays_.empty()) CollectCycles(storedObjects_, storedArrays_);
 }
 
@@ -150,7 +151,7 @@ void VM::StackPop(ValueType type) {
 void VM::Call(Function& func) {
     if (depth_ >= kMaxCallDepth) Fail("Call depth above " + std::to_string(kMaxCallDepth) + " calling " + func.name);
     std::unique_ptr<ValueSet> callerLocals = std::move(locals);
-    locals = func.localCounts ? std::make_unique<ValueSet>(*func.localCounts) : nullptr;
+    locals = func.localCounts ? TakeLocals(*func.localCounts) : nullptr;
 
     // The k-th parameter of a type is local slot k of that type; pop last parameter first.
     TypeCounts next{};
@@ -181,7 +182,30 @@ void VM::Call(Function& func) {
         Execute(*func.op, func.consts ? &*func.consts : nullptr, &func.functions);
     }
     --depth_;
+    if (locals) {
+        // Keep the arrays for the next call but let go of what they refer to.
+        locals->s.clear();
+        locals->o.clear();
+        locals->a.clear();
+        locals->v.clear();
+        spareLocals_.push_back(std::move(locals));
+    }
     locals = std::move(callerLocals);
+}
+
+std::unique_ptr<ValueSet> VM::TakeLocals(const TypeCounts& counts) {
+    if (spareLocals_.empty()) return std::make_unique<ValueSet>(counts);
+    std::unique_ptr<ValueSet> set = std::move(spareLocals_.back());
+    spareLocals_.pop_back();
+    const auto size = [&](int t) { return static_cast<std::size_t>(std::max(counts[static_cast<std::size_t>(t)], 0)); };
+    set->b.assign(size(0), 0);
+    set->i.assign(size(1), 0);
+    set->f.assign(size(2), 0.0f);
+    set->s.assign(size(3), Str());
+    set->o.assign(size(4), Object());
+    set->a.assign(size(5), Array());
+    set->v.assign(size(6), Var{});
+    return set;
 }
 
 void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,

@@ -79,6 +79,10 @@ public:
     void NoteContainerStore(const Array& target);
 
 private:
+    /// Fresh locals for a call, reusing the arrays of an earlier call's locals when there are any.
+    std::unique_ptr<ValueSet> TakeLocals(const TypeCounts& counts);
+
+    std::vector<std::unique_ptr<ValueSet>> spareLocals_;  // locals of finished calls, for reuse
     std::vector<std::weak_ptr<ObjectData>> storedObjects_;
     std::vector<std::weak_ptr<ArrayData>> storedArrays_;
     int depth_ = 0;
