@@ -142,6 +142,10 @@ TEST(CompilerRuns, ProgramsGiveTheirResults) {
         {"import void out(var); out(2 * 3 + 4); out(7 / 2); out(7.0 / 2.0); out(\"a\" + \"b\");", {"10", "3", "3.5", "ab"}},
         {"import void out(var); int i; int x; for (i = 0; i < 3; i = i + 1) x = x + i; out(x); out(i);", {"3", "3"}},
         {"import void out(var); int add(int a, int b) { return a - b; } out(add(10, 3));", {"7"}},
+        // Every call starts from fresh locals, however often the function ran before.
+        {"import void out(var); int f(bool c) { int x; string s; if (c) x = 5; if (c) s = \"set\"; return x + (s.length as int); } "
+         "out(f(true)); out(f(false));",
+         {"8", "0"}},
         {"import void out(var); int f(int a, string s, int b) { return a * 10 + b; } out(f(1, \"xy\", 3));",
          {"13"}},
         {"import void out(var); bool c = true; if (c) out(1); else out(2); if (!c) out(3); else out(4);", {"1", "4"}},
