@@ -44,6 +44,7 @@ private:
 
 }  // namespace BriskoScript
 
+// Eval<T> needs the whole VM; VM.h itself only forward-declares Function.
 #include "script/VM.h"
 
 namespace BriskoScript {
