@@ -86,6 +86,10 @@ const std::u16string& NeedString(const Str& s, const char* op) {
     return s.Units();
 }
 
+[[noreturn]] void FailLength(const char* op, std::size_t length) {
+    Fail(std::string(op) + " would make an array of " + std::to_string(length) + " elements");
+}
+
 // Start and count of A_SLICE and A_REMOVE_AT must lie inside the array.
 void CheckRange(const ArrayData& a, std::int32_t start, std::int32_t count, const char* op) {
     if (start < 0 || count < 0 || static_cast<std::size_t>(start) + static_cast<std::size_t>(count) > a.items.size())
@@ -268,6 +272,8 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
             case Op::F_NEG: StackPush(-PopFloat()); break;
             case Op::S_ADD: {
                 const Str s2 = PopString(), s1 = PopString();
+                if (s1.Length() + s2.Length() >= kMaxStringLength)
+                    Fail("S_ADD would make a string of " + std::to_string(s1.Length() + s2.Length()) + " units");
                 StackPush(Str(s1.Units() + s2.Units()));
                 break;
             }
@@ -459,7 +465,7 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
                 if (index < 0) break;
                 const auto at = static_cast<std::size_t>(index);
                 if (at >= array->items.size()) {
-                    if (at >= kMaxArrayGrowth)
+                    if (at >= kMaxArrayLength)
                         Fail("A_SET index " + std::to_string(index) + " is too far past the end of an array of " +
                              std::to_string(array->items.size()));
                     array->items.resize(at + 1);
@@ -472,6 +478,7 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
                 Var value = PopVar();
                 const Array array = PopArray();
                 NeedArray(array, "A_PUSH_V");
+                if (array->items.size() + 1 >= kMaxArrayLength) FailLength("A_PUSH_V", array->items.size() + 1);
                 if (IsContainer(value)) NoteContainerStore(array);
                 array->items.push_back(std::move(value));
                 break;
@@ -512,6 +519,8 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
                 if (index < 0 || static_cast<std::size_t>(index) > array->items.size())
                     Fail("A_INSERT_AT index " + std::to_string(index) + " outside an array of " +
                          std::to_string(array->items.size()));
+                if (array->items.size() + inserted->items.size() >= kMaxArrayLength)
+                    FailLength("A_INSERT_AT", array->items.size() + inserted->items.size());
                 const std::vector<Var> copy = inserted->items;  // the two may be one array
                 if (std::any_of(copy.begin(), copy.end(), IsContainer)) NoteContainerStore(array);
                 array->items.insert(array->items.begin() + index, copy.begin(), copy.end());

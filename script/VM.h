@@ -23,7 +23,8 @@ public:
     static constexpr int kStackSlots = 32;     ///< slots per typed stack
     static constexpr int kFetchBudget = 2001;  ///< opcode fetches allowed per Execute
     static constexpr int kMaxCallDepth = 200;  ///< nested Calls allowed (host bytecode may recurse)
-    static constexpr std::size_t kMaxArrayGrowth = 1u << 20;  ///< A_SET never grows an array past this
+    static constexpr std::size_t kMaxArrayLength = 1u << 20;   ///< no instruction grows an array to this
+    static constexpr std::size_t kMaxStringLength = 1u << 24;  ///< S_ADD never makes a string this long
 
     /// Empties the stacks (indices -1) and, when localCounts is given, creates the locals.
     explicit VM(const std::optional<TypeCounts>& localCounts = std::nullopt);

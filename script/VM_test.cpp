@@ -199,6 +199,12 @@ TEST(VMStrings, NullStrings) {
     }
     vm.StackPush(Str());
     EXPECT_EQ(RunError(vm, {B(Op::S_TOUPPER)}), "S_TOUPPER on a null string");
+    // Doubling a string stops at the length limit instead of exhausting memory.
+    VM doubling;
+    doubling.StackPush(Str(u"ab"));
+    std::vector<std::uint8_t> code;
+    for (int k = 0; k < 30; ++k) code.insert(code.end(), {B(Op::S_DUP), B(Op::S_ADD)});
+    EXPECT_EQ(RunError(doubling, code), "S_ADD would make a string of 16777216 units");
 }
 
 TEST(VMStrings, CaseAndAffixes) {
@@ -250,6 +256,17 @@ TEST(VMArrays, ElementReadsAndWrites) {
     vm.StackPush(Var(1));
     EXPECT_EQ(RunError(vm, {B(Op::A_SET)}), "A_SET index 2000000000 is too far past the end of an array of 2");
     EXPECT_EQ(a->items.size(), 2u);
+    // Doubling an array by inserting it into itself stops at the length limit.
+    Array grow = ArrayOf({Var(1)});
+    std::string failure = "<no error>";
+    for (int k = 0; k < 30 && failure == "<no error>"; ++k) {
+        vm.StackPush(0);
+        vm.StackPush(grow);
+        vm.StackPush(grow);
+        failure = RunError(vm, {B(Op::A_INSERT_AT)});
+    }
+    EXPECT_EQ(failure, "A_INSERT_AT would make an array of 1048576 elements");
+    EXPECT_EQ(grow->items.size(), 524288u);
     VM fresh;
     fresh.StackPush(NewArray());
     Exec(fresh, {B(Op::A_POP_V)});

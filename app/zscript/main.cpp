@@ -64,6 +64,10 @@ int main(int argc, char** argv) {
         std::cout.flush();
         std::cerr << e.what() << "\n";
         return 1;
+    } catch (const std::exception& e) {  // out of memory and the like: still a failed run
+        std::cout.flush();
+        std::cerr << "zscript: " << e.what() << "\n";
+        return 1;
     }
     return 0;
 }
