@@ -460,3 +460,27 @@ TEST(VMCycles, ContainersThatHoldThemselvesAreFreed) {
     EXPECT_TRUE(watch.expired());
     EXPECT_FALSE(kept.expired());
 }
+
+TEST(VMValues, DeepNestingIsFreedWithoutRecursion) {
+    // Each would overflow the C++ stack if every level freed the next recursively.
+    const auto chain = [](Var inner) {
+        for (int k = 0; k < 200000; ++k) {
+            if (k % 2 == 0) {
+                Array wrapper = NewArray();
+                wrapper->items.push_back(std::move(inner));
+                inner = Var(std::move(wrapper));
+            } else {
+                Object wrapper = NewObject();
+                wrapper->Set(u"next", std::move(inner));
+                inner = Var(std::move(wrapper));
+            }
+        }
+        return inner;
+    };
+    Var deep = chain(Var(1));
+    deep = Var();
+    Array holder = NewArray();
+    holder->items.push_back(chain(Var(2)));
+    holder.reset();
+    SUCCEED();
+}

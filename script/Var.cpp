@@ -1,6 +1,41 @@
 #include "script/Var.h"
 
 namespace BriskoScript {
+namespace {
+
+// Moves out every container that only this value list holds, so that destroying the list is
+// shallow; the caller frees what was moved out, draining it the same way.
+void TakeSoleContainers(Var& v, std::vector<Var>& pending) {
+    if (const Object* o = std::get_if<Object>(&v); o && o->use_count() == 1) pending.push_back(std::move(v));
+    else if (const Array* a = std::get_if<Array>(&v); a && a->use_count() == 1) pending.push_back(std::move(v));
+}
+
+void FreeIteratively(std::vector<Var>& pending) {
+    while (!pending.empty()) {
+        Var v = std::move(pending.back());
+        pending.pop_back();
+        if (Object* o = std::get_if<Object>(&v)) {
+            for (auto& entry : (*o)->TakeEntries()) TakeSoleContainers(entry.second, pending);
+        } else if (Array* a = std::get_if<Array>(&v)) {
+            for (Var& item : (*a)->items) TakeSoleContainers(item, pending);
+            (*a)->items.clear();
+        }
+    }  // each v dies here with nothing nested left in it
+}
+
+}  // namespace
+
+ObjectData::~ObjectData() {
+    std::vector<Var> pending;
+    for (auto& entry : entries_) TakeSoleContainers(entry.second, pending);
+    FreeIteratively(pending);
+}
+
+ArrayData::~ArrayData() {
+    std::vector<Var> pending;
+    for (Var& item : items) TakeSoleContainers(item, pending);
+    FreeIteratively(pending);
+}
 
 const Var* ObjectData::Find(const std::u16string& key) const {
     const auto it = index_.find(key);

@@ -27,6 +27,12 @@ using Var = std::variant<std::monostate, bool, std::int32_t, float, std::int64_t
 /// the others.
 class ObjectData {
 public:
+    ObjectData() = default;
+    ObjectData(const ObjectData&) = delete;
+    ObjectData& operator=(const ObjectData&) = delete;
+    /// Frees nested containers one after another, so deep nesting cannot exhaust the C++ stack.
+    ~ObjectData();
+
     /// The value under the key, or nullptr when the key is absent.
     [[nodiscard]] const Var* Find(const std::u16string& key) const;
     [[nodiscard]] bool Has(const std::u16string& key) const { return index_.count(key) != 0; }
@@ -48,6 +54,12 @@ private:
 
 /// The list behind an array.
 struct ArrayData {
+    ArrayData() = default;
+    ArrayData(const ArrayData&) = delete;
+    ArrayData& operator=(const ArrayData&) = delete;
+    /// Frees nested containers one after another, so deep nesting cannot exhaust the C++ stack.
+    ~ArrayData();
+
     std::vector<Var> items;
 };
 
