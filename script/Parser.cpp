@@ -26,6 +26,12 @@ std::string Name(ValueType type) { return std::string(TypeName(type)); }
 
 }  // namespace
 
+void Parser::Nesting::Deeper() {
+    ++levels_;
+    if (++parser_.nesting_ > kMaxNesting)
+        Fail("Source nested too deeply (more than " + std::to_string(kMaxNesting) + " levels)");
+}
+
 const std::u16string& Parser::Current() const { return token[static_cast<std::size_t>(tp)]; }
 
 const std::u16string* Parser::Peek(int ahead) const {
@@ -75,6 +81,7 @@ AstNodePtr Parser::ParseStatementList() {
 //            | "return" expression ";" | block | if-statement | for-statement
 //            | "break" ";" | "continue" ";" | expression ";"
 AstNodePtr Parser::ParseStatement() {
+    Nesting nesting(*this);
     if (AtEnd()) Fail("unexpected end of file");
     const int type = TryParseType();
     const std::u16string* name = Peek(1);
@@ -221,8 +228,10 @@ void Parser::ParseImportStatement() {
 // expression := primary { "(" arguments ")" | "[" expression "]" | "." name
 //                       | "as" type | "=" expression | infix-operator expression }
 AstNodePtr Parser::ParseExpression(Precedence pcd) {
+    Nesting nesting(*this);
     AstNodePtr lhs = ParsePrimary();
     while (!AtEnd() && !EndsExpression(Current())) {
+        nesting.Deeper();  // whatever follows wraps the expression so far into a new node
         const std::u16string& t = Current();
         if (t == u"as") {
             if (pcd > Precedence::Equality) break;

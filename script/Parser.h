@@ -24,6 +24,10 @@ public:
     std::int32_t tp = 0;                          ///< index of the current token
     std::shared_ptr<Scope> scope = std::make_shared<Scope>();  ///< where declarations go; starts as the module's
 
+    /// Deepest syntax tree a source may make (statements in statements, operands in operands);
+    /// the folder and the compiler walk trees recursively, so deeper input is refused.
+    static constexpr int kMaxNesting = 256;
+
     Parser() = default;
 
     /// The tokens of a source text ("mis-matched string quotes" on an unclosed string).
@@ -57,6 +61,24 @@ public:
     void Expect(const std::u16string& expectedToken);
 
 private:
+    /// Counts the levels one parse function adds to the tree on the way down; they are given back
+    /// when it returns.
+    class Nesting {
+    public:
+        explicit Nesting(Parser& parser) : parser_(parser) { Deeper(); }
+        ~Nesting() { parser_.nesting_ -= levels_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+        /// One more level (an operand wrapped into a new node).
+        void Deeper();
+
+    private:
+        Parser& parser_;
+        int levels_ = 0;
+    };
+
+    int nesting_ = 0;
+
     [[nodiscard]] bool AtEnd() const { return tp >= static_cast<std::int32_t>(token.size()); }
     [[nodiscard]] const std::u16string& Current() const;
     [[nodiscard]] const std::u16string* Peek(int ahead) const;

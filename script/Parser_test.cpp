@@ -107,7 +107,7 @@ TEST(Parser, ScopesAndDeclarations) {
 }
 
 TEST(Parser, ErrorTexts) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<std::string, const char*> cases[] = {
         {"1 + 2.0;", "Mismatched types to operator: Int + Float"},
         {"\"a\" - \"b\";", "Bad LHS type for operator: -"},
         {"1 & 2;", "Bad LHS type for operator: &"},
@@ -143,6 +143,13 @@ TEST(Parser, ErrorTexts) {
         {"99999999999;", "Integer literal out of range: 99999999999"},
         {"bool c; if (c) const N = 1;", "'if' needs a statement, not a declaration"},
         {"bool c; if (c) c = true; else import void f();", "'else' needs a statement, not a declaration"},
+        {"int x = " + std::string(300, '(') + "1" + std::string(300, ')') + ";",
+         "Source nested too deeply (more than 256 levels)"},
+        {"int x = 1" + [] { std::string s; for (int k = 0; k < 300; ++k) s += " + 1"; return s; }() + ";",
+         "Source nested too deeply (more than 256 levels)"},
+        {std::string(300, '{') + std::string(300, '}'), "Source nested too deeply (more than 256 levels)"},
     };
     for (const auto& [source, message] : cases) EXPECT_EQ(ErrorOf([&] { Parse(source); }), message) << source;
+    // Within the limit, deep sources parse, fold and compile.
+    EXPECT_NO_THROW((void)Compiler::FromSource("int x = " + std::string(100, '(') + "1" + std::string(100, ')') + ";"));
 }
