@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+/// What the online services take from the platform, the engine's resources and
+/// the application object, gathered behind one narrow seam so that it can be
+/// wired to those layers in one place.
+///
+/// Every value is set on the main thread at start-up (tests set their own).
+struct OnlineEnvironment {
+    std::filesystem::path contentRoot;  ///< folder of the engine's resources ("content/")
+    std::string resourceRoot = "Zorbi"; ///< the game's resource folder under it
+    std::filesystem::path filesDir;     ///< the app's private files folder
+    std::filesystem::path cacheDir;     ///< the app's cache folder
+    std::string systemLanguage = "English"; ///< the phone's language as the engine names it
+    std::string productName = "Zorbi Skater";
+    std::string appVersion = "1.0";
+    std::string platformName = "Android";
+    std::string deviceId;
+    std::string countryCode;
+
+    /// The process-wide environment; defaults come from ZS_CONTENT_DIR and the temporary folder.
+    static OnlineEnvironment& Get();
+
+    /// Text of the resource `name` (a path under the content root without extension): the
+    /// ".txt" file, else the ".json" file. None when neither exists or cannot be read.
+    [[nodiscard]] std::optional<std::string> LoadTextResource(const std::string& name) const;
+};

@@ -1,0 +1,98 @@
+#include "online/BriskoHttp.h"
+#include "online/BriskoHttpCert.h"
+#include "online/tests/OnlineTestSupport.h"
+#include "online/tests/TestHttpServer.h"
+
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
+namespace {
+
+class BriskoHttpCertTest : public OnlineTest {
+protected:
+    BriskoHttp::Ptr Get(const TestHttpServer& server)
+    {
+        auto http = BriskoHttp::Request("GET", server.Url("/"), std::map<std::string, std::string>{});
+        Await(http);
+        return http;
+    }
+};
+
+TestReply Hello(const TestRequest&)
+{
+    return TestReply{200, "OK", {{"Content-Type", "text/plain"}}, "pinned"};
+}
+
+TEST_F(BriskoHttpCertTest, PinnedChainIsAccepted)
+{
+    TestHttpServer server(Hello, TestHttpServer::Fixture("leaf"));
+    auto http = Get(server);
+    EXPECT_FALSE(http->errorMessage) << http->errorMessage.value_or("");
+    ASSERT_TRUE(http->text);
+    EXPECT_EQ(*http->text, "pinned");
+}
+
+TEST_F(BriskoHttpCertTest, BadChainsAreRefused)
+{
+    struct Case {
+        const char* leaf;
+        std::vector<std::string> chain;
+    };
+    const Case cases[] = {
+        {"strangerleaf", {"stranger"}},  // unknown root
+        {"expired", {"inter"}},          // expired leaf
+        {"wronghost", {"inter"}},        // leaf for another host
+        {"impostorleaf", {"impostor"}},  // the pinned root's name with another key
+        {"leaf", {}},                    // intermediate missing
+    };
+    for (const auto& c : cases) {
+        TestHttpServer server(Hello, TestHttpServer::Fixture(c.leaf, c.chain));
+        auto http = Get(server);
+        SCOPED_TRACE(c.leaf);
+        ASSERT_TRUE(http->errorMessage);
+        EXPECT_EQ(http->webException, BriskoHttp::TrustFailure) << *http->errorMessage;
+        EXPECT_FALSE(http->text);
+        EXPECT_FALSE(http->response);
+        EXPECT_EQ(server.RequestCount(), 0u);
+    }
+}
+
+TEST_F(BriskoHttpCertTest, ChainOfAnotherPinIsRefused)
+{
+    ASSERT_TRUE(BriskoHttpCert::SetTrusted(Fixture("stranger.pem")));
+    TestHttpServer server(Hello, TestHttpServer::Fixture("leaf"));
+    auto http = Get(server);
+    EXPECT_EQ(http->webException, BriskoHttp::TrustFailure);
+    EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+X509* Load(const std::string& name)
+{
+    const std::string pem = Fixture(name + ".pem");
+    BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+    X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+    BIO_free(bio);
+    return cert;
+}
+
+TEST_F(BriskoHttpCertTest, ValidateComparesTheRootKey)
+{
+    auto chainOf = [](std::initializer_list<const char*> names) {
+        STACK_OF(X509)* chain = sk_X509_new_null();
+        for (const char* n : names) {
+            sk_X509_push(chain, Load(n));
+        }
+        return chain;
+    };
+    STACK_OF(X509)* good = chainOf({"leaf", "inter", "root"});
+    STACK_OF(X509)* impostor = chainOf({"impostorleaf", "impostor"});
+    EXPECT_TRUE(BriskoHttpCert::Validate(good));
+    // Same subject as the pinned root, another key: found by name, refused by key.
+    EXPECT_FALSE(BriskoHttpCert::Validate(impostor));
+    EXPECT_FALSE(BriskoHttpCert::Validate(nullptr));
+    sk_X509_pop_free(good, X509_free);
+    sk_X509_pop_free(impostor, X509_free);
+    EXPECT_FALSE(BriskoHttpCert::SetTrusted("no certificate here"));
+}
+
+}  // namespace
