@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <csignal>
 #include <memory>
 #include <mutex>
 
@@ -125,7 +126,11 @@ bool IsText(const std::string& contentType)
 void BriskoHttp::Perform()
 {
     static std::once_flag curlInit;
-    std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(curlInit, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        // A peer that hangs up mid-write must fail the transfer, not end the process.
+        std::signal(SIGPIPE, SIG_IGN);
+    });
 
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     Transfer t;

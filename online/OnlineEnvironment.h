@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,6 +22,13 @@ struct OnlineEnvironment {
     std::string platformName = "Android";
     std::string deviceId;
     std::string countryCode;
+    /// The current UTC time; tests move it.
+    std::function<std::chrono::sys_seconds()> utcNow;
+
+    [[nodiscard]] std::chrono::sys_seconds UtcNow() const
+    {
+        return utcNow ? utcNow() : std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    }
 
     /// The process-wide environment; defaults come from ZS_CONTENT_DIR and the temporary folder.
     static OnlineEnvironment& Get();

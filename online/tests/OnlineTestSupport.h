@@ -4,6 +4,7 @@
 #include "online/OnlineEnvironment.h"
 
 #include <chrono>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <string>

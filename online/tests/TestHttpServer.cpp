@@ -1,6 +1,7 @@
 #include "online/tests/TestHttpServer.h"
 
 #include <chrono>
+#include <csignal>
 #include <stdexcept>
 
 #include <arpa/inet.h>
@@ -66,6 +67,7 @@ TestHttpServer::Tls TestHttpServer::Fixture(const std::string& leafName, std::ve
 
 TestHttpServer::TestHttpServer(Handler handler, std::optional<Tls> tls) : handler_(std::move(handler))
 {
+    std::signal(SIGPIPE, SIG_IGN);
     if (tls) {
         SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
         if (SSL_CTX_use_certificate_file(ctx, tls->certFile.c_str(), SSL_FILETYPE_PEM) != 1 ||
