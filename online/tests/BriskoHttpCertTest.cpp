@@ -95,4 +95,19 @@ TEST_F(BriskoHttpCertTest, ValidateComparesTheRootKey)
     EXPECT_FALSE(BriskoHttpCert::SetTrusted("no certificate here"));
 }
 
+TEST_F(BriskoHttpCertTest, ShippedPinsAreFourRsaRootsThatRefuseTheTestChain)
+{
+    const auto pem = OnlineEnvironment::Get().LoadTextResource(BriskoHttpCert::PINNED_ROOTS_RESOURCE);
+    ASSERT_TRUE(pem);
+    ASSERT_TRUE(BriskoHttpCert::SetTrusted(*pem));
+    std::size_t count = 0;
+    for (auto p = BriskoHttpCert::TrustedPem().find("BEGIN CERTIFICATE"); p != std::string::npos;
+         p = BriskoHttpCert::TrustedPem().find("BEGIN CERTIFICATE", p + 1)) {
+        ++count;
+    }
+    EXPECT_EQ(count, 4u);
+    TestHttpServer server(Hello, TestHttpServer::Fixture("leaf"));
+    EXPECT_EQ(Get(server)->webException, BriskoHttp::TrustFailure);
+}
+
 }  // namespace
