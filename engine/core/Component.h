@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class CloneMap;
+class Engine;
+// Contact types are defined by the physics layer; components only see them by reference.
+class Collider;
+struct Collision;
+struct ControllerColliderHit;
+
+namespace detail {
+class Lifecycle;
+class UpdateList;
+struct Instantiator;
+} // namespace detail
+
+/// A part of a game object. The engine calls the lifecycle hooks below in the order written down
+/// in engine/README.md; override the ones you need. Derive from `Cloneable<YourType, Base>` so
+/// `Instantiate` can copy your fields: the copy constructor copies fields, never the owner.
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    /// The object this component sits on. Valid for the whole life of the component.
+    [[nodiscard]] GameObject& gameObject() const { return *owner_; }
+    [[nodiscard]] Transform& transform() const;
+    /// The name of the owning object.
+    [[nodiscard]] const std::string& name() const;
+
+    /// A field-for-field copy, without owner; used by `Instantiate`. `Cloneable` implements it.
+    [[nodiscard]] virtual std::unique_ptr<Component> Clone() const = 0;
+    /// After a tree was cloned: point references into the original tree at the copy's objects.
+    virtual void RemapReferences(const CloneMap& map) { (void)map; }
+
+    /// Registers a handler for `SendMessage`/`PostMessage` by method name. Handlers are stored
+    /// as member pointers, so they survive cloning; register them in the constructor.
+    template <class T>
+    void RegisterMessage(std::string method, void (T::*handler)(const std::string&)) {
+        messages_.push_back({std::move(method), [handler](Component& self, const std::string& text) {
+                                 (static_cast<T&>(self).*handler)(text);
+                             }});
+    }
+    template <class T>
+    void RegisterMessage(std::string method, void (T::*handler)()) {
+        messages_.push_back({std::move(method), [handler](Component& self, const std::string&) {
+                                 (static_cast<T&>(self).*handler)();
+                             }});
+    }
+    /// Runs this component's handler for `method`; false when it has none.
+    bool ReceiveMessage(std::string_view method, const std::string& text);
+
+    /// True for a component whose object is active in the hierarchy and which is enabled
+    /// (components other than `Behaviour` are always enabled).
+    [[nodiscard]] bool isActiveAndEnabled() const { return enabledCalled_; }
+
+protected:
+    // Lifecycle. Never call a base class's version of Update, LateUpdate or FixedUpdate: the
+    // engine takes a call to the base as "this type has no such step" and stops calling it.
+    /// Once, at the first activation of the object (even when the component is disabled).
+    virtual void Awake() {}
+    /// Each time the component becomes active and enabled.
+    virtual void OnEnable() {}
+    /// Once, before the component's first Update (or FixedUpdate), if it is enabled by then.
+    virtual void Start() {}
+    virtual void Update();
+    virtual void LateUpdate();
+    virtual void FixedUpdate();
+    /// Each time the component stops being active and enabled; its routines are already stopped.
+    virtual void OnDisable() {}
+    /// Once, when a component whose Awake ran is destroyed.
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
+    virtual void OnApplicationFocus(bool focused) { (void)focused; }
+    virtual void OnApplicationQuit() {}
+    // Contacts, called by the physics layer in its step.
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    virtual void OnTriggerStay(Collider& other) { (void)other; }
+    virtual void OnTriggerExit(Collider& other) { (void)other; }
+    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
+    virtual void OnCollisionStay(const Collision& collision) { (void)collision; }
+    virtual void OnCollisionExit(const Collision& collision) { (void)collision; }
+    virtual void OnControllerColliderHit(const ControllerColliderHit& hit) { (void)hit; }
+
+    /// The enabled flag; only `Behaviour` lets it be changed.
+    bool enabled_ = true;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class detail::Lifecycle;
+    friend class detail::UpdateList;
+    friend struct detail::Instantiator;
+    struct MessageHandler {
+        std::string method;
+        std::function<void(Component&, const std::string&)> call;
+    };
+
+    GameObject* owner_ = nullptr;
+    std::vector<MessageHandler> messages_;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool enabledCalled_ = false;
+    std::uint8_t noStep_ = 0;     // bits of the steps the type does not override
+    std::int32_t slots_[3] = {-1, -1, -1}; // index in the update, late and fixed lists
+};
+
+} // namespace engine

@@ -1,0 +1,111 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+namespace {
+std::atomic<Engine*> current{nullptr};
+}
+
+Engine::Engine() {
+    Engine* expected = nullptr;
+    if (!current.compare_exchange_strong(expected, this))
+        throw std::logic_error("an engine::Engine already exists; only one may live at a time");
+    Time::Reset();
+    lifecycle_ = std::make_unique<detail::Lifecycle>();
+    scenes_ = std::make_unique<SceneManager>();
+}
+
+Engine::~Engine() {
+    scenes_->UnloadEverything();
+    scenes_.reset();
+    lifecycle_.reset();
+    current.store(nullptr);
+}
+
+Engine& Engine::Current() {
+    Engine* e = current.load();
+    if (!e) throw std::logic_error("no engine::Engine exists; create one before making objects");
+    return *e;
+}
+
+bool Engine::Exists() { return current.load() != nullptr; }
+
+void Engine::Step(double unscaledSeconds) {
+    if (inFrame_) throw std::logic_error("Engine::Step called from inside a frame");
+    inFrame_ = true;
+    scenes_->inFrame_ = true;
+    Time::BeginFrame(unscaledSeconds);
+    frame_.store(Time::frameCount());
+
+    RunHooks(FramePhase::PollInput);
+    messages_.Deliver(Time::frameCount());
+    lifecycle_->FlushStarts();
+    while (Time::BeginFixedStep()) {
+        lifecycle_->RunFixedUpdate();
+        RunHooks(FramePhase::PhysicsStep);
+        Time::EndFixedStep();
+        lifecycle_->FlushStarts();
+    }
+    lifecycle_->FlushStarts();
+    lifecycle_->RunUpdate();
+    RunHooks(FramePhase::Animators);
+    lifecycle_->RunLateUpdate();
+    RunHooks(FramePhase::Render);
+    lifecycle_->FlushDestroys(Time::timeAsDouble());
+
+    scenes_->inFrame_ = false;
+    scenes_->ProcessLoads();
+    inFrame_ = false;
+}
+
+int Engine::AddHook(FramePhase phase, std::function<void()> hook) {
+    hooks_.push_back({++lastHookId_, phase, std::move(hook)});
+    return lastHookId_;
+}
+
+void Engine::RemoveHook(int id) {
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.id == id; }), hooks_.end());
+}
+
+void Engine::RunHooks(FramePhase phase) {
+    const auto snapshot = hooks_;
+    for (auto& h : snapshot)
+        if (h.phase == phase) h.fn();
+}
+
+template <class F>
+void Engine::Broadcast(F&& call) {
+    std::vector<Ref<Component>> targets;
+    for (Scene* scene : scenes_->LiveScenes())
+        for (GameObject* root : scene->GetRootGameObjects()) {
+            for (Component* c : root->GetComponentsInChildren<Component>(false)) targets.emplace_back(c);
+        }
+    detail::Lifecycle::CallScope scope(*lifecycle_);
+    for (auto& ref : targets)
+        if (Component* c = ref.get(); c && c->gameObject().activeInHierarchy()) call(*c);
+}
+
+void Engine::SendApplicationPause(bool paused) {
+    Broadcast([&](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Engine::SendApplicationFocus(bool focused) {
+    Broadcast([&](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+void Engine::SendApplicationQuit() {
+    Broadcast([](Component& c) { c.OnApplicationQuit(); });
+}
+
+void Engine::PostMessage(std::string objectName, std::string method, std::string text) {
+    messages_.Post(std::move(objectName), std::move(method), std::move(text), frame_.load());
+}
+
+} // namespace engine

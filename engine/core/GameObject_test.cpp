@@ -1,0 +1,139 @@
+#include <thread>
+
+#include "engine/core/TestSupport.h"
+#include "engine/scene/SceneManager.h"
+
+namespace engine {
+namespace {
+
+using testing::EngineTest;
+
+class Tag : public Cloneable<Tag> {
+public:
+    int value = 0;
+};
+
+class Listener : public Cloneable<Listener> {
+public:
+    Listener() {
+        RegisterMessage("MuteGame", &Listener::Mute);
+        RegisterMessage("Ping", &Listener::Ping);
+    }
+    std::vector<std::string> got;
+    int frame = -1;
+    std::thread::id thread;
+
+private:
+    void Mute(const std::string& text) {
+        got.push_back("Mute:" + text);
+        frame = Time::frameCount();
+        thread = std::this_thread::get_id();
+    }
+    void Ping() { got.push_back("Ping"); }
+};
+
+TEST_F(EngineTest, FindsObjectsByNameAndPathAmongActiveOnes) {
+    GameObject* global = GameObject::Create("Global");
+    GameObject* character = GameObject::Create("Character", &global->transform());
+    GameObject* board = GameObject::Create("Board", &character->transform());
+    EXPECT_EQ(GameObject::Find("Board"), board);
+    EXPECT_EQ(GameObject::Find("Global/Character/Board"), board);
+    EXPECT_EQ(global->transform().Find("Character/Board"), &board->transform());
+    EXPECT_EQ(global->transform().Find("Character/Nope"), nullptr);
+    EXPECT_EQ(global->transform().Find("Board"), nullptr) << "Transform::Find walks a path, not the whole tree";
+    character->SetActive(false);
+    EXPECT_EQ(GameObject::Find("Board"), nullptr);
+    EXPECT_EQ(global->transform().Find("Character/Board"), &board->transform()) << "inactive children are found";
+}
+
+TEST_F(EngineTest, ComponentLookupsFollowHierarchyOrderAndInactiveOnlyWhenAsked) {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* a = GameObject::Create("A", &root->transform());
+    GameObject* b = GameObject::Create("B", &root->transform());
+    GameObject* a1 = GameObject::Create("A1", &a->transform());
+    auto* tb = b->AddComponent<Tag>();
+    auto* ta1 = a1->AddComponent<Tag>();
+    auto* ta = a->AddComponent<Tag>();
+    EXPECT_EQ(root->GetComponentInChildren<Tag>(), ta);
+    EXPECT_EQ(root->GetComponentsInChildren<Tag>(), (std::vector<Tag*>{ta, ta1, tb}));
+    a->SetActive(false);
+    EXPECT_EQ(root->GetComponentsInChildren<Tag>(), (std::vector<Tag*>{tb}));
+    EXPECT_EQ(root->GetComponentsInChildren<Tag>(true), (std::vector<Tag*>{ta, ta1, tb}));
+    EXPECT_EQ(a1->GetComponentInParent<Tag>(), nullptr);
+    EXPECT_EQ(a1->GetComponentInParent<Tag>(true), ta1);
+    a1->GetComponent<Tag>()->value = 1;
+    EXPECT_EQ(a1->GetComponentInParent<Transform>(true), &a1->transform());
+}
+
+TEST_F(EngineTest, RefReadsNullOnlyAfterTheDeferredDestroy) {
+    GameObject* go = GameObject::Create("O");
+    Ref<GameObject> obj(go);
+    Ref<Tag> tag(go->AddComponent<Tag>());
+    Ref<Component> asBase = tag;
+    Destroy(go);
+    EXPECT_TRUE(obj) << "a destroy waits for the end of the frame";
+    engine.Step(testing::kFrame);
+    EXPECT_FALSE(obj);
+    EXPECT_EQ(tag, nullptr);
+    EXPECT_EQ(asBase.get(), nullptr);
+}
+
+TEST_F(EngineTest, DestroyingOneComponentKeepsTheObject) {
+    GameObject* go = GameObject::Create("O");
+    Ref<Tag> tag(go->AddComponent<Tag>());
+    Destroy(tag.get());
+    engine.Step(testing::kFrame);
+    EXPECT_FALSE(tag);
+    EXPECT_EQ(go->componentCount(), 1u);
+    EXPECT_THROW(Destroy(&go->transform()), std::invalid_argument);
+}
+
+TEST_F(EngineTest, TimedDestroyWaitsForScaledTime) {
+    Ref<GameObject> obj(GameObject::Create("O"));
+    Destroy(obj.get(), 0.5f);
+    StepFrames(20);
+    EXPECT_TRUE(obj);
+    StepFrames(15);
+    EXPECT_FALSE(obj);
+}
+
+TEST_F(EngineTest, SendMessageCallsEveryHandlerOnTheObjectAtOnce) {
+    GameObject* go = GameObject::Create("Global");
+    auto* first = go->AddComponent<Listener>();
+    auto* second = go->AddComponent<Listener>();
+    go->AddComponent<Tag>();
+    EXPECT_EQ(go->SendMessage("MuteGame", "x"), 2);
+    EXPECT_EQ(go->SendMessage("Ping"), 2);
+    EXPECT_EQ(go->SendMessage("Unknown"), 0);
+    EXPECT_EQ(first->got, (std::vector<std::string>{"Mute:x", "Ping"}));
+    EXPECT_EQ(second->got, first->got);
+}
+
+TEST_F(EngineTest, PostedMessageFromAWorkerArrivesOnTheMainThreadInALaterFrame) {
+    auto* listener = GameObject::Create("Global")->AddComponent<Listener>();
+    engine.Step(testing::kFrame);
+    const int postedIn = Time::frameCount();
+    std::thread worker([] { PostMessage("Global", "MuteGame", "from worker"); });
+    worker.join();
+    EXPECT_TRUE(listener->got.empty());
+    engine.Step(testing::kFrame);
+    EXPECT_EQ(listener->got, (std::vector<std::string>{"Mute:from worker"}));
+    EXPECT_EQ(listener->frame, postedIn + 1);
+    EXPECT_EQ(listener->thread, std::this_thread::get_id());
+}
+
+TEST_F(EngineTest, MessagePostedDuringAFrameWaitsForTheNext) {
+    auto* listener = GameObject::Create("Global")->AddComponent<Listener>();
+    PostMessage("Nobody", "MuteGame", "dropped");
+    struct Poster : Cloneable<Poster> {
+        void Update() override { PostMessage("Global", "Ping"); }
+    };
+    GameObject::Create("P")->AddComponent<Poster>();
+    engine.Step(testing::kFrame);
+    EXPECT_TRUE(listener->got.empty());
+    engine.Step(testing::kFrame);
+    EXPECT_EQ(listener->got, (std::vector<std::string>{"Ping"}));
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,222 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/euler_angles.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+glm::quat FromEuler(glm::vec3 degrees) {
+    const glm::vec3 r = glm::radians(degrees);
+    // Roll about z first, then pitch about x, then yaw about y.
+    return glm::normalize(glm::quat_cast(glm::eulerAngleYXZ(r.y, r.x, r.z)));
+}
+
+float Wrap360(float degrees) {
+    float d = std::fmod(degrees, 360.0f);
+    if (d < 0) d += 360.0f;
+    return d >= 360.0f ? 0.0f : d;
+}
+
+glm::vec3 ToEuler(glm::quat q) {
+    float y = 0, x = 0, z = 0;
+    glm::extractEulerAngleYXZ(glm::mat4_cast(q), y, x, z);
+    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+} // namespace
+
+Transform::Transform(const Transform& other)
+    : Component(other), localPosition_(other.localPosition_), localRotation_(other.localRotation_),
+      localScale_(other.localScale_) {}
+
+Transform::~Transform() = default;
+
+std::unique_ptr<Component> Transform::Clone() const { return std::make_unique<Transform>(*this); }
+
+glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = FromEuler(degrees); }
+
+glm::vec3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(glm::vec3 p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
+
+glm::quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(glm::quat q) {
+    q = glm::normalize(q);
+    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+}
+
+glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
+void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(FromEuler(degrees)); }
+
+glm::vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::SetPositionAndRotation(glm::vec3 p, glm::quat q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.0f), localScale_);
+    return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+glm::vec3 Transform::TransformPoint(glm::vec3 p) const {
+    return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 p) const {
+    return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformDirection(glm::vec3 d) const { return glm::inverse(rotation()) * d; }
+
+glm::vec3 Transform::TransformVector(glm::vec3 v) const {
+    return glm::vec3(localToWorldMatrix() * glm::vec4(v, 0.0f));
+}
+
+glm::vec3 Transform::InverseTransformVector(glm::vec3 v) const {
+    return glm::vec3(worldToLocalMatrix() * glm::vec4(v, 0.0f));
+}
+
+void Transform::Translate(glm::vec3 delta, Space space) {
+    SetPosition(position() + (space == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(glm::vec3 eulerDegrees, Space space) {
+    const glm::quat q = FromEuler(eulerDegrees);
+    if (space == Space::Self) localRotation_ = glm::normalize(localRotation_ * q);
+    else SetRotation(q * rotation());
+}
+
+void Transform::Rotate(glm::vec3 axis, float degrees, Space space) {
+    const glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    if (space == Space::Self) localRotation_ = glm::normalize(localRotation_ * q);
+    else SetRotation(q * rotation());
+}
+
+void Transform::RotateAround(glm::vec3 point, glm::vec3 axis, float degrees) {
+    const glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    SetPosition(point + q * (position() - point));
+    SetRotation(q * rotation());
+}
+
+void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
+    const glm::vec3 dir = target - position();
+    if (glm::dot(dir, dir) < 1e-12f) return;
+    SetRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+Transform* Transform::GetChild(std::size_t index) const {
+    if (index >= children_.size()) throw std::out_of_range("child index out of range");
+    return &children_[index]->transform();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* t = this;
+    while (t && !path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view step = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (auto& child : t->children_)
+            if (child->name() == step) {
+                next = &child->transform();
+                break;
+            }
+        t = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(t == this ? nullptr : t);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+std::vector<std::unique_ptr<GameObject>>& Transform::OwnerList() const {
+    if (parent_) return parent_->children_;
+    Scene* scene = gameObject().scene_;
+    if (!scene) throw std::logic_error("this object has no owner yet");
+    return scene->roots_;
+}
+
+std::unique_ptr<GameObject> Transform::TakeFromOwner() {
+    auto& list = OwnerList();
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& u) { return u.get() == &gameObject(); });
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    list.erase(it);
+    return owned;
+}
+
+std::size_t Transform::GetSiblingIndex() const {
+    auto& list = OwnerList();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == &gameObject()) return i;
+    return 0;
+}
+
+void Transform::SetSiblingIndex(std::size_t index) {
+    auto& list = OwnerList();
+    std::unique_ptr<GameObject> owned = TakeFromOwner();
+    index = std::min(index, list.size());
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(OwnerList().size()); }
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (parent && parent->IsChildOf(*this))
+        throw std::invalid_argument("cannot parent a transform to itself or one of its descendants");
+    const glm::vec3 worldPos = position();
+    const glm::quat worldRot = rotation();
+    const glm::vec3 worldScale = lossyScale();
+    Scene* scene = gameObject().scene();
+
+    std::unique_ptr<GameObject> owned = TakeFromOwner();
+    GameObject& go = gameObject();
+    parent_ = parent;
+    if (parent) {
+        go.scene_ = nullptr;
+        parent->children_.push_back(std::move(owned));
+    } else {
+        go.scene_ = scene;
+        scene->roots_.push_back(std::move(owned));
+    }
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const glm::vec3 parentScale = parent ? parent->lossyScale() : glm::vec3(1.0f);
+        localScale_ = worldScale / parentScale;
+    }
+    Engine::Current().lifecycle().Refresh(go);
+}
+
+} // namespace engine
