@@ -108,14 +108,6 @@ TestHttpServer::~TestHttpServer()
 {
     stop_ = true;
     acceptThread_.join();
-    std::vector<std::thread> workers;
-    {
-        std::lock_guard lock(mutex_);
-        workers.swap(workers_);
-    }
-    for (auto& w : workers) {
-        w.join();
-    }
     ::close(listenFd_);
     SSL_CTX_free(static_cast<SSL_CTX*>(sslCtx_));
 }
@@ -148,8 +140,7 @@ void TestHttpServer::AcceptLoop()
         if (fd < 0) {
             continue;
         }
-        std::lock_guard lock(mutex_);
-        workers_.emplace_back([this, fd] { Serve(fd); });
+        Serve(fd);
     }
 }
 

@@ -40,8 +40,8 @@ struct TestReply {
     int delayMs = 0;                         ///< wait before answering (cut short when the server stops)
 };
 
-/// A small HTTP/1.1 server on 127.0.0.1 for the online tests, plain or TLS, one
-/// thread per connection, one request per connection.
+/// A small HTTP/1.1 server on 127.0.0.1 for the online tests, plain or TLS. It
+/// serves one connection at a time, one request per connection, on its own thread.
 class TestHttpServer {
 public:
     using Handler = std::function<TestReply(const TestRequest&)>;
@@ -80,6 +80,5 @@ private:
     std::atomic<bool> stop_{false};
     std::thread acceptThread_;
     mutable std::mutex mutex_;
-    std::vector<std::thread> workers_;
     std::vector<TestRequest> requests_;
 };
