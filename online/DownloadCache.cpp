@@ -55,6 +55,13 @@ DownloadCache::DownloadCache(std::string name, bool useTemporaryCache, int capac
     Clean();
 }
 
+DownloadCache::~DownloadCache()
+{
+    for (auto& [name, pending] : pendingFetches_) {
+        pending.http->onResponse = nullptr;
+    }
+}
+
 HttpTime DownloadCache::Now()
 {
     return OnlineEnvironment::Get().UtcNow();

@@ -34,6 +34,10 @@ public:
     /// `useTemporaryCache`, else its files folder. `capacity` below 1 means no limit.
     /// Throws std::invalid_argument for a name that is empty or not a plain folder name.
     DownloadCache(std::string name, bool useTemporaryCache, int capacity, bool encrypt);
+    /// Fetches still in flight finish without answering.
+    ~DownloadCache();
+    DownloadCache(const DownloadCache&) = delete;
+    DownloadCache& operator=(const DownloadCache&) = delete;
 
     /// "res:<name>" answers the text resource's bytes; other URIs go through the cache
     /// under the URI's hash.

@@ -168,6 +168,28 @@ TEST_F(DownloadCacheTest, RangesAreStoredAndServedWhereTheyFit)
     EXPECT_EQ(Bytes(cache, "id2", net_.server().Url("/other"), 2, 4), "234");
 }
 
+TEST_F(DownloadCacheTest, EncryptedCachesServeRangesFromTheWholeFile)
+{
+    DownloadCache cache("config", false, -1, true);
+    net_.Set([](const TestRequest&) { return Binary("0123456789", {{"Cache-Control", "max-age=600"}}); });
+    const std::string uri = net_.server().Url("/doc");
+    EXPECT_EQ(Bytes(cache, "doc", uri), "0123456789");
+    EXPECT_EQ(Bytes(cache, "doc", uri, 3, 5), "345");
+    EXPECT_EQ(Bytes(cache, "doc", uri, 8, 0), "89");
+    EXPECT_EQ(net_.server().RequestCount(), 1u);
+}
+
+TEST_F(DownloadCacheTest, DestroyedCacheIgnoresLateAnswers)
+{
+    auto cache = std::make_unique<DownloadCache>("images", false, -1, false);
+    net_.Set([](const TestRequest&) { return Binary("late", {{"Cache-Control", "max-age=600"}}); });
+    bool answered = false;
+    cache->FetchBytes("late", net_.server().Url("/late"), [&](std::optional<DownloadCache::Bytes>) { answered = true; });
+    cache.reset();
+    ASSERT_TRUE(PumpUntil([] { return BriskoHttp::InFlight() == 0; }));
+    EXPECT_FALSE(answered);
+}
+
 TEST_F(DownloadCacheTest, LeastRecentlyUsedEntryIsEvictedAlsoAfterARestart)
 {
     net_.Set([](const TestRequest& req) { return Binary(req.target, {{"Cache-Control", "max-age=600"}}); });
