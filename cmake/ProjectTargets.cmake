@@ -13,6 +13,54 @@ function(zs_project_target target)
     target_link_libraries(${target} PRIVATE zs_flags)
 endfunction()
 
+# Content files name component and asset types; each folder that defines some registers them
+# in one function and lists it here: zs_register_types(<engine|game> <function>). The engine's
+# functions live in namespace engine, the game's in the global namespace. Every executable gets
+# a generated source that calls them before main (a registrar inside a static library would be
+# dropped by the linker).
+set(ZS_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+function(zs_register_types library function)
+    set_property(GLOBAL APPEND PROPERTY ZS_TYPES_${library} ${function})
+endfunction()
+
+# zs_type_sources(<out-var> <libs...>): the generated registration sources for an executable
+# that links `libs`.
+function(zs_type_sources out)
+    set(sources)
+    if("engine" IN_LIST ARGN OR "game" IN_LIST ARGN OR "platform" IN_LIST ARGN)
+        list(APPEND sources ${ZS_GENERATED_DIR}/RegisterEngineTypes.cpp)
+    endif()
+    if("game" IN_LIST ARGN)
+        list(APPEND sources ${ZS_GENERATED_DIR}/RegisterGameTypes.cpp)
+    endif()
+    set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# Writes the registration sources; called once, after every folder was added.
+function(zs_generate_type_registration)
+    foreach(library Engine Game)
+        string(TOLOWER ${library} key)
+        get_property(functions GLOBAL PROPERTY ZS_TYPES_${key})
+        if(key STREQUAL "engine")
+            set(ZS_OPEN "namespace engine {\n")
+            set(ZS_CLOSE "} // namespace engine\n")
+            set(prefix "engine::")
+        else()
+            set(ZS_OPEN "")
+            set(ZS_CLOSE "")
+            set(prefix "::")
+        endif()
+        set(ZS_DECLARATIONS "")
+        set(ZS_CALLS "")
+        foreach(fn ${functions})
+            string(APPEND ZS_DECLARATIONS "void ${fn}();\n")
+            string(APPEND ZS_CALLS "        ${prefix}${fn}();\n")
+        endforeach()
+        set(ZS_LIBRARY ${key})
+        configure_file(${CMAKE_SOURCE_DIR}/cmake/RegisterTypes.cpp.in ${ZS_GENERATED_DIR}/Register${library}Types.cpp)
+    endforeach()
+endfunction()
+
 # zs_add_tests(<name> SOURCES <files...> LIBS <targets...>): one test executable
 # per folder, registered with CTest test by test.
 function(zs_add_tests name)
@@ -20,7 +68,8 @@ function(zs_add_tests name)
         return()
     endif()
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
+    zs_type_sources(types ${ARG_LIBS})
+    add_executable(${name} ${ARG_SOURCES} ${types})
     zs_project_target(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE
@@ -34,7 +83,8 @@ endfunction()
 # zs_add_bench(<name> SOURCES <files...> LIBS <targets...>)
 function(zs_add_bench name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
+    zs_type_sources(types ${ARG_LIBS})
+    add_executable(${name} ${ARG_SOURCES} ${types})
     zs_project_target(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()

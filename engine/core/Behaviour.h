@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/routines/Routine.h"
 
 namespace engine {
 
@@ -18,6 +19,17 @@ public:
     /// Enabling an active object's behaviour calls OnEnable (and queues Start); disabling calls
     /// OnDisable and stops its routines.
     void SetEnabled(bool enabled);
+
+    /// Starts a routine on this behaviour and runs it at once up to its first wait. It stops
+    /// when it ends, when this behaviour is disabled or destroyed, or its object deactivated.
+    /// On a behaviour that is not active and enabled nothing runs and the handle reads done.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& routine);
+    void StopAllRoutines();
+
+private:
+    friend class RoutineScheduler;
+    std::vector<std::shared_ptr<detail::RoutineState>> routines_;
 };
 
 } // namespace engine

@@ -69,6 +69,17 @@ public:
     /// (components other than `Behaviour` are always enabled).
     [[nodiscard]] bool isActiveAndEnabled() const { return enabledCalled_; }
 
+    // Contacts, called by the physics layer from its step (on every component of the objects
+    // involved), and the animation layer's call after it has posed this object.
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    virtual void OnTriggerStay(Collider& other) { (void)other; }
+    virtual void OnTriggerExit(Collider& other) { (void)other; }
+    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
+    virtual void OnCollisionStay(const Collision& collision) { (void)collision; }
+    virtual void OnCollisionExit(const Collision& collision) { (void)collision; }
+    virtual void OnControllerColliderHit(const ControllerColliderHit& hit) { (void)hit; }
+    virtual void OnAnimatorMove() {}
+
 protected:
     // Lifecycle. Never call a base class's version of Update, LateUpdate or FixedUpdate: the
     // engine takes a call to the base as "this type has no such step" and stops calling it.
@@ -88,15 +99,6 @@ protected:
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationFocus(bool focused) { (void)focused; }
     virtual void OnApplicationQuit() {}
-    // Contacts, called by the physics layer in its step.
-    virtual void OnTriggerEnter(Collider& other) { (void)other; }
-    virtual void OnTriggerStay(Collider& other) { (void)other; }
-    virtual void OnTriggerExit(Collider& other) { (void)other; }
-    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
-    virtual void OnCollisionStay(const Collision& collision) { (void)collision; }
-    virtual void OnCollisionExit(const Collision& collision) { (void)collision; }
-    virtual void OnControllerColliderHit(const ControllerColliderHit& hit) { (void)hit; }
-
     /// The enabled flag; only `Behaviour` lets it be changed.
     bool enabled_ = true;
 

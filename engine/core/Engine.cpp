@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
+#include "engine/routines/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 
@@ -19,12 +20,15 @@ Engine::Engine() {
         throw std::logic_error("an engine::Engine already exists; only one may live at a time");
     Time::Reset();
     lifecycle_ = std::make_unique<detail::Lifecycle>();
+    routines_ = std::make_unique<RoutineScheduler>();
+    lifecycle_->onStopped = [this](Component& c) { routines_->StopAll(c); };
     scenes_ = std::make_unique<SceneManager>();
 }
 
 Engine::~Engine() {
     scenes_->UnloadEverything();
     scenes_.reset();
+    routines_.reset();
     lifecycle_.reset();
     current.store(nullptr);
 }
@@ -39,6 +43,16 @@ bool Engine::Exists() { return current.load() != nullptr; }
 
 void Engine::Step(double unscaledSeconds) {
     if (inFrame_) throw std::logic_error("Engine::Step called from inside a frame");
+    // An exception from a component or routine leaves the rest of the frame undone but the
+    // engine ready for the next frame.
+    struct FrameScope {
+        Engine& e;
+        ~FrameScope() {
+            Time::EndFixedStep();
+            e.scenes_->inFrame_ = false;
+            e.inFrame_ = false;
+        }
+    } scope{*this};
     inFrame_ = true;
     scenes_->inFrame_ = true;
     Time::BeginFrame(unscaledSeconds);
@@ -50,19 +64,21 @@ void Engine::Step(double unscaledSeconds) {
     while (Time::BeginFixedStep()) {
         lifecycle_->RunFixedUpdate();
         RunHooks(FramePhase::PhysicsStep);
+        routines_->Run(RoutineScheduler::Pass::Fixed);
         Time::EndFixedStep();
         lifecycle_->FlushStarts();
     }
     lifecycle_->FlushStarts();
     lifecycle_->RunUpdate();
+    routines_->Run(RoutineScheduler::Pass::Update);
     RunHooks(FramePhase::Animators);
     lifecycle_->RunLateUpdate();
     RunHooks(FramePhase::Render);
+    routines_->Run(RoutineScheduler::Pass::EndOfFrame);
     lifecycle_->FlushDestroys(Time::timeAsDouble());
 
     scenes_->inFrame_ = false;
     scenes_->ProcessLoads();
-    inFrame_ = false;
 }
 
 int Engine::AddHook(FramePhase phase, std::function<void()> hook) {
@@ -107,5 +123,7 @@ void Engine::SendApplicationQuit() {
 void Engine::PostMessage(std::string objectName, std::string method, std::string text) {
     messages_.Post(std::move(objectName), std::move(method), std::move(text), frame_.load());
 }
+
+void Engine::RunOnMainThread(std::function<void()> work) { messages_.Post(std::move(work), frame_.load()); }
 
 } // namespace engine

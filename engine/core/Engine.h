@@ -36,9 +36,15 @@ public:
     [[nodiscard]] static Engine& Current();
     [[nodiscard]] static bool Exists();
 
-    /// Runs one frame of `unscaledSeconds` (the real frame time, or 1/60 s headless).
+    /// Runs one frame of `unscaledSeconds` (the real frame time, or 1/60 s headless), in the
+    /// order of engine/README.md. An exception thrown by a component or a routine leaves the
+    /// frame there and reaches the caller; the next `Step` runs normally.
     void Step(double unscaledSeconds);
     [[nodiscard]] bool inFrame() const { return inFrame_; }
+
+    /// Asks the main loop to stop after this frame.
+    void Quit() { quitRequested_ = true; }
+    [[nodiscard]] bool quitRequested() const { return quitRequested_; }
 
     /// Adds a callback to a phase of every frame; the id removes it.
     int AddHook(FramePhase phase, std::function<void()> hook);
@@ -51,9 +57,12 @@ public:
 
     /// Thread-safe; see engine::PostMessage.
     void PostMessage(std::string objectName, std::string method, std::string text);
+    /// Thread-safe; see engine::RunOnMainThread.
+    void RunOnMainThread(std::function<void()> work);
 
     [[nodiscard]] detail::Lifecycle& lifecycle() { return *lifecycle_; }
     [[nodiscard]] SceneManager& scenes() { return *scenes_; }
+    [[nodiscard]] RoutineScheduler& routines() { return *routines_; }
 
 private:
     void RunHooks(FramePhase phase);
@@ -66,11 +75,13 @@ private:
         std::function<void()> fn;
     };
     std::unique_ptr<detail::Lifecycle> lifecycle_;
+    std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<SceneManager> scenes_;
     MessageQueue messages_;
     std::vector<Hook> hooks_;
     int lastHookId_ = 0;
     bool inFrame_ = false;
+    bool quitRequested_ = false;
     std::atomic<int> frame_{0};
 };
 

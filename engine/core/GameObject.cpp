@@ -22,27 +22,29 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-    Engine& engine = Engine::Current();
+    if (!parent) return Create(std::move(name), Engine::Current().scenes().GetActiveScene());
     std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
     GameObject* go = owned.get();
-    if (parent) {
-        go->transform_->parent_ = parent;
-        parent->children_.push_back(std::move(owned));
-    } else {
-        Scene& scene = engine.scenes().GetActiveScene();
-        go->scene_ = &scene;
-        scene.roots_.push_back(std::move(owned));
-    }
-    engine.lifecycle().Refresh(*go);
+    go->transform_->parent_ = parent;
+    parent->children_.push_back(std::move(owned));
+    Engine::Current().lifecycle().Refresh(*go);
+    return go;
+}
+
+GameObject* GameObject::Create(std::string name, Scene& scene) {
+    std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
+    GameObject* go = owned.get();
+    go->scene_ = &scene;
+    scene.roots_.push_back(std::move(owned));
+    Engine::Current().lifecycle().Refresh(*go);
     return go;
 }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
     const auto slash = nameOrPath.find('/');
     const std::string_view first = nameOrPath.substr(0, slash);
-    SceneManager& scenes = Engine::Current().scenes();
-    for (std::size_t i = 0; i < scenes.sceneCount(); ++i) {
-        for (auto& root : scenes.GetSceneAt(i).roots_) {
+    for (Scene* scene : Engine::Current().scenes().LiveScenes()) {
+        for (auto& root : scene->roots_) {
             if (!root->activeInHierarchy_) continue;
             GameObject* found = nullptr;
             if (slash == std::string_view::npos) {

@@ -23,6 +23,9 @@ public:
     /// Creates an empty, active object at the root of the active scene, or under `parent`
     /// (placed at the parent's origin).
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+    /// Creates an empty, active object at the root of `scene` (the template store included, where
+    /// it never wakes).
+    static GameObject* Create(std::string name, Scene& scene);
     /// The first object, active in the hierarchy, in the loaded scenes whose name (or path of
     /// names from a root, "Global/Audio") matches; null when none does.
     [[nodiscard]] static GameObject* Find(std::string_view nameOrPath);

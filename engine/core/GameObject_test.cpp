@@ -111,6 +111,7 @@ TEST_F(EngineTest, SendMessageCallsEveryHandlerOnTheObjectAtOnce) {
 
 TEST_F(EngineTest, PostedMessageFromAWorkerArrivesOnTheMainThreadInALaterFrame) {
     auto* listener = GameObject::Create("Global")->AddComponent<Listener>();
+    DontDestroyOnLoad(&listener->gameObject());
     engine.Step(testing::kFrame);
     const int postedIn = Time::frameCount();
     std::thread worker([] { PostMessage("Global", "MuteGame", "from worker"); });
@@ -120,6 +121,23 @@ TEST_F(EngineTest, PostedMessageFromAWorkerArrivesOnTheMainThreadInALaterFrame) 
     EXPECT_EQ(listener->got, (std::vector<std::string>{"Mute:from worker"}));
     EXPECT_EQ(listener->frame, postedIn + 1);
     EXPECT_EQ(listener->thread, std::this_thread::get_id());
+}
+
+TEST_F(EngineTest, WorkPostedFromAWorkerRunsOnTheMainThreadInOrderWithMessages) {
+    auto* listener = GameObject::Create("Global")->AddComponent<Listener>();
+    std::vector<std::string> order;
+    std::thread::id ranOn;
+    std::thread worker([&] {
+        PostMessage("Global", "Ping");
+        RunOnMainThread([&] {
+            order = listener->got;
+            ranOn = std::this_thread::get_id();
+        });
+    });
+    worker.join();
+    engine.Step(testing::kFrame);
+    EXPECT_EQ(order, (std::vector<std::string>{"Ping"}));
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
 TEST_F(EngineTest, MessagePostedDuringAFrameWaitsForTheNext) {
@@ -133,6 +151,30 @@ TEST_F(EngineTest, MessagePostedDuringAFrameWaitsForTheNext) {
     EXPECT_TRUE(listener->got.empty());
     engine.Step(testing::kFrame);
     EXPECT_EQ(listener->got, (std::vector<std::string>{"Ping"}));
+}
+
+} // namespace
+} // namespace engine
+
+namespace engine {
+namespace {
+
+class ThrowsOnDestroy : public Cloneable<ThrowsOnDestroy> {
+protected:
+    void OnDestroy() override { throw std::runtime_error("fault in OnDestroy"); }
+};
+
+TEST_F(EngineTest, AThrowingOnDestroyStillFreesItsObjectAndLeavesLaterDestroysQueued) {
+    Ref<GameObject> faulty(GameObject::Create("Faulty"));
+    faulty->AddComponent<ThrowsOnDestroy>();
+    Ref<GameObject> next(GameObject::Create("Next"));
+    Destroy(faulty.get());
+    Destroy(next.get());
+    EXPECT_THROW(engine.Step(testing::kFrame), std::runtime_error);
+    EXPECT_FALSE(faulty);
+    EXPECT_TRUE(next);
+    engine.Step(testing::kFrame);
+    EXPECT_FALSE(next);
 }
 
 } // namespace

@@ -69,8 +69,7 @@ TEST_F(EngineTest, InstantiatePlacesLocallyOrInWorldSpaceUnderAParent) {
 }
 
 TEST_F(EngineTest, TemplatesNeverWakeButTheirCopiesDo) {
-    GameObject* tmpl = GameObject::Create("Pickup");
-    engine.scenes().MoveGameObjectToScene(*tmpl, engine.scenes().templateScene());
+    GameObject* tmpl = GameObject::Create("Pickup", engine.scenes().templateScene());
     tmpl->AddComponent<testing::Recorder>(&log, "t");
     EXPECT_FALSE(tmpl->activeInHierarchy());
     EXPECT_TRUE(log.empty());

@@ -191,9 +191,15 @@ void Lifecycle::FlushDestroys(double scaledTime) {
         std::move(keep, destroys_.end(), std::back_inserter(due));
         destroys_.erase(keep, destroys_.end());
         if (due.empty()) return;
-        for (auto& p : due) {
-            if (GameObject* go = p.object.get()) DestroyObject(*go);
-            else if (Component* c = p.component.get()) DestroyComponent(*c);
+        for (std::size_t i = 0; i < due.size(); ++i) {
+            try {
+                if (GameObject* go = due[i].object.get()) DestroyObject(*go);
+                else if (Component* c = due[i].component.get()) DestroyComponent(*c);
+            } catch (...) {
+                // The rest still go at the next flush.
+                destroys_.insert(destroys_.end(), due.begin() + static_cast<std::ptrdiff_t>(i) + 1, due.end());
+                throw;
+            }
         }
     }
 }
@@ -233,31 +239,35 @@ void Lifecycle::DestroyNow(Component& c) {
 void Lifecycle::DestroyObject(GameObject& go) {
     if (go.dying_) return;
     // Deactivate the subtree (OnDisable, depth-first), then OnDestroy depth-first, then free.
+    // The object is freed even when one of those calls throws; the exception then goes on.
     go.dying_ = true;
+    struct Free {
+        Lifecycle& l;
+        GameObject& go;
+        ~Free() {
+            // Components added during OnDestroy are forgotten as the tree goes.
+            auto forgetAll = [&](auto& self, GameObject& g) -> void {
+                for (auto& c : g.components_) l.Forget(*c);
+                for (auto& child : g.transform_->children_) self(self, *child);
+            };
+            forgetAll(forgetAll, go);
+            std::unique_ptr<GameObject> owned = go.transform_->TakeFromOwner();
+        }
+    } free{*this, go};
     Refresh(go);
-    {
-        CallScope scope(*this);
-        auto destroyCalls = [&](auto& self, GameObject& g) -> void {
-            for (std::size_t i = 0; i < g.components_.size(); ++i) {
-                Component& c = *g.components_[i];
-                Forget(c);
-                if (c.awoken_) {
-                    c.awoken_ = false;
-                    c.OnDestroy();
-                }
+    CallScope scope(*this);
+    auto destroyCalls = [&](auto& self, GameObject& g) -> void {
+        for (std::size_t i = 0; i < g.components_.size(); ++i) {
+            Component& c = *g.components_[i];
+            Forget(c);
+            if (c.awoken_) {
+                c.awoken_ = false;
+                c.OnDestroy();
             }
-            for (std::size_t i = 0; i < g.transform_->children_.size(); ++i)
-                self(self, *g.transform_->children_[i]);
-        };
-        destroyCalls(destroyCalls, go);
-    }
-    // Components added during OnDestroy are forgotten as the tree goes.
-    auto forgetAll = [&](auto& self, GameObject& g) -> void {
-        for (auto& c : g.components_) Forget(*c);
-        for (auto& child : g.transform_->children_) self(self, *child);
+        }
+        for (std::size_t i = 0; i < g.transform_->children_.size(); ++i) self(self, *g.transform_->children_[i]);
     };
-    forgetAll(forgetAll, go);
-    std::unique_ptr<GameObject> owned = go.transform_->TakeFromOwner();
+    destroyCalls(destroyCalls, go);
 }
 
 } // namespace engine::detail

@@ -58,6 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       {"p1.Awake", "p1.OnEnable", "p2.Awake", "p2.OnEnable", "a.Awake", "a.OnEnable", "g.Awake",
                        "g.OnEnable", "b.Awake", "b.OnEnable"}},
+        LifecycleCase{"AnInstantiatedCopyWakesDepthFirstOnceWhole",
+                      [](Engine&, Log& log) {
+                          GameObject* holder = nullptr;
+                          GameObject* p = BuildTree(log, holder);
+                          Instantiate(*p);
+                      },
+                      {"p1.Awake", "p1.OnEnable", "p2.Awake", "p2.OnEnable", "a.Awake", "a.OnEnable", "g.Awake",
+                       "g.OnEnable", "b.Awake", "b.OnEnable"}},
         LifecycleCase{"InactiveChildSleepsUntilActivated",
                       [](Engine&, Log& log) {
                           GameObject* holder = nullptr;

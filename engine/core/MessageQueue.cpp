@@ -9,7 +9,12 @@ namespace engine {
 
 void MessageQueue::Post(std::string objectName, std::string method, std::string text, int frame) {
     std::lock_guard lock(mutex_);
-    queue_.push_back({std::move(objectName), std::move(method), std::move(text), frame});
+    queue_.push_back({std::move(objectName), std::move(method), std::move(text), nullptr, frame});
+}
+
+void MessageQueue::Post(std::function<void()> work, int frame) {
+    std::lock_guard lock(mutex_);
+    queue_.push_back({{}, {}, {}, std::move(work), frame});
 }
 
 void MessageQueue::Deliver(int frame) {
@@ -20,12 +25,16 @@ void MessageQueue::Deliver(int frame) {
         due.assign(std::make_move_iterator(queue_.begin()), std::make_move_iterator(later));
         queue_.erase(queue_.begin(), later);
     }
-    for (auto& m : due)
-        if (GameObject* target = GameObject::Find(m.objectName)) target->SendMessage(m.method, m.text);
+    for (auto& m : due) {
+        if (m.work) m.work();
+        else if (GameObject* target = GameObject::Find(m.objectName)) target->SendMessage(m.method, m.text);
+    }
 }
 
 void PostMessage(std::string objectName, std::string method, std::string text) {
     Engine::Current().PostMessage(std::move(objectName), std::move(method), std::move(text));
 }
+
+void RunOnMainThread(std::function<void()> work) { Engine::Current().RunOnMainThread(std::move(work)); }
 
 } // namespace engine

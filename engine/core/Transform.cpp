@@ -4,33 +4,14 @@
 #include <stdexcept>
 
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtx/euler_angles.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Quat.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
 
-namespace {
-glm::quat FromEuler(glm::vec3 degrees) {
-    const glm::vec3 r = glm::radians(degrees);
-    // Roll about z first, then pitch about x, then yaw about y.
-    return glm::normalize(glm::quat_cast(glm::eulerAngleYXZ(r.y, r.x, r.z)));
-}
-
-float Wrap360(float degrees) {
-    float d = std::fmod(degrees, 360.0f);
-    if (d < 0) d += 360.0f;
-    return d >= 360.0f ? 0.0f : d;
-}
-
-glm::vec3 ToEuler(glm::quat q) {
-    float y = 0, x = 0, z = 0;
-    glm::extractEulerAngleYXZ(glm::mat4_cast(q), y, x, z);
-    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
-}
-} // namespace
 
 Transform::Transform(const Transform& other)
     : Component(other), localPosition_(other.localPosition_), localRotation_(other.localRotation_),
@@ -40,8 +21,8 @@ Transform::~Transform() = default;
 
 std::unique_ptr<Component> Transform::Clone() const { return std::make_unique<Transform>(*this); }
 
-glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = FromEuler(degrees); }
+glm::vec3 Transform::localEulerAngles() const { return Quat::ToEuler(localRotation_); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = Quat::Euler(degrees); }
 
 glm::vec3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -60,8 +41,8 @@ void Transform::SetRotation(glm::quat q) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
 }
 
-glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
-void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(FromEuler(degrees)); }
+glm::vec3 Transform::eulerAngles() const { return Quat::ToEuler(rotation()); }
+void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
 
 glm::vec3 Transform::lossyScale() const {
     return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
@@ -103,19 +84,19 @@ void Transform::Translate(glm::vec3 delta, Space space) {
 }
 
 void Transform::Rotate(glm::vec3 eulerDegrees, Space space) {
-    const glm::quat q = FromEuler(eulerDegrees);
+    const glm::quat q = Quat::Euler(eulerDegrees);
     if (space == Space::Self) localRotation_ = glm::normalize(localRotation_ * q);
     else SetRotation(q * rotation());
 }
 
 void Transform::Rotate(glm::vec3 axis, float degrees, Space space) {
-    const glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    const glm::quat q = Quat::AngleAxis(degrees, axis);
     if (space == Space::Self) localRotation_ = glm::normalize(localRotation_ * q);
     else SetRotation(q * rotation());
 }
 
 void Transform::RotateAround(glm::vec3 point, glm::vec3 axis, float degrees) {
-    const glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    const glm::quat q = Quat::AngleAxis(degrees, axis);
     SetPosition(point + q * (position() - point));
     SetRotation(q * rotation());
 }
@@ -123,7 +104,7 @@ void Transform::RotateAround(glm::vec3 point, glm::vec3 axis, float degrees) {
 void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
     const glm::vec3 dir = target - position();
     if (glm::dot(dir, dir) < 1e-12f) return;
-    SetRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
+    SetRotation(Quat::LookRotation(dir, worldUp));
 }
 
 Transform& Transform::root() {

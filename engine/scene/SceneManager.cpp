@@ -74,7 +74,9 @@ std::vector<Scene*> SceneManager::LiveScenes() const {
 
 void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
     BuildAt(buildIndex);
-    if (inFrame_) pending_.push_back({buildIndex, mode});
+    // A load asked while another runs (from a build function or a load event) waits for the
+    // end of the next frame rather than tearing down the scene being loaded.
+    if (inFrame_ || loading_) pending_.push_back({buildIndex, mode});
     else LoadNow(buildIndex, mode);
 }
 
@@ -101,6 +103,12 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(std::string_vie
 
 void SceneManager::LoadNow(int buildIndex, LoadSceneMode mode) {
     const Build& build = BuildAt(buildIndex);
+    struct LoadingScope {
+        bool& flag;
+        bool was;
+        ~LoadingScope() { flag = was; }
+    } scope{loading_, loading_};
+    loading_ = true;
     if (mode == LoadSceneMode::Single) {
         while (!loaded_.empty()) Unload(*loaded_.front());
     }

@@ -55,7 +55,8 @@ public:
     [[nodiscard]] Scene* GetSceneByBuildIndex(int buildIndex) const;
 
     /// Loads a scene from the build list. Outside a frame it loads at once; during a frame at
-    /// the end of it, after the destroys. Single unloads every loaded scene first. Throws
+    /// the end of it, after the destroys; during another load (its build or its events) at the
+    /// end of the next frame. Single unloads every loaded scene first. Throws
     /// std::invalid_argument for an index or name that is not in the build list.
     void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
@@ -109,6 +110,7 @@ private:
     std::vector<Request> pending_;
     std::vector<std::shared_ptr<SceneLoadOperation>> async_;
     bool inFrame_ = false;
+    bool loading_ = false;
 };
 
 } // namespace engine

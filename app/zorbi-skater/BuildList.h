@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+class SceneManager;
+}
+
+/// Registers the game's scenes by build index: 0 the splash, 1 "Level", 2 "Home", 3 the bridge.
+void RegisterBuildList(engine::SceneManager& scenes);

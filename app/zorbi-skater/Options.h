@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+/// What the command line of the game asks for.
+struct Options {
+    bool headless = false;
+    /// Stop after this many frames; run until quit when empty.
+    std::optional<long> frames;
+    /// Where the save folders go instead of the user's data folder; empty for the default.
+    std::string dataDir;
+    bool help = false;
+};
+
+/// The result of reading the command line: the options, or the reason it was refused.
+struct ParsedOptions {
+    Options options;
+    std::string error;
+};
+
+/// Reads the arguments after the program name. Unknown arguments and bad values are errors.
+[[nodiscard]] ParsedOptions ParseOptions(const std::vector<std::string>& args);
+
+/// The usage text printed for --help and after an error.
+extern const char* const kUsage;

@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "Options.h"
+
+namespace {
+
+struct OptionCase {
+    std::vector<std::string> args;
+    bool headless;
+    std::optional<long> frames;
+    std::string dataDir;
+    bool failed;
+};
+
+class CommandLine : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(CommandLine, ReadsOrRefuses) {
+    const OptionCase& c = GetParam();
+    const ParsedOptions p = ParseOptions(c.args);
+    EXPECT_EQ(!p.error.empty(), c.failed) << p.error;
+    if (c.failed) return;
+    EXPECT_EQ(p.options.headless, c.headless);
+    EXPECT_EQ(p.options.frames, c.frames);
+    EXPECT_EQ(p.options.dataDir, c.dataDir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLine,
+    ::testing::Values(OptionCase{{}, false, std::nullopt, "", false},
+                      OptionCase{{"--headless", "--frames", "120"}, true, 120, "", false},
+                      OptionCase{{"--data-dir", "/tmp/zs", "--frames", "0"}, false, 0, "/tmp/zs", false},
+                      OptionCase{{"--frames"}, false, std::nullopt, "", true},
+                      OptionCase{{"--frames", "12x"}, false, std::nullopt, "", true},
+                      OptionCase{{"--frames", "-1"}, false, std::nullopt, "", true},
+                      OptionCase{{"--data-dir", ""}, false, std::nullopt, "", true},
+                      OptionCase{{"--fast"}, false, std::nullopt, "", true}));
+
+} // namespace

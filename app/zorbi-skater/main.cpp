@@ -1,0 +1,87 @@
+// The game: boots the engine, loads build index 0 and runs frames until asked to stop.
+
+#include <chrono>
+#include <csignal>
+#include <exception>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BuildList.h"
+#include "Options.h"
+#include "engine/application/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/SceneManager.h"
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnSignal(int) { interrupted = 1; }
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "zorbi-skater: %s\n%s", parsed.error.c_str(), kUsage);
+        return 2;
+    }
+    const Options& options = parsed.options;
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    // Without a display the game runs headless whatever was asked.
+    const bool headless = options.headless || !HasDisplay();
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    try {
+        engine::Application::ConfigureFolders("zorbi-skater", options.dataDir);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zorbi-skater: cannot prepare the data folders: %s\n", e.what());
+        return 1;
+    }
+
+    engine::Engine engine;
+    RegisterBuildList(engine.scenes());
+    engine.scenes().LoadScene(0);
+
+    constexpr double kFrame = 1.0 / 60.0;
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    long failedFrames = 0;
+    for (long frame = 0; !interrupted && !engine.quitRequested(); ++frame) {
+        if (options.frames && frame >= *options.frames) break;
+        double dt = kFrame;
+        if (!headless) {
+            // With a window: the real frame time, paced to the frame rate the game asks for.
+            const int fps = engine::Application::targetFrameRate();
+            const double period = fps > 0 ? 1.0 / fps : kFrame;
+            std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(
+                                                     std::chrono::duration<double>(period)));
+            const auto now = Clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        // A fault in one frame is reported and the game goes on, as players expect; the exit
+        // status still tells a scripted run that something failed.
+        try {
+            engine.Step(dt);
+        } catch (const std::exception& e) {
+            ++failedFrames;
+            std::fprintf(stderr, "zorbi-skater: frame %ld: %s\n", frame, e.what());
+        }
+    }
+    engine.SendApplicationQuit();
+    return failedFrames == 0 ? 0 : 1;
+}
