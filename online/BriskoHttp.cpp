@@ -1,5 +1,7 @@
 #include "online/BriskoHttp.h"
 
+#include "core/Global.h"
+#include "engine/routines/Routine.h"
 #include "online/BriskoHttpCert.h"
 #include "online/OnlineEnvironment.h"
 #include "online/Translation.h"
@@ -13,10 +15,22 @@
 namespace {
 
 // Requests started and not yet handled; main thread only.
-std::vector<BriskoHttp::Ptr>& Pending()
+std::size_t inFlight = 0;
+
+// Counts a request as in flight for as long as its routine lives (also when Global goes away).
+struct InFlightCount {
+    InFlightCount() { ++inFlight; }
+    ~InFlightCount() { --inFlight; }
+    InFlightCount(const InFlightCount&) = delete;
+    InFlightCount& operator=(const InFlightCount&) = delete;
+};
+
+engine::Routine WaitForCompletionRoutine(BriskoHttp::Ptr http)
 {
-    static std::vector<BriskoHttp::Ptr> pending;
-    return pending;
+    const InFlightCount count;
+    while (!http->WaitForCompletion(std::chrono::steady_clock::now())) {
+        co_await engine::NextFrame();
+    }
 }
 
 std::string Lower(std::string s)
@@ -155,10 +169,12 @@ BriskoHttp::Ptr BriskoHttp::Start(PreparedRequest request, std::optional<std::ve
         http->request_.SetHeader("Content-Type", contentType.empty() ? "application/binary" : contentType);
         http->data_ = std::move(data);
     }
-    // The first polling step only records the start; the caller attaches onResponse meanwhile.
-    http->WaitForCompletion(std::chrono::steady_clock::now());
-    Pending().push_back(http);
+    if (Global::instance == nullptr) {
+        throw std::logic_error("an HTTP request needs the Global object to poll it");
+    }
     std::thread([http] { http->Perform(); }).detach();
+    // The routine's first step only records the start: the caller attaches onResponse meanwhile.
+    Global::instance->StartRoutine(WaitForCompletionRoutine(http));
     return http;
 }
 
@@ -194,22 +210,9 @@ bool BriskoHttp::WaitForCompletion(std::chrono::steady_clock::time_point now)
     return false;
 }
 
-void BriskoHttp::UpdateAll()
-{
-    const auto now = std::chrono::steady_clock::now();
-    // Callbacks may start new requests; step a snapshot and keep what is still open.
-    auto snapshot = Pending();
-    for (auto& http : snapshot) {
-        http->WaitForCompletion(now);
-    }
-    auto& pending = Pending();
-    pending.erase(std::remove_if(pending.begin(), pending.end(), [](const Ptr& h) { return h->handled_; }),
-                  pending.end());
-}
-
 std::size_t BriskoHttp::InFlight()
 {
-    return Pending().size();
+    return inFlight;
 }
 
 const std::string& BriskoHttp::userAgent()

@@ -18,10 +18,11 @@ using HttpTime = std::chrono::sys_seconds;
 /// One HTTP request and, once it has ended, its result.
 ///
 /// Started on the main thread; a worker thread performs the transfer and fills
-/// the result fields, then sets the completion flag. `UpdateAll` (called once a
-/// frame from a routine on the application object) sees the flag, calls
-/// `onResponse` on the main thread and forgets the request. Callers read the
-/// result fields only inside `onResponse` or after it has run.
+/// the result fields, then sets the completion flag. A routine on the application
+/// object (`Global`, so it outlives scene changes) polls the flag once a frame,
+/// aborts the transfer after `timeout` seconds of real time, and calls
+/// `onResponse` on the main thread. Callers read the result fields only inside
+/// `onResponse` or after it has run.
 class BriskoHttp {
 public:
     /// Transport status codes stored in `webException`.
@@ -89,11 +90,9 @@ public:
     static Ptr Request(const nlohmann::json& descriptor, std::optional<std::vector<std::uint8_t>> content,
                     std::string contentType);
     /// Form 5: starts a prepared request; a body without a type goes as "application/binary".
+    /// Throws std::logic_error when there is no application object to poll it.
     static Ptr Start(PreparedRequest request, std::optional<std::vector<std::uint8_t>> data, std::string contentType);
 
-    /// Steps every request in flight: completes the ended ones and aborts the timed-out ones.
-    /// Call once a frame on the main thread.
-    static void UpdateAll();
     /// Number of requests started and not yet handled.
     [[nodiscard]] static std::size_t InFlight();
 

@@ -1,6 +1,6 @@
 #include "online/DownloadCache.h"
 
-#include "online/CacheFiles.h"
+#include "core/Persist.h"
 #include "online/OnlineEnvironment.h"
 
 #include <algorithm>
@@ -232,13 +232,13 @@ void DownloadCache::CopyTo(const std::string& filename, const std::string& dest)
 
 void DownloadCache::SaveMeta(const CacheFileInfo& info) const
 {
-    (void)CacheFiles::WriteAllBytes(cachePath_ + info.filename + CacheFileInfo::FILE_EXT, ToBytes(info.ToJson()),
+    (void)Persist::WriteAllBytes(cachePath_ + info.filename + CacheFileInfo::FILE_EXT, ToBytes(info.ToJson()),
                                     encrypted_);
 }
 
 void DownloadCache::LoadMeta(CacheFileInfo& info) const
 {
-    if (auto bytes = CacheFiles::ReadAllBytes(cachePath_ + info.filename + CacheFileInfo::FILE_EXT, encrypted_)) {
+    if (auto bytes = Persist::ReadAllBytes(cachePath_ + info.filename + CacheFileInfo::FILE_EXT, encrypted_)) {
         info.FromJson(std::string(bytes->begin(), bytes->end()));
     }
 }
@@ -287,7 +287,7 @@ void DownloadCache::FetchBytes(std::string filename, const std::string& uri, std
             return Answer(onCompletion, std::optional<Bytes>());
         }
         if (!ranged) {
-            return CacheFiles::ReadAllBytesAsync(
+            return Persist::ReadAllBytesAsync(
                 GetPath(filename), [onCompletion](std::optional<Bytes> b) { Answer(onCompletion, std::move(b)); },
                 encrypted_);
         }
@@ -306,7 +306,7 @@ void DownloadCache::FetchBytes(std::string filename, const std::string& uri, std
         };
         if (encrypted_) {
             // Ciphertext cannot be read at an offset: decrypt the whole file and cut.
-            return CacheFiles::ReadAllBytesAsync(
+            return Persist::ReadAllBytesAsync(
                 GetPath(filename),
                 [deliver, offset, count](std::optional<Bytes> b) {
                     if (b && offset + count <= static_cast<std::int64_t>(b->size())) {
@@ -316,7 +316,8 @@ void DownloadCache::FetchBytes(std::string filename, const std::string& uri, std
                 },
                 true);
         }
-        CacheFiles::ReadByteRangeAsync(GetPath(filename), offset, count, deliver);
+        Persist::ReadByteRangeAsync(GetPath(filename), static_cast<std::int32_t>(offset), static_cast<std::int32_t>(count),
+                                deliver);
     });
 }
 
@@ -337,7 +338,7 @@ void DownloadCache::FetchText(const std::string& filename, const std::string& ur
         if (!useCached || GetFileInfo(filename) == nullptr) {
             return Answer(onCompletion, std::optional<std::string>());
         }
-        CacheFiles::ReadAllBytesAsync(
+        Persist::ReadAllBytesAsync(
             GetPath(filename), [onCompletion](std::optional<Bytes> b) { Answer(onCompletion, ToText(b)); },
             encrypted_);
     });
@@ -349,7 +350,7 @@ void DownloadCache::FetchCachedText(const std::string& filename, TextCallback on
     if (info == nullptr || !info->IsWholeFile()) {
         return Answer(onCompletion, std::optional<std::string>());
     }
-    CacheFiles::ReadAllBytesAsync(
+    Persist::ReadAllBytesAsync(
         GetPath(filename), [onCompletion](std::optional<Bytes> b) { Answer(onCompletion, ToText(b)); }, encrypted_);
 }
 
@@ -467,7 +468,7 @@ bool DownloadCache::StoreEntry(const CacheFileInfo& info, const BriskoHttp& http
 {
     // Data first: an entry must never point at a data file that was not written.
     const Bytes data = http.bytes ? *http.bytes : ToBytes(*http.text);
-    if (!EnsureDirectory() || !CacheFiles::WriteAllBytes(GetPath(info.filename), data, encrypted_)) {
+    if (!EnsureDirectory() || !Persist::WriteAllBytes(GetPath(info.filename), data, encrypted_)) {
         RemoveFile(info.filename);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "online/FileCache.h"
 
+#include "core/Persist.h"
 #include "online/DownloadCache.h"
 #include "online/OnlineEnvironment.h"
 
@@ -77,10 +78,12 @@ std::unique_ptr<std::ofstream> FileCache::OpenWrite(const std::string& fileName,
 
 void FileCache::Store(const std::string& fileName, const std::function<void(std::ostream&)>& handler)
 {
-    auto out = OpenWrite(fileName, std::ios::binary | std::ios::trunc);
-    if (out) {
-        handler(*out);
+    if (!ValidFileName(fileName)) {
+        return;
     }
+    std::error_code ec;
+    fs::create_directories(GetPath(), ec);
+    (void)Persist::SaveDataToPath(GetPath() + "/" + fileName, handler, false);
 }
 
 bool FileCache::Load(const std::string& fileName, const std::function<bool(std::istream&)>& handler) const
@@ -88,13 +91,5 @@ bool FileCache::Load(const std::string& fileName, const std::function<bool(std::
     if (!ValidFileName(fileName)) {
         return false;
     }
-    std::ifstream in(GetPath() + "/" + fileName, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    try {
-        return handler(in);
-    } catch (const std::exception&) {
-        return false;
-    }
+    return Persist::LoadDataFromPath(GetPath() + "/" + fileName, handler, false);
 }

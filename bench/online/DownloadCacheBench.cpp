@@ -1,6 +1,9 @@
 // 200 sequential small fetches through a download cache from a pinned HTTPS
 // server on loopback: cold (every fetch downloads and stores), warm (every fetch
 // is a fresh hit) and stale (every fetch is revalidated with a 304).
+#include "core/Global.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "online/BriskoHttp.h"
 #include "online/BriskoHttpCert.h"
 #include "online/DownloadCache.h"
@@ -44,6 +47,9 @@ void Setup()
         return;
     }
     done = true;
+    static engine::Engine engine;
+    engine::GameObject::Create("Global")->AddComponent<Global>();
+    engine.Step(1.0 / 60);
     auto& env = OnlineEnvironment::Get();
     env.contentRoot = ZS_CONTENT_DIR;
     env.filesDir = std::filesystem::temp_directory_path() / "zs-online-bench";
@@ -64,7 +70,7 @@ void FetchAll(DownloadCache& cache)
                          });
         while (!done) {
             std::this_thread::sleep_for(std::chrono::microseconds(50));
-            BriskoHttp::UpdateAll();
+            engine::Engine::Current().Step(1.0 / 60);
         }
     }
 }

@@ -174,6 +174,9 @@ TEST_F(DownloadCacheTest, EncryptedCachesServeRangesFromTheWholeFile)
     net_.Set([](const TestRequest&) { return Binary("0123456789", {{"Cache-Control", "max-age=600"}}); });
     const std::string uri = net_.server().Url("/doc");
     EXPECT_EQ(Bytes(cache, "doc", uri), "0123456789");
+    // On disk: a 16-byte IV and one AES block, for the data and the metadata alike.
+    EXPECT_EQ(ReadFile(cache.GetPath("doc")).size(), 32u);
+    EXPECT_EQ(ReadFile(cache.cachePath() + "doc.info").find("uri"), std::string::npos);
     EXPECT_EQ(Bytes(cache, "doc", uri, 3, 5), "345");
     EXPECT_EQ(Bytes(cache, "doc", uri, 8, 0), "89");
     EXPECT_EQ(net_.server().RequestCount(), 1u);

@@ -1,5 +1,7 @@
 #include "online/tests/OnlineTestSupport.h"
 
+#include "core/Global.h"
+#include "engine/core/GameObject.h"
 #include "online/BriskoHttpCert.h"
 
 #include <fstream>
@@ -29,7 +31,7 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        BriskoHttp::UpdateAll();
+        engine::Engine::Current().Step(1.0 / 60);
     }
     return true;
 }
@@ -60,6 +62,8 @@ void OnlineTest::SetUp()
     env.filesDir = dir_ / "files";
     env.cacheDir = dir_ / "cache";
     ASSERT_TRUE(BriskoHttpCert::SetTrusted(Fixture("root.pem")));
+    engine::GameObject::Create("Global")->AddComponent<Global>();
+    engine_.Step(1.0 / 60);
 }
 
 void OnlineTest::TearDown()
