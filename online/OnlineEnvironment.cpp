@@ -1,15 +1,12 @@
 #include "online/OnlineEnvironment.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include "engine/resources/Asset.h"
+#include "engine/resources/Resources.h"
 
 OnlineEnvironment& OnlineEnvironment::Get()
 {
     static OnlineEnvironment env = [] {
         OnlineEnvironment e;
-        const char* content = std::getenv("ZS_CONTENT_DIR");
-        e.contentRoot = content != nullptr ? std::filesystem::path(content) : std::filesystem::path("content");
         std::error_code ec;
         auto tmp = std::filesystem::temp_directory_path(ec);
         if (ec) {
@@ -24,13 +21,12 @@ OnlineEnvironment& OnlineEnvironment::Get()
 
 std::optional<std::string> OnlineEnvironment::LoadTextResource(const std::string& name) const
 {
-    for (const char* ext : {".txt", ".json"}) {
-        std::ifstream in(contentRoot / (name + ext), std::ios::binary);
-        if (in) {
-            std::ostringstream out;
-            out << in.rdbuf();
-            return out.str();
+    try {
+        if (auto asset = engine::Resources::Load<engine::TextAsset>(name)) {
+            return asset->text();
         }
+    } catch (const std::exception&) {
+        // An unreadable resource counts as a missing one.
     }
     return std::nullopt;
 }

@@ -6,13 +6,12 @@
 #include <optional>
 #include <string>
 
-/// What the online services take from the platform, the engine's resources and
-/// the application object, gathered behind one narrow seam so that it can be
-/// wired to those layers in one place.
+/// What the online services take from the platform and the application object,
+/// gathered behind one narrow seam so that it can be wired to those layers in one
+/// place.
 ///
 /// Every value is set on the main thread at start-up (tests set their own).
 struct OnlineEnvironment {
-    std::filesystem::path contentRoot;  ///< folder of the engine's resources ("content/")
     std::string resourceRoot = "Zorbi"; ///< the game's resource folder under it
     std::filesystem::path filesDir;     ///< the app's private files folder
     std::filesystem::path cacheDir;     ///< the app's cache folder
@@ -30,10 +29,10 @@ struct OnlineEnvironment {
         return utcNow ? utcNow() : std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     }
 
-    /// The process-wide environment; defaults come from ZS_CONTENT_DIR and the temporary folder.
+    /// The process-wide environment; the folders default to the temporary folder.
     static OnlineEnvironment& Get();
 
-    /// Text of the resource `name` (a path under the content root without extension): the
-    /// ".txt" file, else the ".json" file. None when neither exists or cannot be read.
+    /// Text of the engine's text resource `name` (a path under the content root without
+    /// extension); none when it is missing or cannot be read.
     [[nodiscard]] std::optional<std::string> LoadTextResource(const std::string& name) const;
 };

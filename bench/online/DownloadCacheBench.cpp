@@ -4,6 +4,7 @@
 #include "core/Global.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/resources/Resources.h"
 #include "online/BriskoHttp.h"
 #include "online/BriskoHttpCert.h"
 #include "online/DownloadCache.h"
@@ -51,7 +52,7 @@ void Setup()
     engine::GameObject::Create("Global")->AddComponent<Global>();
     engine.Step(1.0 / 60);
     auto& env = OnlineEnvironment::Get();
-    env.contentRoot = ZS_CONTENT_DIR;
+    engine::Resources::SetRoot(ZS_CONTENT_DIR);
     env.filesDir = std::filesystem::temp_directory_path() / "zs-online-bench";
     std::ifstream in(std::string(ZS_FIXTURES_DIR) + "/online/root.pem");
     std::ostringstream pem;

@@ -2,6 +2,7 @@
 
 #include "core/Global.h"
 #include "engine/core/GameObject.h"
+#include "engine/resources/Resources.h"
 #include "online/BriskoHttpCert.h"
 
 #include <fstream>
@@ -58,7 +59,7 @@ void OnlineTest::SetUp()
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     auto& env = OnlineEnvironment::Get();
-    env.contentRoot = ZS_CONTENT_DIR;
+    engine::Resources::SetRoot(ZS_CONTENT_DIR);
     env.filesDir = dir_ / "files";
     env.cacheDir = dir_ / "cache";
     ASSERT_TRUE(BriskoHttpCert::SetTrusted(Fixture("root.pem")));
@@ -70,5 +71,6 @@ void OnlineTest::TearDown()
 {
     PumpUntil([] { return BriskoHttp::InFlight() == 0; });
     OnlineEnvironment::Get() = saved_;
+    engine::Resources::SetRoot(ZS_CONTENT_DIR);
     std::filesystem::remove_all(dir_);
 }

@@ -1,3 +1,4 @@
+#include "engine/resources/Resources.h"
 #include "online/Translation.h"
 #include "online/tests/OnlineTestSupport.h"
 
@@ -26,7 +27,7 @@ protected:
         for (const auto& [name, json] : tables) {
             Write(dir_ / "content" / (name + ".json"), json);
         }
-        OnlineEnvironment::Get().contentRoot = dir_ / "content";
+        engine::Resources::SetRoot(dir_ / "content");
     }
 };
 
