@@ -90,8 +90,16 @@ TEST_F(BriskoHttpCertTest, ValidateComparesTheRootKey)
     // Same subject as the pinned root, another key: found by name, refused by key.
     EXPECT_FALSE(BriskoHttpCert::Validate(impostor));
     EXPECT_FALSE(BriskoHttpCert::Validate(nullptr));
-    sk_X509_pop_free(good, X509_free);
-    sk_X509_pop_free(impostor, X509_free);
+    // SHA-1 is refused on the leaf only; a chain with an ECDSA signature is refused.
+    STACK_OF(X509)* sha1Leaf = chainOf({"sha1leaf", "inter", "root"});
+    STACK_OF(X509)* sha1Inter = chainOf({"sha1interleaf", "sha1inter", "root"});
+    STACK_OF(X509)* ec = chainOf({"ecroot"});
+    EXPECT_FALSE(BriskoHttpCert::Validate(sha1Leaf));
+    EXPECT_TRUE(BriskoHttpCert::Validate(sha1Inter));
+    EXPECT_FALSE(BriskoHttpCert::Validate(ec));
+    for (auto* chain : {good, impostor, sha1Leaf, sha1Inter, ec}) {
+        sk_X509_pop_free(chain, X509_free);
+    }
     EXPECT_FALSE(BriskoHttpCert::SetTrusted("no certificate here"));
 }
 
