@@ -202,6 +202,8 @@ bool BriskoHttp::WaitForCompletion(std::chrono::steady_clock::time_point now)
                 // A failing callback must not stop the request from being closed.
             }
         }
+        // Its captures die here, on the main thread, not with the worker's last reference.
+        onResponse = nullptr;
         return true;
     }
     if (now - *started_ > std::chrono::seconds(timeout)) {

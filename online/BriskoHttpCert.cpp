@@ -107,8 +107,9 @@ void BriskoHttpCert::Init()
     }
 }
 
-const std::string& BriskoHttpCert::TrustedPem()
+std::string BriskoHttpCert::TrustedPem()
 {
+    std::lock_guard lock(pinMutex);
     return trustedPem;
 }
 

@@ -23,7 +23,7 @@ public:
     /// Replaces the pinned roots with the certificates of a PEM text; false when it holds none.
     [[nodiscard]] static bool SetTrusted(const std::string& pem);
     /// The pinned roots as PEM text, handed to the transfer as its only trust anchors.
-    [[nodiscard]] static const std::string& TrustedPem();
+    [[nodiscard]] static std::string TrustedPem();
 
     /// The pinning rules over a verified chain, leaf first. True to accept.
     [[nodiscard]] static bool Validate(STACK_OF(X509)* chain);

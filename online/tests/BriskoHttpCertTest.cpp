@@ -109,8 +109,9 @@ TEST_F(BriskoHttpCertTest, ShippedPinsAreFourRsaRootsThatRefuseTheTestChain)
     ASSERT_TRUE(pem);
     ASSERT_TRUE(BriskoHttpCert::SetTrusted(*pem));
     std::size_t count = 0;
-    for (auto p = BriskoHttpCert::TrustedPem().find("BEGIN CERTIFICATE"); p != std::string::npos;
-         p = BriskoHttpCert::TrustedPem().find("BEGIN CERTIFICATE", p + 1)) {
+    const std::string trusted = BriskoHttpCert::TrustedPem();
+    for (auto p = trusted.find("BEGIN CERTIFICATE"); p != std::string::npos;
+         p = trusted.find("BEGIN CERTIFICATE", p + 1)) {
         ++count;
     }
     EXPECT_EQ(count, 4u);
