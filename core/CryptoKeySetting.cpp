@@ -1,6 +1,5 @@
 #include "core/CryptoKeySetting.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -8,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 #include <openssl/crypto.h>
+
+#include "engine/resources/Resources.h"
 
 namespace {
 
@@ -20,14 +21,6 @@ std::mutex tablesMutex;
 std::filesystem::path contentFolder;
 std::optional<KeyTables> tables;
 bool tablesRead = false;
-
-std::filesystem::path DefaultContentFolder() {
-    const char* fromEnvironment = std::getenv("ZS_CONTENT_DIR");
-    if (fromEnvironment != nullptr && fromEnvironment[0] != '\0') {
-        return fromEnvironment;
-    }
-    return "content";
-}
 
 std::optional<std::string> ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -103,7 +96,7 @@ void CryptoKeySetting::SetContentFolder(const std::filesystem::path& folder) {
 std::optional<CryptoKeySetting::Key> CryptoKeySetting::GetCryptoKey() {
     std::lock_guard lock(tablesMutex);
     if (!tablesRead) {
-        tables = ReadTables(contentFolder.empty() ? DefaultContentFolder() : contentFolder);
+        tables = ReadTables(contentFolder.empty() ? engine::Resources::root() : contentFolder);
         tablesRead = true;
     }
     if (!tables) {

@@ -14,8 +14,7 @@ public:
     static constexpr size_t KEY_SIZE = 32;
     using Key = std::array<uint8_t, KEY_SIZE>;
 
-    /// The content folder the setting is read from. Until set, the folder named by the
-    /// environment variable ZS_CONTENT_DIR, else "content" under the working folder.
+    /// The content folder the setting is read from; until set, the engine's resource root.
     /// Setting it drops the tables read so far.
     static void SetContentFolder(const std::filesystem::path& folder);
 

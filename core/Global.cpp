@@ -3,13 +3,18 @@
 #include <chrono>
 
 #include "core/Persist.h"
-#include "engine/core/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/routines/Wait.h"
+#include "engine/scene/SceneManager.h"
 
 Global::Waiter Global::CreateWaiter(std::function<void()> callback) {
     auto semaphore = std::make_shared<engine::Semaphore>(0, 1);
-    waiters.push_back(PendingWaiter{semaphore, std::move(callback)});
+    if (instance != nullptr) {
+        instance->StartRoutine(WaitOnHandle(semaphore, std::move(callback)));
+    } else {
+        early.push_back(EarlyWaiter{semaphore, std::move(callback)});
+    }
     return semaphore;
 }
 
@@ -21,26 +26,20 @@ void Global::ReleaseWaiter(const Waiter& waiter) {
     }
 }
 
+engine::Routine Global::WaitOnHandle(std::shared_ptr<engine::WaitHandle> handle, std::function<void()> callback) {
+    while (!handle->WaitOne(std::chrono::milliseconds(0))) {
+        co_await engine::NextFrame();
+    }
+    if (callback) {
+        callback();
+    }
+}
+
 void Global::Awake() {
     instance = this;
     engine::Engine::Current().scenes().DontDestroyOnLoad(gameObject());
-}
-
-void Global::Update() {
-    // Callbacks may create waiters of their own: take the released ones out first.
-    std::vector<PendingWaiter> released;
-    for (auto it = waiters.begin(); it != waiters.end();) {
-        if (it->semaphore->WaitOne(std::chrono::milliseconds(0))) {
-            released.push_back(std::move(*it));
-            it = waiters.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto& waiter : released) {
-        if (waiter.callback) {
-            waiter.callback();
-        }
+    for (auto& waiter : std::exchange(early, {})) {
+        StartRoutine(WaitOnHandle(waiter.semaphore, std::move(waiter.callback)));
     }
 }
 

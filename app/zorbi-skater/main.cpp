@@ -53,8 +53,13 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine;
-    RegisterBuildList(engine.scenes());
-    engine.scenes().LoadScene(0);
+    try {
+        RegisterBuildList(engine.scenes());
+        engine.scenes().LoadScene(0);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zorbi-skater: cannot start: %s\n", e.what());
+        return 1;
+    }
 
     constexpr double kFrame = 1.0 / 60.0;
     using Clock = std::chrono::steady_clock;

@@ -29,7 +29,7 @@ public:
 
 private:
     friend class RoutineScheduler;
-    std::vector<std::shared_ptr<detail::RoutineState>> routines_;
+    std::vector<detail::RoutineState*> routines_;  // running ones; the scheduler owns them
 };
 
 } // namespace engine

@@ -17,6 +17,8 @@ Transform& Component::transform() const { return owner_->transform(); }
 
 const std::string& Component::name() const { return owner_->name(); }
 
+bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+
 bool Component::ReceiveMessage(std::string_view method, const std::string& text) {
     for (auto& handler : messages_) {
         if (handler.method == method) {

@@ -66,8 +66,8 @@ public:
     bool ReceiveMessage(std::string_view method, const std::string& text);
 
     /// True for a component whose object is active in the hierarchy and which is enabled
-    /// (components other than `Behaviour` are always enabled).
-    [[nodiscard]] bool isActiveAndEnabled() const { return enabledCalled_; }
+    /// (components other than `Behaviour` are always enabled); already true during Awake.
+    [[nodiscard]] bool isActiveAndEnabled() const;
 
     // Contacts, called by the physics layer from its step (on every component of the objects
     // involved), and the animation layer's call after it has posed this object.

@@ -78,6 +78,25 @@ TEST_F(EngineTest, RefReadsNullOnlyAfterTheDeferredDestroy) {
     EXPECT_EQ(asBase.get(), nullptr);
 }
 
+struct Ungroundable {
+    virtual ~Ungroundable() = default;
+    virtual void Unground() = 0;
+};
+
+class Prop : public Cloneable<Prop>, public Ungroundable {
+public:
+    void Unground() override {}
+};
+
+TEST_F(EngineTest, ARefToAnInterfaceReadsNullOnceItsComponentIsGone) {
+    GameObject* go = GameObject::Create("Prop");
+    Ref<Ungroundable> ref(static_cast<Ungroundable*>(go->AddComponent<Prop>()));
+    EXPECT_TRUE(ref);
+    Destroy(go);
+    engine.Step(testing::kFrame);
+    EXPECT_FALSE(ref);
+}
+
 TEST_F(EngineTest, DestroyingOneComponentKeepsTheObject) {
     GameObject* go = GameObject::Create("O");
     Ref<Tag> tag(go->AddComponent<Tag>());

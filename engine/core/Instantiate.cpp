@@ -30,7 +30,8 @@ struct Instantiator {
         for (std::size_t i = 1; i < src.components_.size(); ++i) {
             const Component& c = *src.components_[i];
             std::unique_ptr<Component> copy = c.Clone();
-            if (!copy || typeid(*copy) != typeid(c))
+            const Component* made = copy.get();
+            if (!made || typeid(*made) != typeid(c))
                 throw std::logic_error(fmt::format("{}::Clone does not make a {}; derive it from engine::Cloneable<{}>",
                                                    typeid(c).name(), typeid(c).name(), typeid(c).name()));
             copy->owner_ = dst.get();

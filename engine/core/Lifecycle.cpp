@@ -94,6 +94,8 @@ void Lifecycle::Refresh(GameObject& root) {
                 if (c.enabled_ && go->activeInHierarchy_ && !c.enabledCalled_) Enable(c);
             } else if (c.enabledCalled_) {
                 Disable(c);
+            } else if (onStopped) {
+                onStopped(c);  // routines started in Awake, before any OnEnable
             }
         }
     }
@@ -113,6 +115,7 @@ void Lifecycle::EnabledChanged(Component& c) {
     CallScope scope(*this);
     if (c.enabled_ && !c.enabledCalled_) Enable(c);
     else if (!c.enabled_ && c.enabledCalled_) Disable(c);
+    else if (!c.enabled_ && onStopped) onStopped(c);  // disabled in Awake, before OnEnable
 }
 
 void Lifecycle::Enable(Component& c) {

@@ -17,9 +17,17 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    /// Watches `target`; T must derive from `Object`.
+    /// Watches `target`: an `Object`, or an interface (with a virtual function) that an
+    /// `Object` implements.
     Ref(T* target) : ptr_(target) {
-        if (target) cell_ = static_cast<const Object*>(target)->lifeCell();
+        if (!target) return;
+        if constexpr (std::is_base_of_v<Object, T>) {
+            cell_ = static_cast<const Object*>(target)->lifeCell();
+        } else {
+            static_assert(std::is_polymorphic_v<T>, "Ref<T> needs an Object or a polymorphic interface");
+            if (auto* object = dynamic_cast<const Object*>(target)) cell_ = object->lifeCell();
+            else ptr_ = nullptr;
+        }
     }
     template <class U>
         requires std::is_convertible_v<U*, T*>

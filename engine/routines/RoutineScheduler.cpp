@@ -64,7 +64,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     state->ownerSlot = owner.routines_.size();
     h.promise().state = state.get();
     all_.push_back(state);
-    owner.routines_.push_back(state);
+    owner.routines_.push_back(state.get());
     Resume(*state);
     return RoutineHandle(state);
 }
@@ -79,8 +79,9 @@ void RoutineScheduler::Stop(const RoutineHandle& routine) {
 void RoutineScheduler::StopAll(Component& owner) {
     auto* b = dynamic_cast<Behaviour*>(&owner);
     if (!b || b->routines_.empty()) return;
-    auto list = b->routines_;
-    for (auto& s : list) {
+    // The records stay alive: the scheduler's list holds them until the end of its next pass.
+    const auto list = b->routines_;
+    for (detail::RoutineState* s : list) {
         if (s->running) {
             s->stopRequested = true;
             Detach(*s);
@@ -146,7 +147,7 @@ void RoutineScheduler::Resume(detail::RoutineState& state) {
 void RoutineScheduler::Detach(detail::RoutineState& s) {
     if (!s.owner) return;
     auto& list = s.owner->routines_;
-    StatePtr last = list.back();
+    detail::RoutineState* last = list.back();
     list[s.ownerSlot] = last;
     last->ownerSlot = s.ownerSlot;
     list.pop_back();

@@ -176,6 +176,41 @@ TEST_F(RoutineTest, AnInactiveBehaviourRunsNothing) {
     EXPECT_TRUE(log.empty());
 }
 
+class StartsInAwake : public Cloneable<StartsInAwake> {
+public:
+    enum class Then { Nothing, Deactivate, Disable };
+    explicit StartsInAwake(Then then) : then_(then) {}
+    int steps = 0;
+
+protected:
+    void Awake() override {
+        StartRoutine(Count());
+        if (then_ == Then::Deactivate) gameObject().SetActive(false);
+        if (then_ == Then::Disable) SetEnabled(false);
+    }
+
+private:
+    Routine Count() {
+        while (true) {
+            ++steps;
+            co_await NextFrame();
+        }
+    }
+    Then then_;
+};
+
+TEST_F(RoutineTest, ARoutineStartedInAwakeRunsAndStopsWithItsBehaviourEvenBeforeOnEnable) {
+    using Then = StartsInAwake::Then;
+    auto* runs = GameObject::Create("A")->AddComponent<StartsInAwake>(Then::Nothing);
+    auto* deactivated = GameObject::Create("B")->AddComponent<StartsInAwake>(Then::Deactivate);
+    auto* disabled = GameObject::Create("C")->AddComponent<StartsInAwake>(Then::Disable);
+    StepFrames(2);
+    EXPECT_EQ(runs->steps, 3);
+    EXPECT_EQ(deactivated->steps, 1);
+    EXPECT_EQ(disabled->steps, 1);
+    EXPECT_EQ(engine.routines().count(), 1u);
+}
+
 class SelfDisabling : public Cloneable<SelfDisabling> {
 public:
     int after = 0;

@@ -136,3 +136,52 @@ TEST_F(SceneTest, AdditiveLoadKeepsTheActiveScene) {
 
 } // namespace
 } // namespace engine
+
+namespace engine {
+namespace {
+
+/// The start-up pattern of the game's splash: keep itself across loads, load the next scene in
+/// the background, let it activate when its animation ends, and go once another scene is loaded.
+class SplashLike : public Cloneable<SplashLike> {
+public:
+    std::shared_ptr<SceneLoadOperation> load;
+    void AnimationEnded() { load->SetAllowSceneActivation(true); }
+
+protected:
+    void Awake() override {
+        const int own = gameObject().scene()->buildIndex();
+        DontDestroyOnLoad(&gameObject());
+        subscription_ = SceneManager::Get().sceneLoaded.Add([this, own](Scene& s, LoadSceneMode) {
+            if (s.buildIndex() == own) return;
+            SceneManager::Get().sceneLoaded.Remove(subscription_);
+            Destroy(&gameObject());
+        });
+    }
+    void Start() override {
+        load = SceneManager::Get().LoadSceneAsync(2);
+        load->SetAllowSceneActivation(false);
+    }
+
+private:
+    int subscription_ = 0;
+};
+
+TEST_F(SceneTest, TheSplashPatternHoldsTheHomeSceneUntilItsAnimationEndsThenGoes) {
+    scenes.Register(3, "Boot", [](Scene&) { GameObject::Create("Splash")->AddComponent<SplashLike>(); });
+    scenes.LoadScene(3);
+    Ref<SplashLike> splash(GameObject::Find("Splash")->GetComponent<SplashLike>());
+    StepFrames(10);
+    EXPECT_EQ(scenes.GetActiveScene().name(), "Boot");
+    EXPECT_FLOAT_EQ(splash->load->progress(), 0.9f);
+
+    splash->AnimationEnded();
+    engine.Step(testing::kFrame);
+    EXPECT_EQ(scenes.GetActiveScene().name(), "Home");
+    EXPECT_TRUE(splash) << "destroyed at the end of the frame after the load";
+    engine.Step(testing::kFrame);
+    EXPECT_FALSE(splash);
+    EXPECT_EQ(scenes.sceneLoaded.size(), 1u) << "the splash took its handler away";
+}
+
+} // namespace
+} // namespace engine
