@@ -7,7 +7,7 @@
 
 /// Pins TLS to a small set of root certificates.
 ///
-/// The roots are a setting: the PEM text resource "Zorbi/PinnedRoots" (RSA roots only).
+/// The roots are a setting: the PEM text resource "Zorbi/Settings/PinnedRoots" (RSA roots only).
 /// Every HTTPS transfer trusts only those roots, and on top of the ordinary chain
 /// verification (which stays on, host name included) `Validate` demands RSA
 /// signatures throughout, a leaf not signed with SHA-1, and a root whose public key
@@ -15,7 +15,7 @@
 class BriskoHttpCert {
 public:
     /// Resource name of the pinned roots.
-    static constexpr const char* PINNED_ROOTS_RESOURCE = "Zorbi/PinnedRoots";
+    static constexpr const char* PINNED_ROOTS_RESOURCE = "Zorbi/Settings/PinnedRoots";
 
     /// Once per process: loads the pinned roots from their resource unless `SetTrusted`
     /// already installed some. Called at the start of every request.

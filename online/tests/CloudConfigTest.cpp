@@ -42,7 +42,7 @@ protected:
     }
     void TearDown() override
     {
-        ASSERT_TRUE(BriskoKey::SetPublicKey(ReadFile(std::string(ZS_CONTENT_DIR) + "/Zorbi/SigningKey.txt")));
+        ASSERT_TRUE(BriskoKey::SetPublicKey(ReadFile(std::string(ZS_CONTENT_DIR) + "/Zorbi/Settings/SigningKey.txt")));
         OnlineTest::TearDown();
     }
 };
