@@ -36,6 +36,8 @@ void SectionModeProp::Generate() {
 }
 
 void SectionModeProp::TearDown() {
-    *section_ = nullptr;
+    // Shown before the section is forgotten: in a section torn down while active, an enable
+    // without a section would register again on the section being torn down, for ever.
     if (!gameObject().activeSelf()) gameObject().SetActive(true);
+    *section_ = nullptr;
 }

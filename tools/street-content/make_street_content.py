@@ -199,7 +199,7 @@ def zebra(z, name="Meshes_Zebra"):
 
 
 def coins(name, z, x=0.0):
-    return random_prop(name, (x, -0.1, z), "Coins", snap=False)
+    return random_prop(name, (x, 0, z), "Coins", snap=False)
 
 
 def sections():
