@@ -188,4 +188,40 @@ TEST_F(Spawners, AFieldTurnsItsPlusPropsNotAtAll) {
     for (const auto& prop : field->props()) EXPECT_EQ(prop->transform().localEulerAngles(), glm::vec3(0.0f));
 }
 
+TEST_F(Spawners, AFieldsFirstRowAvoidsTheColumnsOfThePreviousSectionsField) {
+    Street street(engine, 1, "Level", "T/Start");
+    engine::GameObject* objects[2] = {};
+    RandomPropField* fields[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        fields[i] = InSection<RandomPropField>(objects[i]);
+        fields[i]->axiom = "Field";
+        fields[i]->min = fields[i]->max = 2;
+        objects[i]->transform().SetPosition({0.0f, 0.0f, 20.0f * static_cast<float>(i)});
+    }
+    auto* behind = objects[0]->GetComponent<WorldSection>();
+    auto* ahead = objects[1]->GetComponent<WorldSection>();
+    ahead->previous = behind;
+    for (int32_t seed = 1; seed <= 20; ++seed) {
+        behind->Generate(seed);
+        ahead->Generate(seed * 7);
+        std::set<int> blocked, first;
+        for (const auto& prop : fields[0]->props())
+            if (prop->transform().position().z >= 19.0f) {  // within 2 m behind the next origin (z 21)
+                const int r = static_cast<int>(std::lround(prop->transform().position().x / 2));
+                blocked.insert({r - 1, r, r + 1});
+            }
+        ASSERT_FALSE(blocked.empty());
+        for (const auto& prop : fields[1]->props())
+            if (prop->transform().position().z < 22.0f)
+                EXPECT_FALSE(blocked.count(static_cast<int>(std::lround(prop->transform().position().x / 2))))
+                    << "seed " << seed;
+        behind->TearDown();
+        ahead->TearDown();
+        fields[0]->gameObject().SetActive(false);
+        fields[0]->gameObject().SetActive(true);
+        fields[1]->gameObject().SetActive(false);
+        fields[1]->gameObject().SetActive(true);
+    }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/ObjectPool.h"
 
 #include "engine/resources/ResourcesTestSupport.h"
+#include "engine/scene/SceneManager.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,37 @@ TEST_F(SmallStreet, ModePropsHideByTheSectionsModeAndShowAgainAtTearDown) {
         section->TearDown();
         EXPECT_TRUE(child->activeSelf()) << "shown again at tear-down";
     }
+}
+
+TEST_F(SmallStreet, TheSectionsPoolOutlivesTheLevelAndServesTheNextOne) {
+    WorldBuilder::GetRNGSeed = [] {
+        WorldBuilder::rngSeed = 5;
+        WorldBuilder::axiom = "Level";
+    };
+    engine::SceneManager& scenes = engine::SceneManager::Get();
+    scenes.Register(1, "Level", [](engine::Scene&) {
+        engine::Instantiate(*engine::Resources::LoadTemplate("T/Start"))->SetName("StartSection");
+        engine::GameObject::Create("WorldBuilder")->AddComponent<WorldBuilder>();
+        engine::GameObject::Create("Target");
+    });
+    std::vector<std::string> placed[2];
+    engine::GameObject* pool = nullptr;
+    for (auto& names : placed) {
+        scenes.LoadScene(1);
+        StepFrames(1);  // Start
+        ASSERT_NE(WorldBuilder::instance, nullptr);
+        if (!pool) pool = &WorldBuilder::sectionsPool()->gameObject();
+        EXPECT_EQ(&WorldBuilder::sectionsPool()->gameObject(), pool) << "the same pool";
+        WorldBuilder::instance->StartBuild(&engine::GameObject::Find("Target")->transform());
+        WorldBuilder::instance->ForEachActiveSection([&](WorldSection& s) {
+            names.push_back(s.gameObject().name() + street_test::Place(s.transform().position()));
+        });
+    }
+    EXPECT_EQ(placed[0], placed[1]);
+    scenes.LoadScene(1);  // the last builder cleans up as its scene goes
+    for (size_t i = 0; i < pool->transform().childCount(); ++i)
+        EXPECT_FALSE(pool->transform().GetChild(i)->gameObject().activeSelf());
+    WorldBuilder::GetRNGSeed = nullptr;
 }
 
 }  // namespace
