@@ -138,4 +138,23 @@ TEST_F(ObjectPoolTest, APoolWithTemplatesSetInContentServesThemWhenCreated) {
     EXPECT_EQ(authored->pooledCount(0), 0) << "no prewarm";
 }
 
+/// The authored warm-up names only props that the prop rules can place.
+TEST(PoolPrewarmContent, NamesPropsOfThePropRules) {
+    engine::Engine engine;
+    engine::Resources::SetRoot(ZS_CONTENT_DIR);
+    Global::ForgetResourceRoot();
+    const auto assets = engine::Resources::LoadAll<PoolPrewarmData>(Global::ResourceRoot() + "/PoolPrewarm");
+    ASSERT_FALSE(assets.empty());
+    const auto rules = engine::Resources::Load<engine::TextAsset>(Global::ResourceRoot() + "/prop_rules");
+    ASSERT_NE(rules, nullptr);
+    for (const auto& asset : assets) {
+        EXPECT_EQ(asset->poolName, "Prop_Pool");
+        for (const auto& entry : asset->values) {
+            EXPECT_NE(rules->text().find(entry.name + "\n"), std::string::npos) << entry.name;
+            EXPECT_GT(entry.instances, 0) << entry.name;
+        }
+    }
+    Global::ForgetResourceRoot();
+}
+
 } // namespace

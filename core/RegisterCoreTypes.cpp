@@ -3,6 +3,7 @@
 #include "core/PoolPrewarmData.h"
 #include "core/TimeControlButton.h"
 #include "core/TimeScaleController.h"
+#include "core/TimeScalePitch.h"
 #include "engine/resources/TypeRegistry.h"
 #include "shop/CostumeDataSet.h"
 #include "shop/DeckDataSet.h"
@@ -16,6 +17,7 @@ void RegisterCoreTypes() {
     TypeRegistry::RegisterComponent<ObjectPool>("ObjectPool");
     TypeRegistry::RegisterComponent<TimeScaleController>("TimeScaleController");
     TypeRegistry::RegisterComponent<TimeControlButton>("TimeControlButton");
+    TypeRegistry::RegisterComponent<TimeScalePitch>("TimeScalePitch");
     TypeRegistry::RegisterComponent<InstanceLimit>("InstanceLimit");
     TypeRegistry::RegisterAsset<PoolPrewarmData>("PoolPrewarmData");
     TypeRegistry::RegisterAsset<CostumeDataSet>("CostumeDataSet");

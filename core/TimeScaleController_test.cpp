@@ -6,6 +6,8 @@
 
 #include "core/TimeControlButton.h"
 #include "core/TimeScaleController.h"
+#include "core/TimeScalePitch.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/TestSupport.h"
 #include "engine/time/Time.h"
 
@@ -164,6 +166,22 @@ TEST_F(TimeScaleTest, FollowsTheButtonsAndTheGameManagerOnlyWhileEnabled) {
     TimeControlButton::onSlowButtonDown.Invoke();
     EXPECT_FALSE(controller->slowDown);
     EXPECT_EQ(paused.size(), 0u);
+}
+
+TEST_F(TimeScaleTest, APitchBendingSoundFollowsTheTimeScale) {
+    auto* speaker = engine::GameObject::Create("Speaker");
+    speaker->SetActive(false);
+    speaker->AddComponent<engine::AudioSource>()->SetPitch(1.2f);
+    auto* bend = speaker->AddComponent<TimeScalePitch>();
+    speaker->SetActive(true);
+    EXPECT_FLOAT_EQ(bend->startPitch, 1.2f);
+    controller->SetEnabled(false);  // the scale is set by hand here
+    Time::SetTimeScale(0.5f);
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(bend->source->pitch(), 0.6f);
+    Time::SetTimeScale(0);
+    StepFrames(1);
+    EXPECT_EQ(bend->source->pitch(), 0.0f);
 }
 
 } // namespace
