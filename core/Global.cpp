@@ -37,6 +37,7 @@ Global::Waiter Global::CreateWaiter(std::function<void()> callback) {
 }
 
 void Global::ReleaseWaiter(const Waiter& waiter) {
+    if (!waiter) return;
     try {
         waiter->Release();
     } catch (const engine::SemaphoreFullError&) {

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 
 void InstanceLimit::OnEnable() {
+    shown = false;  // a copy of a shown instance holds no slot of its own
     mesh = transform().Find("Body/Mesh");
     lod = transform().Find("Body/LOD");
     if (!riderPelvis) return;
@@ -10,10 +11,8 @@ void InstanceLimit::OnEnable() {
     const float z = transform().position().z;
     const float tz = target->position().z;
     if (tz > z) {
-        shown = false;
         HighQuality();
     } else if (count >= LIMIT || z >= tz + HIGH_QUALITY_DISTANCE) {
-        shown = false;
         LowQuality();
     } else {
         shown = true;

@@ -3,6 +3,7 @@
 #include "core/Global.h"
 #include "core/ObjectPool.h"
 #include "core/PoolPrewarmData.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/ResourcesTestSupport.h"
 #include "engine/scene/SceneManager.h"
@@ -136,6 +137,15 @@ TEST_F(ObjectPoolTest, APoolWithTemplatesSetInContentServesThemWhenCreated) {
     other->SetActive(true);
     EXPECT_EQ(authored->GetObjectIndex("Bin"), 1);
     EXPECT_EQ(authored->pooledCount(0), 0) << "no prewarm";
+
+    // A copy of a pool holding an instance serves the same templates from stacks of its own.
+    ASSERT_TRUE(authored->ReleaseObject(*authored->GetObject("Cone")));
+    engine::GameObject* copy = engine::Instantiate(*other);
+    auto* copied = copy->GetComponent<ObjectPool>();
+    EXPECT_EQ(copied->pooledCount(0), 0);
+    engine::GameObject* fresh = copied->GetObject("Cone");
+    EXPECT_NE(fresh->transform().parent(), &other->transform());
+    EXPECT_EQ(authored->pooledCount(0), 1);
 }
 
 /// The authored warm-up names only props that the prop rules can place.
