@@ -40,8 +40,12 @@ public:
     [[nodiscard]] T* GetData(int index) {
         return index >= 0 && index < Length() ? &data[static_cast<std::size_t>(index)] : nullptr;
     }
+    [[nodiscard]] const T* GetData(int index) const {
+        return index >= 0 && index < Length() ? &data[static_cast<std::size_t>(index)] : nullptr;
+    }
     /// The entry with that id, or null when the id is unknown.
     [[nodiscard]] T* GetData(const std::string& id) { return GetData(GetIndex(id)); }
+    [[nodiscard]] const T* GetData(const std::string& id) const { return GetData(GetIndex(id)); }
     /// The entry's index, -1 when the id is unknown.
     [[nodiscard]] int GetIndex(const std::string& id) const {
         const auto it = indexLookup.find(id);
