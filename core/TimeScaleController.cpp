@@ -107,6 +107,10 @@ void TimeScaleController::OnDisable() {
     engine::Time::SetTimeScale(1);
 }
 
+void TimeScaleController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
 void TimeScaleController::Update() {
     const float dt = engine::Time::unscaledDeltaTime();
     const float rate = dt / manualChangeDuration;

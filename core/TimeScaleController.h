@@ -29,7 +29,7 @@ public:
     };
     static GameManagerEvents gameManagerEvents;
 
-    /// The most recently created controller.
+    /// The most recently created controller; null once it is destroyed.
     static inline TimeScaleController* instance = nullptr;
 
     /// Slowest manual scale and default slow-motion target.
@@ -95,6 +95,7 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Update() override;
 
 private:
