@@ -23,11 +23,15 @@ RenderDevice::RenderDevice() {
     if (Engine::Exists()) {
         engine_ = &Engine::Current();
         hook_ = engine_->AddHook(FramePhase::Render, [this] { RenderFrame(); });
+        pollHook_ = engine_->AddHook(FramePhase::PollInput, [this] { PollWindow(); });
     }
 }
 
 RenderDevice::~RenderDevice() {
-    if (hook_ >= 0 && Engine::Exists() && &Engine::Current() == engine_) engine_->RemoveHook(hook_);
+    if (hook_ >= 0 && Engine::Exists() && &Engine::Current() == engine_) {
+        engine_->RemoveHook(hook_);
+        engine_->RemoveHook(pollHook_);
+    }
     if (g_current == this) g_current = nullptr;
 }
 
