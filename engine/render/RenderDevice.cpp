@@ -56,7 +56,9 @@ void RenderDevice::RenderFrame() {
 
 void RenderDevice::RenderCamera(Camera& camera) {
     ++stats_.cameras;
-    RenderTexture* target = camera.targetTexture ? camera.targetTexture.get() : RenderTexture::active();
+    // The active render texture is only what read-backs read: a camera without a target of its
+    // own draws to the screen, so a capture spread over frames is not overwritten.
+    RenderTexture* target = camera.targetTexture.get();
     const auto items = BuildDrawList(camera);
     DrawCamera(camera, target, items);
 }

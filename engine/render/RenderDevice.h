@@ -71,7 +71,7 @@ public:
 
     /// Draws all enabled cameras in depth order, the overlays, and presents.
     void RenderFrame();
-    /// Draws one camera into its target (or the active render texture, or the screen).
+    /// Draws one camera into its target texture, or the screen without one.
     void RenderCamera(Camera& camera);
     /// Reads a rectangle of `source` (null: the screen) as RGBA bytes, bottom row first;
     /// false when the rectangle does not fit the source.
