@@ -336,6 +336,8 @@ bool GlDevice::ReadPixels(const RenderTexture* source, const RectInt& rect, std:
     rgba.resize(static_cast<std::size_t>(rect.width) * rect.height * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    while (glGetError() != GL_NO_ERROR) {
+    }  // only the read's own error counts below
     glReadPixels(rect.x, rect.y, rect.width, rect.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     return glGetError() == GL_NO_ERROR;
 }
