@@ -29,7 +29,6 @@ void Animator::VisitFields(FieldVisitor& v) {
     Field(v, "controller", controller_);
     Field(v, "speed", speed);
     Field(v, "updateMode", updateMode);
-    ready_ = false;
 }
 
 void Animator::OnEnable() {
@@ -50,12 +49,13 @@ void Animator::Rebind() {
 }
 
 void Animator::EnsureReady() {
-    if (!ready_) Reset();
+    if (!ready_ || readyFor_ != controller_.get()) Reset();
     if (controller_ && boundRevision_ != controller_->revision()) BuildBindings();
 }
 
 void Animator::Reset() {
     ready_ = true;
+    readyFor_ = controller_.get();
     ++generation_;
     values_.clear();
     layers_.clear();
@@ -182,6 +182,9 @@ bool Animator::HasParameter(std::int32_t id) const { return controller_ && contr
 void Animator::Update(float deltaTime) {
     EnsureReady();
     if (!controller_) return;
+    // Events and behaviours may swap the controller; the one being stepped stays alive until
+    // the step notices (through the generation) and stops.
+    const std::shared_ptr<AnimatorController> stepping = controller_;
     const int generation = generation_;
     const float dt = std::max(0.0f, deltaTime);
     for (int l = 0; l < layerCount() && generation == generation_; ++l) StepLayer(l, dt);
@@ -200,7 +203,12 @@ void Animator::Update(float deltaTime) {
                 if (slot.behaviour) slot.behaviour->OnStateUpdate(*this, info, l);
         }
     }
-    if (generation == generation_) Pose();
+    if (generation != generation_) return;
+    Pose();
+    // The post-animation call: components on this object may now adjust the pose.
+    GameObject& self = gameObject();
+    for (std::size_t c = 0; c < self.componentCount() && generation == generation_; ++c)
+        self.GetComponentAt(c)->OnAnimatorMove();
 }
 
 void Animator::StepLayer(int index, float deltaTime) {
@@ -246,16 +254,8 @@ void Animator::StepLayer(int index, float deltaTime) {
 }
 
 float Animator::StateLength(int layer, int state) const {
-    const AnimatorState& s = StateAt(layer, state);
-    if (s.clip) {
-        const AnimationClip* clip = controller_->Resolve(s.clip.get());
-        return clip ? clip->duration() : 1.0f;
-    }
-    if (s.blend.empty()) return 1.0f;
-    std::vector<Motion> motions;
-    Motions(layer, state, 1.0f, 0.0f, motions);
     float length = 0.0f;
-    for (const Motion& m : motions) length += m.weight * m.clip->duration();
+    ForEachMotion(layer, state, 1.0f, [&](const AnimationClip& clip, float weight) { length += weight * clip.duration(); });
     return length > 0.0f ? length : 1.0f;
 }
 
@@ -266,27 +266,25 @@ float Animator::StateRate(int layer, int state) const {
     return std::max(0.0f, rate) / StateLength(layer, state);
 }
 
-void Animator::Motions(int layer, int state, float weight, float time, std::vector<Motion>& out) const {
+template <class Visit>
+void Animator::ForEachMotion(int layer, int state, float weight, Visit&& visit) const {
     const AnimatorState& s = StateAt(layer, state);
     if (weight <= 0.0f) return;
-    if (s.clip) {
-        if (const AnimationClip* clip = controller_->Resolve(s.clip.get())) out.push_back({clip, weight, time});
-        return;
-    }
+    auto add = [&](const std::shared_ptr<AnimationClip>& original, float w) {
+        if (w <= 0.0f || !original) return;
+        if (const AnimationClip* clip = controller_->Resolve(original.get())) visit(*clip, weight * w);
+    };
+    if (s.clip) return add(s.clip, 1.0f);
     if (s.blend.empty()) return;
     const float v = s.blendParameterIndex >= 0 ? values_[static_cast<std::size_t>(s.blendParameterIndex)].f : 0.0f;
-    auto add = [&](const BlendMotion& m, float w) {
-        if (w <= 0.0f || !m.clip) return;
-        if (const AnimationClip* clip = controller_->Resolve(m.clip.get())) out.push_back({clip, weight * w, time});
-    };
-    if (v <= s.blend.front().threshold) return add(s.blend.front(), 1.0f);
-    if (v >= s.blend.back().threshold) return add(s.blend.back(), 1.0f);
+    if (v <= s.blend.front().threshold) return add(s.blend.front().clip, 1.0f);
+    if (v >= s.blend.back().threshold) return add(s.blend.back().clip, 1.0f);
     for (std::size_t i = 0; i + 1 < s.blend.size(); ++i) {
         const float a = s.blend[i].threshold, b = s.blend[i + 1].threshold;
         if (v >= a && v < b) {
             const float t = b > a ? (v - a) / (b - a) : 0.0f;
-            add(s.blend[i], 1.0f - t);
-            add(s.blend[i + 1], t);
+            add(s.blend[i].clip, 1.0f - t);
+            add(s.blend[i + 1].clip, t);
             return;
         }
     }
@@ -298,13 +296,10 @@ void Animator::Advance(int layer, int state, float& time, bool& fresh, float del
     const bool wasFresh = fresh;
     time = to;
     fresh = false;
-    std::vector<Motion> motions;
-    Motions(layer, state, 1.0f, to, motions);
     const int generation = generation_;
-    for (const Motion& m : motions) {
-        if (generation != generation_) return;
-        if (!m.clip->events.empty()) FireEvents(*m.clip, from, to, wasFresh);
-    }
+    ForEachMotion(layer, state, 1.0f, [&](const AnimationClip& clip, float) {
+        if (generation == generation_ && !clip.events.empty()) FireEvents(clip, from, to, wasFresh);
+    });
 }
 
 void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool fresh) {
@@ -439,8 +434,7 @@ AnimatorStateInfo Animator::InfoFor(int layer, int state, float time) const {
     info.normalizedTime = time;
     info.length = StateLength(layer, state);
     info.speed = s.speed * (s.speedParameterIndex >= 0 ? values_[static_cast<std::size_t>(s.speedParameterIndex)].f : 1.0f);
-    const AnimationClip* clip = s.clip ? controller_->Resolve(s.clip.get()) : nullptr;
-    info.loop = clip ? clip->loop : !s.blend.empty() && s.blend.front().clip && s.blend.front().clip->loop;
+    ForEachMotion(layer, state, 1.0f, [&](const AnimationClip& clip, float) { info.loop = info.loop || clip.loop; });
     return info;
 }
 
@@ -549,8 +543,11 @@ void Animator::Pose() {
         if (layerWeight <= 0.0f || runtime.state < 0) continue;
         const float blend = GetTransitionProgress(l);
         motions_.clear();
-        Motions(l, runtime.state, runtime.next >= 0 ? 1.0f - blend : 1.0f, runtime.time, motions_);
-        if (runtime.next >= 0) Motions(l, runtime.next, blend, runtime.nextTime, motions_);
+        auto collect = [this](float time) {
+            return [this, time](const AnimationClip& clip, float weight) { motions_.push_back({&clip, weight, time}); };
+        };
+        ForEachMotion(l, runtime.state, runtime.next >= 0 ? 1.0f - blend : 1.0f, collect(runtime.time));
+        if (runtime.next >= 0) ForEachMotion(l, runtime.next, blend, collect(runtime.nextTime));
         touched_.clear();
         for (const Motion& m : motions_) {
             const AnimationClip& clip = *m.clip;

@@ -149,7 +149,9 @@ private:
     void Advance(int layer, int state, float& time, bool& fresh, float deltaTime);
     [[nodiscard]] float StateRate(int layer, int state) const;
     [[nodiscard]] float StateLength(int layer, int state) const;
-    void Motions(int layer, int state, float weight, float time, std::vector<Motion>& out) const;
+    /// Calls visit(clip, weight) for each clip the state plays (after overrides) with weight > 0.
+    template <class Visit>
+    void ForEachMotion(int layer, int state, float weight, Visit&& visit) const;
     [[nodiscard]] const AnimatorTransition* ReadyTransition(int layer, bool exitTimed, float& wait) const;
     [[nodiscard]] bool ConditionsHold(const AnimatorTransition& t) const;
     void StartTransition(int layer, int target, float duration, float offset);
@@ -169,6 +171,7 @@ private:
     /// interrupted by swapping the controller stops.
     int generation_ = 0;
     bool ready_ = false;
+    const AnimatorController* readyFor_ = nullptr;  ///< the controller the runtime state was built for
     std::vector<ParameterValue> values_;
     std::vector<LayerRuntime> layers_;
     std::vector<Binding> bindings_;

@@ -41,8 +41,6 @@ void ClipCurve::Prepare(bool rotation) {
     std::stable_sort(sorted.begin(), sorted.end(), [](const ClipKey& a, const ClipKey& b) { return a.time < b.time; });
     times_.clear();
     values_.clear();
-    inSlopes_.clear();
-    outSlopes_.clear();
     dimension_ = 0;
     for (const ClipKey& key : sorted) {
         if (key.value.empty() || key.value.size() > 4)
@@ -63,8 +61,7 @@ void ClipCurve::Prepare(bool rotation) {
     if (euler) dimension_ = 4;
 
     const std::size_t n = times_.size();
-    inSlopes_.assign(n, glm::vec4(0.0f));
-    outSlopes_.assign(n, glm::vec4(0.0f));
+    std::vector<glm::vec4> inSlopes(n, glm::vec4(0.0f)), outSlopes(n, glm::vec4(0.0f));
     const float inf = std::numeric_limits<float>::infinity();
     for (std::size_t i = 0; i < n; ++i) {
         glm::vec4 slope(0.0f);
@@ -84,8 +81,28 @@ void ClipCurve::Prepare(bool rotation) {
             if (!sorted[i].inTangent.empty()) in = ToVec4(sorted[i].inTangent);
             if (!sorted[i].outTangent.empty()) out = ToVec4(sorted[i].outTangent);
         }
-        inSlopes_[i] = in;
-        outSlopes_[i] = out;
+        inSlopes[i] = in;
+        outSlopes[i] = out;
+    }
+    // Each segment as a cubic in t = 0..1 (Horner form); a component with an infinite
+    // tangent on either side holds its start value (a step).
+    segments_.assign(n > 0 ? n - 1 : 0, Segment{});
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        Segment& seg = segments_[i];
+        const float span = times_[i + 1] - times_[i];
+        seg.inverseSpan = span > 0.0f ? 1.0f / span : 0.0f;
+        for (int c = 0; c < 4; ++c) {
+            const float p0 = values_[i][c], p1 = values_[i + 1][c];
+            const float m0 = outSlopes[i][c] * span, m1 = inSlopes[i + 1][c] * span;
+            if (std::isinf(m0) || std::isinf(m1) || span <= 0.0f) {
+                seg.d[c] = span > 0.0f ? p0 : p1;
+                continue;
+            }
+            seg.a[c] = 2 * p0 - 2 * p1 + m0 + m1;
+            seg.b[c] = -3 * p0 + 3 * p1 - 2 * m0 - m1;
+            seg.c[c] = m0;
+            seg.d[c] = p0;
+        }
     }
 }
 
@@ -96,21 +113,9 @@ glm::vec4 ClipCurve::Evaluate(float time) const {
     if (time >= times_.back()) return values_.back();
     const std::size_t hi = static_cast<std::size_t>(std::upper_bound(times_.begin(), times_.end(), time) - times_.begin());
     const std::size_t lo = hi - 1;
-    const float span = times_[hi] - times_[lo];
-    if (span <= 0.0f) return values_[hi];
-    const float t = (time - times_[lo]) / span;
-    const float t2 = t * t, t3 = t2 * t;
-    const float h00 = 2 * t3 - 3 * t2 + 1, h10 = t3 - 2 * t2 + t, h01 = -2 * t3 + 3 * t2, h11 = t3 - t2;
-    glm::vec4 out;
-    for (int c = 0; c < 4; ++c) {
-        const float m0 = outSlopes_[lo][c], m1 = inSlopes_[hi][c];
-        if (std::isinf(m0) || std::isinf(m1)) {
-            out[c] = values_[lo][c];  // a step
-        } else {
-            out[c] = h00 * values_[lo][c] + h10 * span * m0 + h01 * values_[hi][c] + h11 * span * m1;
-        }
-    }
-    return out;
+    const Segment& s = segments_[lo];
+    const float t = (time - times_[lo]) * s.inverseSpan;
+    return ((s.a * t + s.b) * t + s.c) * t + s.d;
 }
 
 } // namespace engine

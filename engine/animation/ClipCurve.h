@@ -48,7 +48,12 @@ public:
 private:
     int dimension_ = 0;
     std::vector<float> times_;
-    std::vector<glm::vec4> values_, inSlopes_, outSlopes_;
+    struct Segment {
+        glm::vec4 a{0.0f}, b{0.0f}, c{0.0f}, d{0.0f};
+        float inverseSpan = 0.0f;
+    };
+    std::vector<glm::vec4> values_;
+    std::vector<Segment> segments_;
 };
 
 } // namespace engine
