@@ -9,6 +9,7 @@
 #include "engine/animation/AnimatorOverrideController.h"
 #include "engine/animation/StateMachineBehaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
 #include "engine/math/Crc32.h"
 #include "engine/resources/Fields.h"
 #include "engine/resources/LoadError.h"
@@ -318,6 +319,38 @@ TEST_F(AnimatorTest, MalformedControllersFailWithTheNameAtFault) {
             EXPECT_NE(std::string(e.what()).find(c.needle), std::string::npos) << e.what();
         }
     }
+}
+
+TEST_F(AnimatorTest, TemplateCopiesAnimateTheirOwnBones) {
+    Write("Anim/C.json", R"({"layers": [{"states": [{"name": "R", "clip": "Anim/Ramp"}]}]})");
+    Write("Rigs/Rider.prefab.json", R"({"name": "Rider",
+        "components": [{"type": "Animator", "enabled": false, "controller": "Anim/C", "speed": 2, "updateMode": 1}],
+        "children": [{"name": "Body"}]})");
+    GameObject* prefab = Resources::LoadTemplate("Rigs/Rider");
+    ASSERT_NE(prefab, nullptr);
+    GameObject* a = Instantiate(*prefab);
+    GameObject* b = Instantiate(*prefab);
+    Animator* animator = a->GetComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->updateMode, Animator::UpdateMode::UnscaledTime);
+    animator->Update(0.25f);  // speed 2: half the ramp
+    EXPECT_NEAR(a->transform().Find("Body")->localPosition().x, 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(b->transform().Find("Body")->localPosition().x, 0.0f);
+}
+
+// Runs after the animator has posed its object.
+class PoseReader final : public Cloneable<PoseReader> {
+public:
+    float seen = -1.0f;
+    void OnAnimatorMove() override { seen = transform().Find("Body")->localPosition().x; }
+};
+
+TEST_F(AnimatorTest, ComponentsHearOfEachPose) {
+    Write("Anim/C.json", R"({"layers": [{"states": [{"name": "R", "clip": "Anim/Ramp"}]}]})");
+    Animator& a = MakeRig("Anim/C");
+    auto* reader = a.gameObject().AddComponent<PoseReader>();
+    a.Update(0.5f);
+    EXPECT_FLOAT_EQ(reader->seen, 1.0f);
 }
 
 } // namespace
