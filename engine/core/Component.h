@@ -117,7 +117,7 @@ private:
     std::vector<MessageHandler> messages_;
     bool awoken_ = false;
     bool started_ = false;
-    bool startQueued_ = false;
+    std::int32_t startSlot_ = -1;  // index in the start queue, -1 when not queued
     bool enabledCalled_ = false;
     std::uint8_t noStep_ = 0;     // bits of the steps the type does not override
     std::int32_t slots_[3] = {-1, -1, -1}; // index in the update, late and fixed lists

@@ -126,8 +126,8 @@ void Lifecycle::Enable(Component& c) {
         update_.Add(c);
         late_.Add(c);
         fixed_.Add(c);
-    } else if (!c.startQueued_) {
-        c.startQueued_ = true;
+    } else if (c.startSlot_ < 0) {
+        c.startSlot_ = static_cast<std::int32_t>(starts_.size());
         starts_.push_back(&c);
     }
 }
@@ -146,7 +146,7 @@ void Lifecycle::FlushStarts() {
     for (std::size_t i = 0; i < starts_.size(); ++i) {
         Component* c = starts_[i];
         if (!c) continue;
-        c->startQueued_ = false;
+        c->startSlot_ = -1;
         if (c->started_ || !c->enabledCalled_) continue;
         c->started_ = true;
         c->Start();
@@ -161,9 +161,9 @@ void Lifecycle::FlushStarts() {
 }
 
 void Lifecycle::Unqueue(Component& c) {
-    if (!c.startQueued_) return;
-    std::replace(starts_.begin(), starts_.end(), &c, static_cast<Component*>(nullptr));
-    c.startQueued_ = false;
+    if (c.startSlot_ < 0) return;
+    starts_[c.startSlot_] = nullptr;
+    c.startSlot_ = -1;
 }
 
 void Lifecycle::Forget(Component& c) {

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "engine/core/Cloneable.h"
+#include "engine/resources/Serializable.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
 
 /// A box of `size` metres around `center` (object frame), scaled by the object.
-class BoxCollider : public Cloneable<BoxCollider, Collider> {
+class BoxCollider : public Serializable<BoxCollider, Collider> {
 public:
+    /// The fields content files set (engine/resources).
+    void VisitFields(FieldVisitor& v);
     [[nodiscard]] glm::vec3 center() const { return center_; }
     void SetCenter(glm::vec3 c) { center_ = c; ShapeChanged(); }
     [[nodiscard]] glm::vec3 size() const { return size_; }

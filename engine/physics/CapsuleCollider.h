@@ -1,13 +1,15 @@
 #pragma once
 
-#include "engine/core/Cloneable.h"
+#include "engine/resources/Serializable.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
 
 /// A capsule along `direction` (0 x, 1 y, 2 z), `height` tip to tip.
-class CapsuleCollider : public Cloneable<CapsuleCollider, Collider> {
+class CapsuleCollider : public Serializable<CapsuleCollider, Collider> {
 public:
+    /// The fields content files set (engine/resources).
+    void VisitFields(FieldVisitor& v);
     [[nodiscard]] glm::vec3 center() const { return center_; }
     void SetCenter(glm::vec3 c) { center_ = c; ShapeChanged(); }
     [[nodiscard]] float radius() const { return radius_; }

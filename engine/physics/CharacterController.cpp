@@ -8,7 +8,7 @@
 namespace engine {
 
 CharacterController::CharacterController(const CharacterController& o)
-    : Cloneable(o),
+    : Serializable(o),
       center_(o.center_),
       height_(o.height_),
       radius_(o.radius_),

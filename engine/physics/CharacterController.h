@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/core/Cloneable.h"
+#include "engine/resources/Serializable.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -12,8 +12,10 @@ namespace engine {
 /// of a move is reported to the components of its object through
 /// OnControllerColliderHit, after the move. Disabled, Move moves through
 /// everything and reports nothing.
-class CharacterController : public Cloneable<CharacterController, Collider> {
+class CharacterController : public Serializable<CharacterController, Collider> {
 public:
+    /// The fields content files set (engine/resources).
+    void VisitFields(FieldVisitor& v);
     CharacterController() = default;
     CharacterController(const CharacterController& other);
     ~CharacterController() override;

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "engine/physics/Joint.h"
+#include "engine/resources/Serializable.h"
 
 namespace engine {
 
 /// A ball joint: twist about `axis` between the twist limits, swing in a cone.
-class CharacterJoint : public Cloneable<CharacterJoint, Joint> {
+class CharacterJoint : public Serializable<CharacterJoint, Joint> {
 public:
+    /// The fields content files set (engine/resources).
+    void VisitFields(FieldVisitor& v);
     [[nodiscard]] glm::vec3 swingAxis() const { return swingAxis_; }
     /// Degrees.
     void SetLimits(glm::vec3 swingAxis, float lowTwist, float highTwist, float swing1, float swing2) {

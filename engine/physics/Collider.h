@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class FieldVisitor;
+
 class Rigidbody;
 class PhysicsScene;
 
@@ -16,6 +18,8 @@ class PhysicsScene;
 /// picked up at the next physics step after a change.
 class Collider : public Behaviour {
 public:
+    /// The fields content files set, for the derived types' lists.
+    void VisitFields(FieldVisitor& v);
     Collider() = default;
     /// Copies the authored fields; the copy joins the world when it is enabled.
     Collider(const Collider& other);

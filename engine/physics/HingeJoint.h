@@ -1,12 +1,15 @@
 #pragma once
 
 #include "engine/physics/Joint.h"
+#include "engine/resources/Serializable.h"
 
 namespace engine {
 
 /// Turns about `axis`, within [min, max] degrees when limited.
-class HingeJoint : public Cloneable<HingeJoint, Joint> {
+class HingeJoint : public Serializable<HingeJoint, Joint> {
 public:
+    /// The fields content files set (engine/resources).
+    void VisitFields(FieldVisitor& v);
     [[nodiscard]] bool useLimits() const { return useLimits_; }
     void SetLimits(bool use, float minDegrees, float maxDegrees) {
         useLimits_ = use;

@@ -8,12 +8,16 @@
 
 namespace engine {
 
+class FieldVisitor;
+
 class Rigidbody;
 
 /// Base of the joints. The joint is made in the first physics step in which its
 /// own and its connected body exist, from the poses they have then.
 class Joint : public Component {
 public:
+    /// The fields content files set, for the derived types' lists.
+    void VisitFields(FieldVisitor& v);
     Joint() = default;
     Joint(const Joint& other);
     ~Joint() override;

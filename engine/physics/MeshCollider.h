@@ -2,14 +2,16 @@
 
 #include <vector>
 
-#include "engine/core/Cloneable.h"
+#include "engine/resources/Serializable.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
 
 /// A triangle mesh (static or kinematic only), or its convex hull with `convex`.
-class MeshCollider : public Cloneable<MeshCollider, Collider> {
+class MeshCollider : public Serializable<MeshCollider, Collider> {
 public:
+    /// The fields content files set (engine/resources).
+    void VisitFields(FieldVisitor& v);
     /// Object-frame vertices and three indices per triangle.
     void SetMesh(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices) {
         vertices_ = std::move(vertices);

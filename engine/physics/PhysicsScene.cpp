@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -26,9 +27,7 @@ std::optional<PhysicsLayers>& SettingsSlot() {
 }
 
 PhysicsLayers LoadDefaultSettings() {
-    const char* root = std::getenv("ZS_CONTENT_DIR");
-    const std::filesystem::path file =
-        std::filesystem::path(root && *root ? root : "content") / "ProjectSettings" / "Physics.json";
+    const std::filesystem::path file = Resources::FileFor("ProjectSettings/Physics", ".json");
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return PhysicsLayers();
     return PhysicsLayers::Load(file);

@@ -17,7 +17,7 @@ PhysicsWorld* WorldIf(BodyId body) {
 }  // namespace
 
 Rigidbody::Rigidbody(const Rigidbody& o)
-    : Cloneable(o),
+    : Serializable(o),
       mass_(o.mass_),
       drag_(o.drag_),
       angularDrag_(o.angularDrag_),

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "engine/core/Cloneable.h"
+#include "engine/resources/Serializable.h"
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
 
@@ -12,8 +12,10 @@ namespace engine {
 /// A rigid body on an object. Its colliders are those on its object and on
 /// children that have no nearer Rigidbody. Forces are applied in the next physics
 /// step. Every setter works before the body exists (the value is kept).
-class Rigidbody : public Cloneable<Rigidbody, Component> {
+class Rigidbody : public Serializable<Rigidbody, Component> {
 public:
+    /// The fields content files set (engine/resources).
+    void VisitFields(FieldVisitor& v);
     enum class Interpolation { None, Interpolate, Extrapolate };
 
     Rigidbody() = default;

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "engine/core/Cloneable.h"
+#include "engine/resources/Serializable.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
 
 /// A sphere of `radius` around `center`, scaled by the object's largest scale.
-class SphereCollider : public Cloneable<SphereCollider, Collider> {
+class SphereCollider : public Serializable<SphereCollider, Collider> {
 public:
+    /// The fields content files set (engine/resources).
+    void VisitFields(FieldVisitor& v);
     [[nodiscard]] glm::vec3 center() const { return center_; }
     void SetCenter(glm::vec3 c) { center_ = c; ShapeChanged(); }
     [[nodiscard]] float radius() const { return radius_; }

@@ -7,7 +7,7 @@
 namespace engine {
 
 WheelCollider::WheelCollider(const WheelCollider& o)
-    : Cloneable(o),
+    : Serializable(o),
       radius_(o.radius_),
       suspensionDistance_(o.suspensionDistance_),
       spring_(o.spring_),

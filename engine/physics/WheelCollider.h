@@ -1,7 +1,7 @@
 #pragma once
 // A wheel of a vehicle body: suspension, drive, brake and steering.
 
-#include "engine/core/Cloneable.h"
+#include "engine/resources/Serializable.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RaycastHit.h"
@@ -24,8 +24,10 @@ struct JointSpring {
 
 /// A ray-cast wheel. It needs a Rigidbody on its object or a parent; the wheel
 /// hangs from its object's position down the body's up axis.
-class WheelCollider : public Cloneable<WheelCollider, Collider> {
+class WheelCollider : public Serializable<WheelCollider, Collider> {
 public:
+    /// The fields content files set (engine/resources).
+    void VisitFields(FieldVisitor& v);
     WheelCollider() = default;
     WheelCollider(const WheelCollider& other);
     ~WheelCollider() override;

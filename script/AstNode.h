@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "script/Op.h"
+#include "script/Str.h"
+#include "script/ValueType.h"
+
+namespace BriskoScript {
+
+class AstNode;
+class Scope;
+class VM;
+using AstNodePtr = std::shared_ptr<AstNode>;
+
+/// A node of the typed syntax tree. `op` names the instruction the node compiles to, or one of
+/// the tree-only kinds AST_SYMBOL .. AST_MEMBER. Folding rewrites nodes in place.
+class AstNode {
+public:
+    ValueType resultType = ValueType::Void;  ///< the node's static type
+    Op op = Op::NOP;                         ///< the node kind
+    bool b = false;                          ///< a Bool literal's value
+    std::int32_t i = 0;                      ///< an Int literal's value
+    float f = 0.0f;                          ///< a Float literal's value
+    Str s;                                   ///< a String literal's value, or a symbol's name
+    std::vector<AstNodePtr> sub;             ///< the children (entries may be absent: null)
+
+    /// sub[0], sub[1], sub[2], or null when there is no such child.
+    [[nodiscard]] AstNodePtr lhs() const { return Child(0); }
+    [[nodiscard]] AstNodePtr rhs() const { return Child(1); }
+    [[nodiscard]] AstNodePtr cond() const { return Child(2); }
+    [[nodiscard]] AstNodePtr Child(std::size_t k) const { return k < sub.size() ? sub[k] : nullptr; }
+
+    /// Literal makers: a NOP node of that type and value.
+    static AstNodePtr Bool(bool value);
+    static AstNodePtr Int(std::int32_t value);
+    static AstNodePtr Float(float value);
+    static AstNodePtr String(Str value);
+    /// The null literal (NOP of type Var).
+    static AstNodePtr Null();
+    /// A node of that kind, type Void, no children.
+    static AstNodePtr Simple(Op op);
+    static AstNodePtr Unary(ValueType resultType, Op op, AstNodePtr arg);
+    static AstNodePtr Binary(ValueType resultType, Op op, AstNodePtr lhs, AstNodePtr rhs);
+    /// Stores its children in the order [lhs, rhs, cond].
+    static AstNodePtr Ternary(ValueType resultType, Op op, AstNodePtr cond, AstNodePtr lhs, AstNodePtr rhs);
+    static AstNodePtr SymbolRef(ValueType resultType, Str name);
+
+    /// Takes over every field of the other node; the children are shared, not copied.
+    void Copy(const AstNode& that);
+    /// Type Void, kind NOP, no name, no children (the scalar value fields keep their contents).
+    void Clear();
+    /// True for AST_SYMBOL and AST_ELEMENT.
+    [[nodiscard]] bool IsReference() const { return op == Op::AST_SYMBOL || op == Op::AST_ELEMENT; }
+    /// True for a literal: kind NOP with a value type (the empty statement is not one).
+    [[nodiscard]] bool IsLiteral() const { return op == Op::NOP && resultType != ValueType::Void; }
+    /// Fails with "TypeError: expected {0}, not {1}" unless resultType is `expected`.
+    void ExpectResult(ValueType expected) const;
+
+    /// Folds this node and its subtree against `scope` on a fresh scratch VM.
+    void Optimize(const Scope& scope);
+    /// Evaluates the node if it can: true when it is constant and exactly one value of its type
+    /// was pushed onto vm (nothing for Void); false leaves nothing of it on vm. With foldChildren
+    /// every constant child is folded in place on the way.
+    [[nodiscard]] bool Eval(VM& vm, const Scope& scope, bool foldChildren);
+    /// Takes the value Eval pushed and stores it in the node (Object, Array, Var: discarded).
+    void PopFold(VM& vm);
+
+private:
+    bool EvalOperator(VM& vm, const Scope& scope, bool foldChildren);
+    void EvalChildren(VM& vm, const Scope& scope, bool foldChildren);
+    static void FoldChild(const AstNodePtr& child, VM& vm, const Scope& scope, bool foldChildren);
+};
+
+}  // namespace BriskoScript

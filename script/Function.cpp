@@ -1,0 +1,18 @@
+#include "script/Function.h"
+
+#include "script/ScriptError.h"
+
+namespace BriskoScript {
+
+void Function::RunOn(VM& vm) {
+    if (!op) throw ScriptError("Failed to invoke BriskoScrip function: " + name);
+    vm.Execute(*op, consts ? &*consts : nullptr, &functions);
+}
+
+void Function::Eval() {
+    VM vm(localCounts);
+    RunOn(vm);
+    vm.StackPop(resultType);
+}
+
+}  // namespace BriskoScript

@@ -1,0 +1,31 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "script/Symbol.h"
+
+namespace BriskoScript {
+
+/// The flat symbol table of the module or of one function (no lookup into enclosing scopes).
+class Scope {
+public:
+    std::map<std::string, Symbol> symbols;  ///< one entry per name
+    TypeCounts localCounts{};               ///< local slots allocated so far per type
+    /// Parallel lists, one entry per function declared or imported here: the Function, its own
+    /// scope (null for an import) and its body (null for an import).
+    std::vector<FunctionPtr> functions;
+    std::vector<std::shared_ptr<Scope>> functionScopes;
+    std::vector<AstNodePtr> functionAsts;
+
+    /// Declares a variable (no constAst: the next slot of its type) or a constant (index -1).
+    /// A name already here fails with "A variable named '{0}' already exists in this scope.".
+    Symbol& NewSymbol(ValueType type, const std::string& name, AstNodePtr constAst = nullptr);
+    /// Registers a function with its scope and body and adds its symbol; a taken name fails.
+    void NewFunction(FunctionPtr func, std::shared_ptr<Scope> scope, AstNodePtr ast);
+    /// The symbol of a name, or null.
+    [[nodiscard]] const Symbol* Find(const std::string& name) const;
+};
+
+}  // namespace BriskoScript

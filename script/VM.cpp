@@ -1,0 +1,536 @@
+#include "script/VM.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "script/CycleCollector.h"
+#include "script/Function.h"
+#include "script/Json.h"
+#include "script/Op.h"
+#include "script/ScriptError.h"
+#include "script/TextCase.h"
+
+namespace BriskoScript {
+namespace {
+
+constexpr TypeCounts kStackSizes = {VM::kStackSlots, VM::kStackSlots, VM::kStackSlots, VM::kStackSlots,
+                                    VM::kStackSlots, VM::kStackSlots, VM::kStackSlots};
+
+[[noreturn]] [[gnu::noinline]] void Overflow(ValueType type) {
+    throw ScriptError("Stack overflow: more than 32 " + std::string(TypeName(type)) + " values");
+}
+[[noreturn]] [[gnu::noinline]] void Underflow(ValueType type) {
+    throw ScriptError("Stack underflow: no " + std::string(TypeName(type)) + " value to pop");
+}
+[[noreturn]] void Fail(const std::string& message) { throw ScriptError(message); }
+
+template <class T>
+void Push(std::vector<T>& stack, std::int32_t& sp, T value, ValueType type) {
+    if (sp >= VM::kStackSlots - 1) [[unlikely]] Overflow(type);
+    stack[static_cast<std::size_t>(++sp)] = std::move(value);
+}
+
+// Bool, int and float slots keep their old contents; references are cleared.
+template <class T>
+T Pop(std::vector<T>& stack, std::int32_t& sp, ValueType type) {
+    if (sp < 0) [[unlikely]] Underflow(type);
+    T& slot = stack[static_cast<std::size_t>(sp--)];
+    if constexpr (std::is_arithmetic_v<T>) {
+        return slot;
+    } else {
+        T value = std::move(slot);
+        slot = T{};
+        return value;
+    }
+}
+
+[[noreturn]] [[gnu::noinline]] void FailIndex(const char* what, std::size_t index) {
+    Fail(std::string(what) + " index " + std::to_string(index) + " out of range");
+}
+
+template <class Table>
+[[gnu::always_inline]] inline auto& Slot(Table& table, std::size_t index, const char* what) {
+    if (index >= table.size()) [[unlikely]] FailIndex(what, index);
+    return table[index];
+}
+
+[[gnu::always_inline]] inline ValueSet& Locals(const std::unique_ptr<ValueSet>& locals) {
+    if (!locals) [[unlikely]] Fail("Local slot index out of range (no locals)");
+    return *locals;
+}
+
+// Operand bytes after each opcode byte.
+constexpr auto kOperandBytes = [] {
+    std::array<std::uint8_t, 256> widths{};
+    for (int code = 0; code < 256; ++code) widths[static_cast<std::size_t>(code)] =
+        static_cast<std::uint8_t>(code <= 100 ? OpHelper::OperandBytes(static_cast<Op>(code)) : 0);
+    return widths;
+}();
+
+bool IsContainer(const Var& v) {
+    return (std::holds_alternative<Object>(v) && std::get<Object>(v)) ||
+           (std::holds_alternative<Array>(v) && std::get<Array>(v));
+}
+
+const Object& NeedObject(const Object& o, const char* op) {
+    if (!o) Fail(std::string(op) + " on a null object");
+    return o;
+}
+const Array& NeedArray(const Array& a, const char* op) {
+    if (!a) Fail(std::string(op) + " on a null array");
+    return a;
+}
+const std::u16string& NeedString(const Str& s, const char* op) {
+    if (s.IsNull()) Fail(std::string(op) + " on a null string");
+    return s.Units();
+}
+
+[[noreturn]] void FailLength(const char* op, std::size_t length) {
+    Fail(std::string(op) + " would make an array of " + std::to_string(length) + " elements");
+}
+
+// Start and count of A_SLICE and A_REMOVE_AT must lie inside the array.
+void CheckRange(const ArrayData& a, std::int32_t start, std::int32_t count, const char* op) {
+    if (start < 0 || count < 0 || static_cast<std::size_t>(start) + static_cast<std::size_t>(count) > a.items.size())
+        Fail(std::string(op) + ": start " + std::to_string(start) + " and count " + std::to_string(count) +
+             " reach outside an array of " + std::to_string(a.items.size()));
+}
+
+Str Substring(const Str& s, std::int32_t start, std::int32_t count) {
+    const auto length = static_cast<std::int64_t>(s.Length());
+    if (s.IsNull() || start >= length || count <= 0) return Str(u"");
+    std::int64_t from = start;
+    if (from < 0) from = std::max<std::int64_t>(0, from + length);
+    const std::int64_t n = std::min<std::int64_t>(count, length - from);
+    return Str(s.Units().substr(static_cast<std::size_t>(from), static_cast<std::size_t>(n)));
+}
+
+}  // namespace
+
+VM::VM(const std::optional<TypeCounts>& localCounts) : stack(kStackSizes) {
+    if (localCounts) locals = std::make_unique<ValueSet>(*localCounts);
+}
+
+VM::~VM() {
+    // What the stacks and locals hold counts as outside references; drop them first.
+    stack = ValueSet();
+    locals.reset();
+    spareLocals_.clear();
+    if (!storedObjects_.empty() || !storedArrays_.empty()) CollectCycles(storedObjects_, storedArrays_);
+}
+
+void VM::NoteContainerStore(const Object& target) { storedObjects_.push_back(target); }
+void VM::NoteContainerStore(const Array& target) { storedArrays_.push_back(target); }
+
+void VM::StackPush(bool value) { Push<std::uint8_t>(stack.b, spb, value ? 1 : 0, ValueType::Bool); }
+void VM::StackPush(std::int32_t value) { Push(stack.i, spi, value, ValueType::Int); }
+void VM::StackPush(float value) { Push(stack.f, spf, value, ValueType::Float); }
+void VM::StackPush(Str value) { Push(stack.s, sps, std::move(value), ValueType::String); }
+void VM::StackPush(Object value) { Push(stack.o, spo, std::move(value), ValueType::Object); }
+void VM::StackPush(Array value) { Push(stack.a, spa, std::move(value), ValueType::Array); }
+void VM::StackPush(Var value) { Push(stack.v, spv, std::move(value), ValueType::Var); }
+
+bool VM::PopBool() { return Pop(stack.b, spb, ValueType::Bool) != 0; }
+std::int32_t VM::PopInt() { return Pop(stack.i, spi, ValueType::Int); }
+float VM::PopFloat() { return Pop(stack.f, spf, ValueType::Float); }
+Str VM::PopString() { return Pop(stack.s, sps, ValueType::String); }
+Object VM::PopObject() { return Pop(stack.o, spo, ValueType::Object); }
+Array VM::PopArray() { return Pop(stack.a, spa, ValueType::Array); }
+Var VM::PopVar() { return Pop(stack.v, spv, ValueType::Var); }
+
+void VM::StackPop(ValueType type) {
+    switch (type) {
+        case ValueType::Bool: (void)PopBool(); stack.b[static_cast<std::size_t>(spb + 1)] = 0; break;
+        case ValueType::Int: (void)PopInt(); stack.i[static_cast<std::size_t>(spi + 1)] = 0; break;
+        case ValueType::Float: (void)PopFloat(); stack.f[static_cast<std::size_t>(spf + 1)] = 0; break;
+        case ValueType::String: (void)PopString(); break;
+        case ValueType::Object: (void)PopObject(); break;
+        case ValueType::Array: (void)PopArray(); break;
+        case ValueType::Var: (void)PopVar(); break;
+        default: break;
+    }
+}
+
+void VM::Call(Function& func) {
+    if (depth_ >= kMaxCallDepth) Fail("Call depth above " + std::to_string(kMaxCallDepth) + " calling " + func.name);
+    std::unique_ptr<ValueSet> callerLocals = std::move(locals);
+    locals = func.localCounts ? TakeLocals(*func.localCounts) : nullptr;
+
+    // The k-th parameter of a type is local slot k of that type; pop last parameter first.
+    TypeCounts next{};
+    for (ValueType t : func.arguments) {
+        if (t <= ValueType::Void || t >= ValueType::Count) Fail("Bad parameter type in function " + func.name);
+        ++next[static_cast<std::size_t>(TypeSlot(t))];
+    }
+    for (auto it = func.arguments.rbegin(); it != func.arguments.rend(); ++it) {
+        const auto slot = static_cast<std::size_t>(--next[static_cast<std::size_t>(TypeSlot(*it))]);
+        ValueSet& l = Locals(locals);
+        switch (*it) {
+            case ValueType::Bool: Slot(l.b, slot, "Local") = PopBool() ? 1 : 0; break;
+            case ValueType::Int: Slot(l.i, slot, "Local") = PopInt(); break;
+            case ValueType::Float: Slot(l.f, slot, "Local") = PopFloat(); break;
+            case ValueType::String: Slot(l.s, slot, "Local") = PopString(); break;
+            case ValueType::Object: Slot(l.o, slot, "Local") = PopObject(); break;
+            case ValueType::Array: Slot(l.a, slot, "Local") = PopArray(); break;
+            default: Slot(l.v, slot, "Local") = PopVar(); break;
+        }
+    }
+
+    ++depth_;
+    if (func.execute) {
+        func.execute(func, *this);
+    } else if (!func.op) {
+        Fail("Failed to invoke BriskoScrip function: " + func.name);
+    } else {
+        Execute(*func.op, func.consts ? &*func.consts : nullptr, &func.functions);
+    }
+    --depth_;
+    if (locals) {
+        // Keep the arrays for the next call but let go of what they refer to.
+        locals->s.clear();
+        locals->o.clear();
+        locals->a.clear();
+        locals->v.clear();
+        spareLocals_.push_back(std::move(locals));
+    }
+    locals = std::move(callerLocals);
+}
+
+std::unique_ptr<ValueSet> VM::TakeLocals(const TypeCounts& counts) {
+    if (spareLocals_.empty()) return std::make_unique<ValueSet>(counts);
+    std::unique_ptr<ValueSet> set = std::move(spareLocals_.back());
+    spareLocals_.pop_back();
+    const auto size = [&](int t) { return static_cast<std::size_t>(std::max(counts[static_cast<std::size_t>(t)], 0)); };
+    set->b.assign(size(0), 0);
+    set->i.assign(size(1), 0);
+    set->f.assign(size(2), 0.0f);
+    set->s.assign(size(3), Str());
+    set->o.assign(size(4), Object());
+    set->a.assign(size(5), Array());
+    set->v.assign(size(6), Var{});
+    return set;
+}
+
+void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
+                 const std::vector<std::shared_ptr<Function>>* funcs) {
+    static const ValueSet noConsts;
+    const ValueSet& pool = consts ? *consts : noConsts;
+    const std::size_t end = op.size();
+    std::size_t ip = 0;
+    int count = 0;
+
+    const std::uint8_t* code8 = op.data();
+    // Operands are read unchecked: an instruction's length is checked once when it is fetched.
+    const auto arg = [&]() -> std::size_t { return code8[ip++]; };
+    const auto jump = [&](std::int64_t target) {
+        if (target < 0) Fail("Jump to a negative position");
+        ip = static_cast<std::size_t>(target);
+    };
+
+    for (;;) {
+        if (ip >= end) return;
+        if (count >= kFetchBudget) Fail("script failed to halt");
+        ++count;
+        const auto p = static_cast<std::int64_t>(ip);
+        const std::uint8_t code = code8[ip++];
+        if (code == 0 || code > 100) continue;
+        if (ip + static_cast<std::size_t>(kOperandBytes[code]) > end) [[unlikely]]
+            Fail("Truncated instruction at the end of the code");
+        switch (static_cast<Op>(code)) {
+            case Op::B_NOT: StackPush(!PopBool()); break;
+            case Op::B_AND: { const bool b2 = PopBool(), b1 = PopBool(); StackPush(b1 && b2); break; }
+            case Op::B_OR: { const bool b2 = PopBool(), b1 = PopBool(); StackPush(b1 || b2); break; }
+            case Op::B_XOR: { const bool b2 = PopBool(), b1 = PopBool(); StackPush(b1 != b2); break; }
+            case Op::I_MUL: {
+                const auto i2 = static_cast<std::uint32_t>(PopInt()), i1 = static_cast<std::uint32_t>(PopInt());
+                StackPush(static_cast<std::int32_t>(i1 * i2));
+                break;
+            }
+            case Op::I_DIV: {
+                const std::int32_t i2 = PopInt(), i1 = PopInt();
+                if (i2 == 0) Fail("Integer division by zero");
+                if (i2 == -1 && i1 == std::numeric_limits<std::int32_t>::min()) Fail("Integer division overflow");
+                StackPush(static_cast<std::int32_t>(i1 / i2));
+                break;
+            }
+            case Op::I_ADD: {
+                const auto i2 = static_cast<std::uint32_t>(PopInt()), i1 = static_cast<std::uint32_t>(PopInt());
+                StackPush(static_cast<std::int32_t>(i1 + i2));
+                break;
+            }
+            case Op::I_SUB: {
+                const auto i2 = static_cast<std::uint32_t>(PopInt()), i1 = static_cast<std::uint32_t>(PopInt());
+                StackPush(static_cast<std::int32_t>(i1 - i2));
+                break;
+            }
+            case Op::I_NEG: StackPush(static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(PopInt()))); break;
+            case Op::F_MUL: { const float f2 = PopFloat(), f1 = PopFloat(); StackPush(f1 * f2); break; }
+            case Op::F_DIV: { const float f2 = PopFloat(), f1 = PopFloat(); StackPush(f1 / f2); break; }
+            case Op::F_ADD: { const float f2 = PopFloat(), f1 = PopFloat(); StackPush(f1 + f2); break; }
+            case Op::F_SUB: { const float f2 = PopFloat(), f1 = PopFloat(); StackPush(f1 - f2); break; }
+            case Op::F_NEG: StackPush(-PopFloat()); break;
+            case Op::S_ADD: {
+                const Str s2 = PopString(), s1 = PopString();
+                if (s1.Length() + s2.Length() >= kMaxStringLength)
+                    Fail("S_ADD would make a string of " + std::to_string(s1.Length() + s2.Length()) + " units");
+                StackPush(Str(s1.Units() + s2.Units()));
+                break;
+            }
+            case Op::B_EQ: { const bool b2 = PopBool(), b1 = PopBool(); StackPush(b1 == b2); break; }
+            case Op::I_EQ: { const std::int32_t i2 = PopInt(), i1 = PopInt(); StackPush(i1 == i2); break; }
+            case Op::I_LT: { const std::int32_t i2 = PopInt(), i1 = PopInt(); StackPush(i1 < i2); break; }
+            case Op::I_GT: { const std::int32_t i2 = PopInt(), i1 = PopInt(); StackPush(i1 > i2); break; }
+            case Op::F_EQ: { const float f2 = PopFloat(), f1 = PopFloat(); StackPush(f1 == f2); break; }
+            case Op::F_LT: { const float f2 = PopFloat(), f1 = PopFloat(); StackPush(f1 < f2); break; }
+            case Op::F_GT: { const float f2 = PopFloat(), f1 = PopFloat(); StackPush(f1 > f2); break; }
+            case Op::S_EQ: { const Str s2 = PopString(), s1 = PopString(); StackPush(s1 == s2); break; }
+            case Op::S_LEN: StackPush(static_cast<std::int32_t>(PopString().Length())); break;
+            case Op::S_SUB: {
+                const std::int32_t count2 = PopInt(), start = PopInt();
+                StackPush(Substring(PopString(), start, count2));
+                break;
+            }
+            case Op::S_TOLOWER: StackPush(Str(ToLowerInvariant(NeedString(PopString(), "S_TOLOWER")))); break;
+            case Op::S_TOUPPER: StackPush(Str(ToUpperInvariant(NeedString(PopString(), "S_TOUPPER")))); break;
+            case Op::S_STARTSWITH: {
+                const Str s2 = PopString(), s1 = PopString();
+                const std::u16string& whole = NeedString(s1, "S_STARTSWITH");
+                const std::u16string& part = NeedString(s2, "S_STARTSWITH");
+                StackPush(whole.size() >= part.size() && whole.compare(0, part.size(), part) == 0);
+                break;
+            }
+            case Op::S_ENDSWITH: {
+                const Str s2 = PopString(), s1 = PopString();
+                const std::u16string& whole = NeedString(s1, "S_ENDSWITH");
+                const std::u16string& part = NeedString(s2, "S_ENDSWITH");
+                StackPush(whole.size() >= part.size() &&
+                          whole.compare(whole.size() - part.size(), part.size(), part) == 0);
+                break;
+            }
+            case Op::B_TRUE: StackPush(true); break;
+            case Op::B_FALSE: StackPush(false); break;
+            case Op::V_NULL: StackPush(Var{}); break;
+            case Op::I_U8: StackPush(static_cast<std::int32_t>(arg())); break;
+            case Op::I_CONST: { const std::size_t n = arg(); StackPush(Slot(pool.i, n, "Int constant")); break; }
+            case Op::F_CONST: { const std::size_t n = arg(); StackPush(Slot(pool.f, n, "Float constant")); break; }
+            case Op::S_CONST: { const std::size_t n = arg(); StackPush(Slot(pool.s, n, "String constant")); break; }
+            case Op::CALL: {
+                const std::size_t n = arg();
+                if (!funcs || n >= funcs->size() || !(*funcs)[n]) Fail("Callee index " + std::to_string(n) + " out of range");
+                const std::shared_ptr<Function> callee = (*funcs)[n];
+                Call(*callee);
+                break;
+            }
+            case Op::RETURN: return;
+            case Op::IF: { const std::size_t n = arg(); if (!PopBool()) jump(p + static_cast<std::int64_t>(n) + 3); break; }
+            case Op::ELSE: jump(p + static_cast<std::int64_t>(arg()) + 3); break;
+            case Op::CONTINUE: jump(p - static_cast<std::int64_t>(arg()) - 5); break;
+            case Op::LONG_IF:
+            case Op::LONG_JUMP: {
+                const std::size_t lo = arg();
+                const auto hi = static_cast<std::int8_t>(static_cast<std::uint8_t>(arg()));
+                const std::int64_t d = static_cast<std::int64_t>(lo) + 256 * static_cast<std::int64_t>(hi);
+                if (static_cast<Op>(code) == Op::LONG_JUMP || !PopBool()) jump(p + d + 3);
+                break;
+            }
+            case Op::B_LOAD: { const std::size_t n = arg(); StackPush(Slot(Locals(locals).b, n, "Local") != 0); break; }
+            case Op::I_LOAD: { const std::size_t n = arg(); StackPush(Slot(Locals(locals).i, n, "Local")); break; }
+            case Op::F_LOAD: { const std::size_t n = arg(); StackPush(Slot(Locals(locals).f, n, "Local")); break; }
+            case Op::S_LOAD: { const std::size_t n = arg(); StackPush(Slot(Locals(locals).s, n, "Local")); break; }
+            case Op::O_LOAD: { const std::size_t n = arg(); StackPush(Slot(Locals(locals).o, n, "Local")); break; }
+            case Op::A_LOAD: { const std::size_t n = arg(); StackPush(Slot(Locals(locals).a, n, "Local")); break; }
+            case Op::V_LOAD: { const std::size_t n = arg(); StackPush(Slot(Locals(locals).v, n, "Local")); break; }
+            case Op::B_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).b, n, "Local"); s = PopBool() ? 1 : 0; break; }
+            case Op::I_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).i, n, "Local"); s = PopInt(); break; }
+            case Op::F_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).f, n, "Local"); s = PopFloat(); break; }
+            case Op::S_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).s, n, "Local"); s = PopString(); break; }
+            case Op::O_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).o, n, "Local"); s = PopObject(); break; }
+            case Op::A_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).a, n, "Local"); s = PopArray(); break; }
+            case Op::V_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).v, n, "Local"); s = PopVar(); break; }
+            case Op::B_POP: StackPop(ValueType::Bool); break;
+            case Op::I_POP: StackPop(ValueType::Int); break;
+            case Op::F_POP: StackPop(ValueType::Float); break;
+            case Op::S_POP: StackPop(ValueType::String); break;
+            case Op::O_POP: StackPop(ValueType::Object); break;
+            case Op::A_POP: StackPop(ValueType::Array); break;
+            case Op::V_POP: StackPop(ValueType::Var); break;
+            case Op::B_DUP: { if (spb < 0) Underflow(ValueType::Bool); StackPush(stack.b[static_cast<std::size_t>(spb)] != 0); break; }
+            case Op::I_DUP: { if (spi < 0) Underflow(ValueType::Int); StackPush(stack.i[static_cast<std::size_t>(spi)]); break; }
+            case Op::F_DUP: { if (spf < 0) Underflow(ValueType::Float); StackPush(stack.f[static_cast<std::size_t>(spf)]); break; }
+            case Op::S_DUP: { if (sps < 0) Underflow(ValueType::String); StackPush(Str(stack.s[static_cast<std::size_t>(sps)])); break; }
+            case Op::O_DUP: { if (spo < 0) Underflow(ValueType::Object); StackPush(Object(stack.o[static_cast<std::size_t>(spo)])); break; }
+            case Op::A_DUP: { if (spa < 0) Underflow(ValueType::Array); StackPush(Array(stack.a[static_cast<std::size_t>(spa)])); break; }
+            case Op::V_DUP: { if (spv < 0) Underflow(ValueType::Var); StackPush(Var(stack.v[static_cast<std::size_t>(spv)])); break; }
+            case Op::B_TO_V: StackPush(Var(PopBool())); break;
+            case Op::I_TO_V: StackPush(Var(PopInt())); break;
+            case Op::F_TO_V: StackPush(Var(PopFloat())); break;
+            case Op::S_TO_V: StackPush(Var(PopString())); break;
+            case Op::O_TO_V: StackPush(Var(PopObject())); break;
+            case Op::A_TO_V: StackPush(Var(PopArray())); break;
+            case Op::V_TO_B: StackPush(VarToBool(PopVar())); break;
+            case Op::V_TO_I: StackPush(VarToInt(PopVar())); break;
+            case Op::V_TO_F: StackPush(VarToFloat(PopVar())); break;
+            case Op::V_TO_S: StackPush(VarToStr(PopVar())); break;
+            case Op::V_TO_O: StackPush(VarToObject(PopVar())); break;
+            case Op::V_TO_A: StackPush(VarToArray(PopVar())); break;
+            case Op::O_NEW: {
+                const auto n = static_cast<std::int32_t>(arg());
+                if (sps + 1 < n) Underflow(ValueType::String);
+                if (spv + 1 < n) Underflow(ValueType::Var);
+                Object object = NewObject();
+                for (std::int32_t k = 1; k <= n; ++k) {
+                    Str& key = stack.s[static_cast<std::size_t>(sps - (n - k))];
+                    Var& value = stack.v[static_cast<std::size_t>(spv - (n - k))];
+                    if (key.IsNull()) Fail("O_NEW with a null key");
+                    if (!object->Add(key.Units(), std::move(value)))
+                        Fail("Duplicate key in object literal: \"" + key.ToUtf8() + "\"");
+                }
+                for (std::int32_t k = 0; k < n; ++k) {
+                    stack.s[static_cast<std::size_t>(sps--)] = Str();
+                    stack.v[static_cast<std::size_t>(spv--)] = Var{};
+                }
+                StackPush(std::move(object));
+                break;
+            }
+            case Op::O_GET: {
+                const Object object = PopObject();
+                const Str key = PopString();
+                NeedObject(object, "O_GET");
+                const Var* value = object->Find(NeedString(key, "O_GET key"));
+                StackPush(value ? *value : Var{});
+                break;
+            }
+            case Op::O_SET: {
+                Var value = PopVar();
+                const Object object = PopObject();
+                const Str key = PopString();
+                NeedObject(object, "O_SET");
+                if (IsContainer(value)) NoteContainerStore(object);
+                object->Set(NeedString(key, "O_SET key"), std::move(value));
+                break;
+            }
+            case Op::O_HAS: {
+                const Object object = PopObject();
+                const Str key = PopString();
+                NeedObject(object, "O_HAS");
+                StackPush(object->Has(NeedString(key, "O_HAS key")));
+                break;
+            }
+            case Op::O_DEL: {
+                const Object object = PopObject();
+                const Str key = PopString();
+                NeedObject(object, "O_DEL");
+                object->Remove(NeedString(key, "O_DEL key"));
+                break;
+            }
+            case Op::O_KEYS: {
+                const Object object = PopObject();
+                NeedObject(object, "O_KEYS");
+                Array keys = NewArray();
+                keys->items.reserve(object->Size());
+                for (const auto& entry : object->Entries()) keys->items.emplace_back(Str(entry.first));
+                StackPush(std::move(keys));
+                break;
+            }
+            case Op::A_NEW: {
+                const auto n = static_cast<std::int32_t>(arg());
+                if (spv + 1 < n) Underflow(ValueType::Var);
+                Array array = NewArray();
+                array->items.reserve(static_cast<std::size_t>(n));
+                for (std::int32_t k = 1; k <= n; ++k) {
+                    Var& value = stack.v[static_cast<std::size_t>(spv - (n - k))];
+                    array->items.push_back(std::move(value));
+                    value = Var{};
+                }
+                spv -= n;
+                StackPush(std::move(array));
+                break;
+            }
+            case Op::A_LEN: StackPush(static_cast<std::int32_t>(NeedArray(PopArray(), "A_LEN")->items.size())); break;
+            case Op::A_GET: {
+                const Array array = PopArray();
+                const std::int32_t index = PopInt();
+                if (index < 0) { StackPush(Var{}); break; }
+                NeedArray(array, "A_GET");
+                const auto at = static_cast<std::size_t>(index);
+                StackPush(at < array->items.size() ? array->items[at] : Var{});
+                break;
+            }
+            case Op::A_SET: {
+                const Array array = PopArray();
+                const std::int32_t index = PopInt();
+                Var value = PopVar();
+                NeedArray(array, "A_SET");
+                if (index < 0) break;
+                const auto at = static_cast<std::size_t>(index);
+                if (at >= array->items.size()) {
+                    if (at >= kMaxArrayLength)
+                        Fail("A_SET index " + std::to_string(index) + " is too far past the end of an array of " +
+                             std::to_string(array->items.size()));
+                    array->items.resize(at + 1);
+                }
+                if (IsContainer(value)) NoteContainerStore(array);
+                array->items[at] = std::move(value);
+                break;
+            }
+            case Op::A_PUSH_V: {
+                Var value = PopVar();
+                const Array array = PopArray();
+                NeedArray(array, "A_PUSH_V");
+                if (array->items.size() + 1 >= kMaxArrayLength) FailLength("A_PUSH_V", array->items.size() + 1);
+                if (IsContainer(value)) NoteContainerStore(array);
+                array->items.push_back(std::move(value));
+                break;
+            }
+            case Op::A_POP_V: {
+                const Array array = PopArray();
+                NeedArray(array, "A_POP_V");
+                if (array->items.empty()) { StackPush(Var{}); break; }
+                Var value = std::move(array->items.back());
+                array->items.pop_back();
+                StackPush(std::move(value));
+                break;
+            }
+            case Op::A_SLICE: {
+                const std::int32_t n = PopInt(), start = PopInt();
+                const Array array = PopArray();
+                NeedArray(array, "A_SLICE");
+                CheckRange(*array, start, n, "A_SLICE");
+                Array slice = NewArray();
+                slice->items.assign(array->items.begin() + start, array->items.begin() + start + n);
+                StackPush(std::move(slice));
+                break;
+            }
+            case Op::A_REMOVE_AT: {
+                const std::int32_t n = PopInt(), start = PopInt();
+                const Array array = PopArray();
+                NeedArray(array, "A_REMOVE_AT");
+                CheckRange(*array, start, n, "A_REMOVE_AT");
+                array->items.erase(array->items.begin() + start, array->items.begin() + start + n);
+                break;
+            }
+            case Op::A_INSERT_AT: {
+                const Array inserted = PopArray();
+                const Array array = PopArray();
+                const std::int32_t index = PopInt();
+                NeedArray(array, "A_INSERT_AT");
+                NeedArray(inserted, "A_INSERT_AT");
+                if (index < 0 || static_cast<std::size_t>(index) > array->items.size())
+                    Fail("A_INSERT_AT index " + std::to_string(index) + " outside an array of " +
+                         std::to_string(array->items.size()));
+                if (array->items.size() + inserted->items.size() >= kMaxArrayLength)
+                    FailLength("A_INSERT_AT", array->items.size() + inserted->items.size());
+                const std::vector<Var> copy = inserted->items;  // the two may be one array
+                if (std::any_of(copy.begin(), copy.end(), IsContainer)) NoteContainerStore(array);
+                array->items.insert(array->items.begin() + index, copy.begin(), copy.end());
+                break;
+            }
+            case Op::V_TO_JSON: StackPush(JsonStringify(PopVar())); break;
+            case Op::S_PARSE_JSON: StackPush(JsonParse(PopString())); break;
+            default: break;  // opcodes 101..255 and NOP are skipped above
+        }
+    }
+}
+
+}  // namespace BriskoScript

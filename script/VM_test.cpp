@@ -1,0 +1,486 @@
+#include "script/VM.h"
+
+#include <gtest/gtest.h>
+
+#include "script/Function.h"
+#include "script/Op.h"
+#include "script/ScriptError.h"
+
+using namespace BriskoScript;
+
+namespace {
+
+std::uint8_t B(Op op) { return static_cast<std::uint8_t>(op); }
+
+void Exec(VM& vm, const std::vector<std::uint8_t>& code, const ValueSet* consts = nullptr,
+         const std::vector<FunctionPtr>* funcs = nullptr) {
+    vm.Execute(code, consts, funcs);
+}
+
+std::string RunError(VM& vm, const std::vector<std::uint8_t>& code, const ValueSet* consts = nullptr,
+                     const std::vector<FunctionPtr>* funcs = nullptr) {
+    try {
+        vm.Execute(code, consts, funcs);
+    } catch (const ScriptError& e) {
+        return e.what();
+    }
+    return "<no error>";
+}
+
+Array ArrayOf(std::vector<Var> items) {
+    Array a = NewArray();
+    a->items = std::move(items);
+    return a;
+}
+
+}  // namespace
+
+TEST(VMBudget, ExactlyTheBudgetRunsOneMoreFetchFails) {
+    VM vm;
+    Exec(vm, std::vector<std::uint8_t>(2001, B(Op::NOP)));
+    EXPECT_EQ(RunError(vm, std::vector<std::uint8_t>(2002, B(Op::NOP))), "script failed to halt");
+}
+
+TEST(VMBudget, SkippedOpcodesCountAgainstTheBudget) {
+    std::vector<std::uint8_t> code(2000, 200);
+    code.push_back(B(Op::I_U8));
+    code.push_back(7);
+    VM vm;
+    Exec(vm, code);  // 2000 skipped bytes and I_U8: 2001 fetches
+    EXPECT_EQ(vm.PopInt(), 7);
+    code.insert(code.begin(), 101);
+    EXPECT_EQ(RunError(vm, code), "script failed to halt");
+}
+
+TEST(VMBudget, AnEndlessLoopFails) {
+    VM vm;
+    // 0..4: NOPs, 5: CONTINUE 0 -> 0
+    EXPECT_EQ(RunError(vm, {0, 0, 0, 0, 0, B(Op::CONTINUE), 0}), "script failed to halt");
+}
+
+TEST(VMBudget, EachCallHasItsOwnBudget) {
+    auto callee = std::make_shared<Function>();
+    callee->name = "busy";
+    callee->op = std::vector<std::uint8_t>(1500, B(Op::NOP));
+    std::vector<FunctionPtr> funcs = {callee};
+    std::vector<std::uint8_t> code;
+    for (int k = 0; k < 10; ++k) code.insert(code.end(), {B(Op::CALL), 0});
+    VM vm;
+    Exec(vm, code, nullptr, &funcs);
+}
+
+TEST(VMCode, OperandsAndSkippedBytes) {
+    VM vm;
+    Exec(vm, {B(Op::I_U8), 255, 0, 101, 255, B(Op::I_U8), 3});
+    EXPECT_EQ(vm.PopInt(), 3);
+    EXPECT_EQ(vm.PopInt(), 255);
+    EXPECT_EQ(vm.spi, -1);
+    EXPECT_EQ(RunError(vm, {B(Op::I_U8)}), "Truncated instruction at the end of the code");
+}
+
+TEST(VMJumps, TargetsAreRelativeToTheJumpsOwnByte) {
+    VM vm;
+    // IF 0 with false skips exactly the next byte (V_NULL would push a var).
+    Exec(vm, {B(Op::B_FALSE), B(Op::IF), 0, B(Op::V_NULL), B(Op::I_U8), 5});
+    EXPECT_EQ(vm.spv, -1);
+    EXPECT_EQ(vm.PopInt(), 5);
+    // IF with true continues right after its operand.
+    Exec(vm, {B(Op::B_TRUE), B(Op::IF), 2, B(Op::I_U8), 1, B(Op::I_U8), 2});
+    EXPECT_EQ(vm.PopInt(), 2);
+    EXPECT_EQ(vm.PopInt(), 1);
+    // 0: ELSE 4 -> 7; 2: I_U8 9; 4: RETURN; 5, 6: NOP; 7: CONTINUE 0 -> 2
+    Exec(vm, {B(Op::ELSE), 4, B(Op::I_U8), 9, B(Op::RETURN), 0, 0, B(Op::CONTINUE), 0, B(Op::I_U8), 1});
+    EXPECT_EQ(vm.PopInt(), 9);
+    EXPECT_EQ(vm.spi, -1);
+    // LONG_JUMP 0xFE 0xFF is d = -2: continues at p + 1, on the skipped operand bytes themselves.
+    Exec(vm, {B(Op::LONG_JUMP), 0xFE, 0xFF, B(Op::I_U8), 4});
+    EXPECT_EQ(vm.PopInt(), 4);
+    // LONG_IF: false jumps like LONG_JUMP (here past the end), true continues at p + 3.
+    Exec(vm, {B(Op::B_FALSE), B(Op::LONG_IF), 4, 0, B(Op::I_U8), 1, B(Op::I_U8), 2});
+    EXPECT_EQ(vm.spi, -1);
+    Exec(vm, {B(Op::B_TRUE), B(Op::LONG_IF), 2, 0, B(Op::I_U8), 1});
+    EXPECT_EQ(vm.PopInt(), 1);
+    // A jump at or past the end ends the code normally; a negative one fails.
+    Exec(vm, {B(Op::ELSE), 200, B(Op::I_U8), 1});
+    EXPECT_EQ(vm.spi, -1);
+    EXPECT_EQ(RunError(vm, {B(Op::CONTINUE), 10}), "Jump to a negative position");
+}
+
+TEST(VMStacks, OverflowUnderflowAndClearedSlots) {
+    VM vm;
+    for (int k = 0; k < 32; ++k) vm.StackPush(k);
+    EXPECT_THROW(vm.StackPush(32), ScriptError);
+    EXPECT_EQ(RunError(vm, {B(Op::V_POP)}), "Stack underflow: no Var value to pop");
+    vm.StackPush(Str(u"x"));
+    (void)vm.PopString();
+    EXPECT_TRUE(vm.stack.s[0].IsNull());
+    std::vector<std::uint8_t> tooMany(33, B(Op::B_TRUE));
+    VM other;
+    EXPECT_EQ(RunError(other, tooMany), "Stack overflow: more than 32 Bool values");
+}
+
+TEST(VMArithmetic, IntsWrapAndDivisionFailsWhereItHasNoResult) {
+    struct Case { std::int32_t a, b; Op op; std::int32_t result; };
+    const Case cases[] = {
+        {2147483647, 1, Op::I_ADD, -2147483647 - 1},
+        {-2147483647 - 1, 1, Op::I_SUB, 2147483647},
+        {65536, 65536, Op::I_MUL, 0},
+        {-7, 2, Op::I_DIV, -3},
+        {7, -2, Op::I_DIV, -3},
+    };
+    for (const Case& c : cases) {
+        VM vm;
+        vm.StackPush(c.a);
+        vm.StackPush(c.b);
+        Exec(vm, {B(c.op)});
+        EXPECT_EQ(vm.PopInt(), c.result) << OpName(c.op);
+    }
+    VM vm;
+    vm.StackPush(-2147483647 - 1);
+    Exec(vm, {B(Op::I_NEG)});
+    EXPECT_EQ(vm.PopInt(), -2147483647 - 1);
+    vm.StackPush(1);
+    vm.StackPush(0);
+    EXPECT_EQ(RunError(vm, {B(Op::I_DIV)}), "Integer division by zero");
+    vm.StackPush(-2147483647 - 1);
+    vm.StackPush(-1);
+    EXPECT_EQ(RunError(vm, {B(Op::I_DIV)}), "Integer division overflow");
+    vm.StackPush(1.0f);
+    vm.StackPush(0.0f);
+    Exec(vm, {B(Op::F_DIV)});
+    EXPECT_EQ(vm.PopFloat(), std::numeric_limits<float>::infinity());
+}
+
+TEST(VMBools, Equality) {
+    const bool cases[][3] = {{true, true, true}, {false, false, true}, {true, false, false}, {false, true, false}};
+    for (const auto& c : cases) {
+        VM vm;
+        vm.StackPush(c[0]);
+        vm.StackPush(c[1]);
+        Exec(vm, {B(Op::B_EQ)});
+        EXPECT_EQ(vm.PopBool(), c[2]);
+    }
+}
+
+TEST(VMStrings, Substring) {
+    struct Case { Str s; std::int32_t start, count; const char16_t* result; };
+    const Case cases[] = {
+        {Str(u"hello"), -3, 10, u"llo"}, {Str(u"hello"), 5, 1, u""}, {Str(u"hello"), 1, 0, u""},
+        {Str(), 0, 3, u""},              {Str(u"hello"), 1, 3, u"ell"}, {Str(u"hello"), -9, 2, u"he"},
+    };
+    for (const Case& c : cases) {
+        VM vm;
+        vm.StackPush(c.s);
+        vm.StackPush(c.start);
+        vm.StackPush(c.count);
+        Exec(vm, {B(Op::S_SUB)});
+        EXPECT_EQ(vm.PopString(), Str(c.result));
+        EXPECT_EQ(vm.spi, -1);
+        EXPECT_EQ(vm.sps, -1);
+    }
+}
+
+TEST(VMStrings, NullStrings) {
+    VM vm;
+    vm.StackPush(Str());
+    Exec(vm, {B(Op::S_LEN)});
+    EXPECT_EQ(vm.PopInt(), 0);
+    vm.StackPush(Str());
+    vm.StackPush(Str(u"a"));
+    Exec(vm, {B(Op::S_ADD)});
+    EXPECT_EQ(vm.PopString(), Str(u"a"));
+    const std::pair<Str, Str> pairs[] = {{Str(), Str(u"")}, {Str(), Str()}, {Str(u"ab"), Str(u"ab")}};
+    const bool equal[] = {false, true, true};
+    for (int k = 0; k < 3; ++k) {
+        vm.StackPush(pairs[k].first);
+        vm.StackPush(pairs[k].second);
+        Exec(vm, {B(Op::S_EQ)});
+        EXPECT_EQ(vm.PopBool(), equal[k]);
+    }
+    vm.StackPush(Str());
+    EXPECT_EQ(RunError(vm, {B(Op::S_TOUPPER)}), "S_TOUPPER on a null string");
+    // Doubling a string stops at the length limit instead of exhausting memory.
+    VM doubling;
+    doubling.StackPush(Str(u"ab"));
+    std::vector<std::uint8_t> code;
+    for (int k = 0; k < 30; ++k) code.insert(code.end(), {B(Op::S_DUP), B(Op::S_ADD)});
+    EXPECT_EQ(RunError(doubling, code), "S_ADD would make a string of 16777216 units");
+}
+
+TEST(VMStrings, CaseAndAffixes) {
+    VM vm;
+    vm.StackPush(Str(u"Grüße ÀÉ Ωμ"));
+    Exec(vm, {B(Op::S_DUP), B(Op::S_TOUPPER)});
+    EXPECT_EQ(vm.PopString(), Str(u"GRÜßE ÀÉ ΩΜ"));  // no one-unit capital for ß
+    Exec(vm, {B(Op::S_TOLOWER)});
+    EXPECT_EQ(vm.PopString(), Str(u"grüße àé ωμ"));
+    const char16_t* affix[][2] = {{u"hello", u"he"}, {u"hello", u"lo"}, {u"he", u"hello"}};
+    const bool starts[] = {true, false, false}, ends[] = {false, true, false};
+    for (int k = 0; k < 3; ++k) {
+        vm.StackPush(Str(affix[k][0]));
+        vm.StackPush(Str(affix[k][1]));
+        Exec(vm, {B(Op::S_STARTSWITH)});
+        EXPECT_EQ(vm.PopBool(), starts[k]);
+        vm.StackPush(Str(affix[k][0]));
+        vm.StackPush(Str(affix[k][1]));
+        Exec(vm, {B(Op::S_ENDSWITH)});
+        EXPECT_EQ(vm.PopBool(), ends[k]);
+    }
+}
+
+TEST(VMArrays, ElementReadsAndWrites) {
+    VM vm;
+    Array a = ArrayOf({Var(1), Var(2)});
+    for (std::int32_t index : {-1, 2}) {
+        vm.StackPush(index);
+        vm.StackPush(a);
+        Exec(vm, {B(Op::A_GET)});
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(vm.PopVar()));
+    }
+    Array empty = NewArray();
+    vm.StackPush(3);
+    vm.StackPush(empty);
+    vm.StackPush(Var(Str(u"v")));
+    Exec(vm, {B(Op::A_SET)});
+    ASSERT_EQ(empty->items.size(), 4u);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(empty->items[2]));
+    EXPECT_EQ(std::get<Str>(empty->items[3]), Str(u"v"));
+    vm.StackPush(-1);
+    vm.StackPush(a);
+    vm.StackPush(Var(9));
+    Exec(vm, {B(Op::A_SET)});
+    EXPECT_EQ(a->items.size(), 2u);
+    EXPECT_EQ(vm.spv, -1);
+    vm.StackPush(2000000000);
+    vm.StackPush(a);
+    vm.StackPush(Var(1));
+    EXPECT_EQ(RunError(vm, {B(Op::A_SET)}), "A_SET index 2000000000 is too far past the end of an array of 2");
+    EXPECT_EQ(a->items.size(), 2u);
+    // Doubling an array by inserting it into itself stops at the length limit.
+    Array grow = ArrayOf({Var(1)});
+    std::string failure = "<no error>";
+    for (int k = 0; k < 30 && failure == "<no error>"; ++k) {
+        vm.StackPush(0);
+        vm.StackPush(grow);
+        vm.StackPush(grow);
+        failure = RunError(vm, {B(Op::A_INSERT_AT)});
+    }
+    EXPECT_EQ(failure, "A_INSERT_AT would make an array of 1048576 elements");
+    EXPECT_EQ(grow->items.size(), 524288u);
+    VM fresh;
+    fresh.StackPush(NewArray());
+    Exec(fresh, {B(Op::A_POP_V)});
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(fresh.PopVar()));
+    fresh.StackPush(0);
+    fresh.StackPush(Array());
+    EXPECT_EQ(RunError(fresh, {B(Op::A_GET)}), "A_GET on a null array");
+}
+
+TEST(VMArrays, SliceRemoveInsert) {
+    VM vm;
+    Array a = ArrayOf({Var(0), Var(1), Var(2), Var(3)});
+    vm.StackPush(a);
+    vm.StackPush(1);
+    vm.StackPush(2);
+    Exec(vm, {B(Op::A_SLICE)});
+    Array slice = vm.PopArray();
+    ASSERT_EQ(slice->items.size(), 2u);
+    EXPECT_EQ(std::get<std::int32_t>(slice->items[0]), 1);
+    vm.StackPush(a);
+    vm.StackPush(3);
+    vm.StackPush(2);
+    EXPECT_EQ(RunError(vm, {B(Op::A_SLICE)}), "A_SLICE: start 3 and count 2 reach outside an array of 4");
+    vm.StackPush(a);
+    vm.StackPush(0);
+    vm.StackPush(3);
+    Exec(vm, {B(Op::A_REMOVE_AT)});
+    ASSERT_EQ(a->items.size(), 1u);
+    // Inserting an array into itself copies its elements first.
+    vm.StackPush(1);
+    vm.StackPush(a);
+    vm.StackPush(a);
+    Exec(vm, {B(Op::A_INSERT_AT)});
+    ASSERT_EQ(a->items.size(), 2u);
+    EXPECT_EQ(std::get<std::int32_t>(a->items[1]), 3);
+    vm.StackPush(3);
+    vm.StackPush(a);
+    vm.StackPush(a);
+    EXPECT_EQ(RunError(vm, {B(Op::A_INSERT_AT)}), "A_INSERT_AT index 3 outside an array of 2");
+}
+
+TEST(VMObjects, KeysAndValues) {
+    ValueSet consts;
+    consts.s = {Str(u"a"), Str(u"b")};
+    VM vm;
+    // {"a": 1, "b": 2} then keys, get of an absent key, delete, has
+    Exec(vm, {B(Op::S_CONST), 0, B(Op::I_U8), 1, B(Op::I_TO_V), B(Op::S_CONST), 1, B(Op::I_U8), 2, B(Op::I_TO_V),
+             B(Op::O_NEW), 2, B(Op::O_DUP), B(Op::O_KEYS)},
+        &consts);
+    Array keys = vm.PopArray();
+    ASSERT_EQ(keys->items.size(), 2u);
+    EXPECT_EQ(std::get<Str>(keys->items[1]), Str(u"b"));
+    Object o = vm.PopObject();
+    EXPECT_EQ(vm.sps, -1);
+    EXPECT_EQ(vm.spv, -1);
+    vm.StackPush(Str(u"zz"));
+    vm.StackPush(o);
+    Exec(vm, {B(Op::O_GET)});
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(vm.PopVar()));
+    vm.StackPush(Str(u"a"));
+    vm.StackPush(o);
+    Exec(vm, {B(Op::O_DEL)});
+    EXPECT_EQ(o->Size(), 1u);
+    EXPECT_EQ(o->Entries()[0].first, u"b");
+    EXPECT_EQ(RunError(vm, {B(Op::S_CONST), 0, B(Op::S_CONST), 0, B(Op::V_NULL), B(Op::V_NULL), B(Op::O_NEW), 2}, &consts),
+              "Duplicate key in object literal: \"a\"");
+}
+
+TEST(VMConversions, VarConversions) {
+    VM vm;
+    for (Var v : {Var(5), Var(), Var(NewArray())}) {
+        vm.StackPush(v);
+        Exec(vm, {B(Op::V_TO_O)});
+        Object o = vm.PopObject();
+        ASSERT_TRUE(o);
+        EXPECT_EQ(o->Size(), 0u);
+    }
+    struct IntCase { Var v; std::int32_t result; };
+    const IntCase ints[] = {{Var(Str(u"12")), 12}, {Var(Str(u" -7 ")), -7}, {Var(2.5f), 2}, {Var(3.5f), 4},
+                            {Var(-2.5f), -2},       {Var(true), 1},          {Var(), 0},     {Var(std::int64_t{40}), 40}};
+    for (const IntCase& c : ints) {
+        vm.StackPush(c.v);
+        Exec(vm, {B(Op::V_TO_I)});
+        EXPECT_EQ(vm.PopInt(), c.result);
+    }
+    const std::pair<Var, const char*> failures[] = {
+        {Var(std::numeric_limits<float>::quiet_NaN()), "Can't convert float value to int (out of range)"},
+        {Var(3e9f), "Can't convert float value to int (out of range)"},
+        {Var(std::int64_t{1} << 40), "Can't convert number value to int (out of range)"},
+        {Var(Str(u"12x")), "Can't convert the string \"12x\" to int"},
+        {Var(NewObject()), "Can't convert object value to int"},
+    };
+    for (const auto& [v, message] : failures) {
+        vm.StackPush(v);
+        EXPECT_EQ(RunError(vm, {B(Op::V_TO_I)}), message);
+    }
+    const std::pair<Var, const char16_t*> texts[] = {{Var(), u""},           {Var(true), u"True"},
+                                                     {Var(-12), u"-12"},     {Var(1.5f), u"1.5"},
+                                                     {Var(0.1f), u"0.1"},    {Var(NewArray()), u"[array]"}};
+    for (const auto& [v, text] : texts) {
+        vm.StackPush(v);
+        Exec(vm, {B(Op::V_TO_S)});
+        EXPECT_EQ(vm.PopString(), Str(text));
+    }
+    vm.StackPush(Var(Str(u"  tRuE ")));
+    Exec(vm, {B(Op::V_TO_B)});
+    EXPECT_TRUE(vm.PopBool());
+    vm.StackPush(Var(Str(u"yes")));
+    EXPECT_EQ(RunError(vm, {B(Op::V_TO_B)}), "Can't convert the string \"yes\" to bool");
+    vm.StackPush(Var(Str(u"2.25")));
+    Exec(vm, {B(Op::V_TO_F)});
+    EXPECT_EQ(vm.PopFloat(), 2.25f);
+}
+
+TEST(VMCalls, ArgumentsBindInDeclarationOrderPerType) {
+    std::vector<std::string> seen;
+    auto host = std::make_shared<Function>();
+    host->name = "mix";
+    host->resultType = ValueType::Int;
+    host->arguments = {ValueType::Int, ValueType::String, ValueType::Int};
+    host->localCounts = TypeCounts{0, 2, 0, 1, 0, 0, 0};
+    host->execute = [&](Function&, VM& vm) {
+        seen.push_back(std::to_string(vm.locals->i[0]) + "," + std::to_string(vm.locals->i[1]) + "," +
+                       vm.locals->s[0].ToUtf8());
+        vm.StackPush(vm.locals->i[0] - vm.locals->i[1]);
+    };
+    std::vector<FunctionPtr> funcs = {host};
+    ValueSet consts;
+    consts.s = {Str(u"s")};
+    VM vm(TypeCounts{0, 1, 0, 0, 0, 0, 0});
+    vm.locals->i[0] = 42;
+    Exec(vm, {B(Op::I_U8), 10, B(Op::S_CONST), 0, B(Op::I_U8), 3, B(Op::CALL), 0}, &consts, &funcs);
+    EXPECT_EQ(seen, std::vector<std::string>{"10,3,s"});
+    EXPECT_EQ(vm.PopInt(), 7);
+    EXPECT_EQ(vm.locals->i[0], 42);  // the caller's locals come back
+    EXPECT_EQ(vm.sps, -1);
+    EXPECT_TRUE(vm.stack.s[0].IsNull());
+}
+
+TEST(VMCalls, UnboundImportAndBadIndices) {
+    auto unbound = std::make_shared<Function>();
+    unbound->name = "missing";
+    std::vector<FunctionPtr> funcs = {unbound};
+    VM vm;
+    EXPECT_EQ(RunError(vm, {B(Op::CALL), 0}, nullptr, &funcs), "Failed to invoke BriskoScrip function: missing");
+    EXPECT_EQ(RunError(vm, {B(Op::CALL), 1}, nullptr, &funcs), "Callee index 1 out of range");
+    EXPECT_EQ(RunError(vm, {B(Op::I_CONST), 0}), "Int constant index 0 out of range");
+    EXPECT_EQ(RunError(vm, {B(Op::I_LOAD), 0}), "Local slot index out of range (no locals)");
+}
+
+TEST(VMCalls, RecursiveHostBytecodeHitsTheDepthLimit) {
+    auto self = std::make_shared<Function>();
+    self->name = "again";
+    self->op = std::vector<std::uint8_t>{B(Op::CALL), 0};
+    self->functions = {self};
+    VM vm;
+    EXPECT_EQ(RunError(vm, {B(Op::CALL), 0}, nullptr, &self->functions), "Call depth above 200 calling again");
+    self->functions.clear();  // break the ownership cycle
+}
+
+TEST(VMHost, EvalConvertsTheResult) {
+    Function f;
+    f.name = "f";
+    f.resultType = ValueType::Int;
+    f.op = std::vector<std::uint8_t>{B(Op::I_U8), 42};
+    EXPECT_EQ(f.Eval<std::string>(), "42");
+    EXPECT_EQ(f.Eval<double>(), 42.0);
+    f.resultType = ValueType::Var;
+    f.op = std::vector<std::uint8_t>{B(Op::V_NULL)};
+    EXPECT_EQ(f.Eval<int>(), 0);
+    EXPECT_EQ(VM::TypeOf<float>(), ValueType::Float);
+    EXPECT_EQ(VM::TypeOf<double>(), ValueType::Void);
+}
+
+TEST(VMCycles, ContainersThatHoldThemselvesAreFreed) {
+    std::weak_ptr<ArrayData> watch;
+    std::weak_ptr<ObjectData> kept;
+    Object outside = NewObject();
+    {
+        VM vm(TypeCounts{0, 0, 0, 0, 0, 1, 0});
+        Array a = NewArray();
+        watch = a;
+        kept = outside;
+        vm.locals->a[0] = a;
+        // a.push(a); outside["a"] = a; then the host drops its own reference
+        vm.StackPush(a);
+        vm.StackPush(Var(a));
+        Exec(vm, {B(Op::A_PUSH_V)});
+        a.reset();
+    }
+    EXPECT_TRUE(watch.expired());
+    EXPECT_FALSE(kept.expired());
+}
+
+TEST(VMValues, DeepNestingIsFreedWithoutRecursion) {
+    // Each would overflow the C++ stack if every level freed the next recursively.
+    const auto chain = [](Var inner) {
+        for (int k = 0; k < 200000; ++k) {
+            if (k % 2 == 0) {
+                Array wrapper = NewArray();
+                wrapper->items.push_back(std::move(inner));
+                inner = Var(std::move(wrapper));
+            } else {
+                Object wrapper = NewObject();
+                wrapper->Set(u"next", std::move(inner));
+                inner = Var(std::move(wrapper));
+            }
+        }
+        return inner;
+    };
+    Var deep = chain(Var(1));
+    deep = Var();
+    Array holder = NewArray();
+    holder->items.push_back(chain(Var(2)));
+    holder.reset();
+    SUCCEED();
+}

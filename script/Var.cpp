@@ -1,0 +1,78 @@
+#include "script/Var.h"
+
+namespace BriskoScript {
+namespace {
+
+// Moves out every container that only this value list holds, so that destroying the list is
+// shallow; the caller frees what was moved out, draining it the same way.
+void TakeSoleContainers(Var& v, std::vector<Var>& pending) {
+    if (const Object* o = std::get_if<Object>(&v); o && o->use_count() == 1) pending.push_back(std::move(v));
+    else if (const Array* a = std::get_if<Array>(&v); a && a->use_count() == 1) pending.push_back(std::move(v));
+}
+
+void FreeIteratively(std::vector<Var>& pending) {
+    while (!pending.empty()) {
+        Var v = std::move(pending.back());
+        pending.pop_back();
+        if (Object* o = std::get_if<Object>(&v)) {
+            for (auto& entry : (*o)->TakeEntries()) TakeSoleContainers(entry.second, pending);
+        } else if (Array* a = std::get_if<Array>(&v)) {
+            for (Var& item : (*a)->items) TakeSoleContainers(item, pending);
+            (*a)->items.clear();
+        }
+    }  // each v dies here with nothing nested left in it
+}
+
+}  // namespace
+
+ObjectData::~ObjectData() {
+    std::vector<Var> pending;
+    for (auto& entry : entries_) TakeSoleContainers(entry.second, pending);
+    FreeIteratively(pending);
+}
+
+ArrayData::~ArrayData() {
+    std::vector<Var> pending;
+    for (Var& item : items) TakeSoleContainers(item, pending);
+    FreeIteratively(pending);
+}
+
+const Var* ObjectData::Find(const std::u16string& key) const {
+    const auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &entries_[it->second].second;
+}
+
+void ObjectData::Set(const std::u16string& key, Var value) {
+    const auto it = index_.find(key);
+    if (it != index_.end()) {
+        entries_[it->second].second = std::move(value);
+        return;
+    }
+    index_.emplace(key, entries_.size());
+    entries_.emplace_back(key, std::move(value));
+}
+
+bool ObjectData::Add(const std::u16string& key, Var value) {
+    if (index_.count(key) != 0) return false;
+    index_.emplace(key, entries_.size());
+    entries_.emplace_back(key, std::move(value));
+    return true;
+}
+
+void ObjectData::Remove(const std::u16string& key) {
+    const auto it = index_.find(key);
+    if (it == index_.end()) return;
+    const std::size_t at = it->second;
+    index_.erase(it);
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+    for (auto& [k, position] : index_) {
+        if (position > at) --position;
+    }
+}
+
+std::vector<std::pair<std::u16string, Var>> ObjectData::TakeEntries() {
+    index_.clear();
+    return std::move(entries_);
+}
+
+}  // namespace BriskoScript

@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "script/Str.h"
+
+namespace BriskoScript {
+
+class ObjectData;
+struct ArrayData;
+
+/// A script object: a shared reference to a mutable string-keyed map of vars (null = no object).
+using Object = std::shared_ptr<ObjectData>;
+/// A script array: a shared reference to a mutable list of vars (null = no array).
+using Array = std::shared_ptr<ArrayData>;
+
+/// Any value. The alternatives in order: null, bool, int, float, an integer from the JSON reader
+/// (int64), a floating number from the JSON reader (double), string, object, array.
+using Var = std::variant<std::monostate, bool, std::int32_t, float, std::int64_t, double, Str, Object, Array>;
+
+/// The map behind an object. Keys enumerate in insertion order; removing a key keeps the order of
+/// the others.
+class ObjectData {
+public:
+    ObjectData() = default;
+    ObjectData(const ObjectData&) = delete;
+    ObjectData& operator=(const ObjectData&) = delete;
+    /// Frees nested containers one after another, so deep nesting cannot exhaust the C++ stack.
+    ~ObjectData();
+
+    /// The value under the key, or nullptr when the key is absent.
+    [[nodiscard]] const Var* Find(const std::u16string& key) const;
+    [[nodiscard]] bool Has(const std::u16string& key) const { return index_.count(key) != 0; }
+    /// Adds the key at the end, or replaces its value in place.
+    void Set(const std::u16string& key, Var value);
+    /// Adds a new key; false (and nothing changed) when the key is already present.
+    [[nodiscard]] bool Add(const std::u16string& key, Var value);
+    /// Removes the key; an absent key changes nothing.
+    void Remove(const std::u16string& key);
+    [[nodiscard]] const std::vector<std::pair<std::u16string, Var>>& Entries() const { return entries_; }
+    [[nodiscard]] std::size_t Size() const { return entries_.size(); }
+    /// Moves every entry out (the cycle collector empties garbage this way).
+    std::vector<std::pair<std::u16string, Var>> TakeEntries();
+
+private:
+    std::vector<std::pair<std::u16string, Var>> entries_;
+    std::unordered_map<std::u16string, std::size_t> index_;
+};
+
+/// The list behind an array.
+struct ArrayData {
+    ArrayData() = default;
+    ArrayData(const ArrayData&) = delete;
+    ArrayData& operator=(const ArrayData&) = delete;
+    /// Frees nested containers one after another, so deep nesting cannot exhaust the C++ stack.
+    ~ArrayData();
+
+    std::vector<Var> items;
+};
+
+/// A new empty object / array.
+inline Object NewObject() { return std::make_shared<ObjectData>(); }
+inline Array NewArray() { return std::make_shared<ArrayData>(); }
+
+}  // namespace BriskoScript
