@@ -59,10 +59,10 @@ void Animator::Reset() {
     ++generation_;
     values_.clear();
     layers_.clear();
-    bindings_.clear();
-    clipBindings_.clear();
-    boundRevision_ = -1;
-    if (!controller_) return;
+    if (!controller_) {
+        BuildBindings();  // binds nothing
+        return;
+    }
     for (const AnimatorParameter& p : controller_->parameters()) {
         ParameterValue value;
         value.f = p.defaultValue;
@@ -85,6 +85,10 @@ void Animator::Reset() {
 // --- Bindings ----------------------------------------------------------------------------------
 
 void Animator::BuildBindings() {
+    // Keep the rest values of objects bound before, so rebinding after a clip override does not
+    // take the animated pose of the moment as the new rest pose.
+    std::unordered_map<std::string, Binding> previous;
+    for (Binding& binding : bindings_) previous.emplace(binding.key, std::move(binding));
     bindings_.clear();
     clipBindings_.clear();
     boundRevision_ = controller_ ? controller_->revision() : -1;
@@ -108,7 +112,9 @@ void Animator::BuildBindings() {
             }
             Binding binding;
             binding.target = target;
-            if (curve.property == "localPosition") {
+            if (auto kept = previous.find(key); kept != previous.end() && kept->second.target.get() == target) {
+                binding = kept->second;
+            } else if (curve.property == "localPosition") {
                 binding.channel = Channel::Position;
                 binding.defaultValue = glm::vec4(target->localPosition(), 0.0f);
             } else if (curve.property == "localRotation") {

@@ -34,6 +34,8 @@ bool AnimatorOverrideController::SetClip(const std::string& originalName, std::s
                            [&](const ClipOverride& o) { return o.original == originalName; });
     if (it == overrides_.end()) {
         overrides_.push_back({originalName, std::move(clip)});
+    } else if (it->clip == clip) {
+        return true;  // the same replacement again: nothing to rebind
     } else {
         it->clip = std::move(clip);
     }

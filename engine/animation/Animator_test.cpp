@@ -250,6 +250,29 @@ TEST_F(AnimatorTest, OverrideControllerReplacesClipsByName) {
     EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
 }
 
+TEST_F(AnimatorTest, RebindingForOverridesKeepsTheRestPose) {
+    // Half the blend animates Body's position, the other half only its scale, so the position
+    // is half the clip's and half the rest pose's.
+    Write("Anim/Grow.json", R"({"loop": true, "curves": [{"path": "Body", "property": "localScale",
+        "keys": [{"time": 0, "value": [2, 2, 2]}, {"time": 1, "value": [2, 2, 2]}]}]})");
+    Write("Anim/C.json", R"({"parameters": [{"name": "Mix", "type": "float", "default": 0.5}],
+        "layers": [{"states": [{"name": "M", "blendParameter": "Mix",
+            "blend": [{"clip": "Anim/Ten", "threshold": 0}, {"clip": "Anim/Grow", "threshold": 1}]}]}]})");
+    GameObject* rider = GameObject::Create("Rider");
+    GameObject* body = GameObject::Create("Body");
+    body->transform().SetParent(&rider->transform(), false);
+    body->transform().SetLocalPosition({2, 0, 0});
+    auto* a = rider->AddComponent<Animator>();
+    a->SetEnabled(false);
+    auto overrides = std::make_shared<AnimatorOverrideController>(Resources::Load<AnimatorController>("Anim/C"));
+    a->SetController(overrides);
+    a->Update(0.1f);
+    EXPECT_NEAR(body->transform().localPosition().x, 6.0f, 1e-5f);
+    ASSERT_TRUE(overrides->SetClip("Ten", Resources::Load<AnimationClip>("Anim/Four")));
+    a->Update(0.1f);
+    EXPECT_NEAR(body->transform().localPosition().x, 3.0f, 1e-5f) << "half of 4, half of the rest x 2";
+}
+
 TEST_F(AnimatorTest, BlendAndLayersWeighTheirClips) {
     Write("Anim/C.json", R"({"parameters": [{"name": "Speed", "type": "float", "default": 0.25}],
         "layers": [
