@@ -72,6 +72,11 @@ std::string BillingService::publicKeyBase64() {
     return Keys().publicKeyBase64();
 }
 
+void BillingService::SetPurchasesPageSize(int size) {
+    std::lock_guard lock(mutex_);
+    pageSizeOverride_ = std::max(1, size);
+}
+
 std::vector<BillingService::Purchase> BillingService::owned() {
     std::lock_guard lock(mutex_);
     LoadLedger();
@@ -97,7 +102,8 @@ void BillingService::LoadLedger() {
     std::stringstream text;
     text << in.rdbuf();
     try {
-        for (const auto& p : nlohmann::json::parse(text.str()).at("owned"))
+        const auto root = nlohmann::json::parse(text.str());
+        for (const auto& p : root.at("owned"))
             owned_.push_back({p.at("productId").get<std::string>(), p.at("purchaseToken").get<std::string>(),
                               p.at("data").get<std::string>(), p.at("signature").get<std::string>()});
     } catch (const nlohmann::json::exception&) {
@@ -204,7 +210,7 @@ void BillingService::GetPurchases(Parcel& data, Parcel& reply) {
     }
     LoadLedger();
     if (start > owned_.size()) return ReplyCode(reply, kDeveloperError);
-    const std::size_t end = std::min(owned_.size(), start + static_cast<std::size_t>(Catalogue().purchasesPageSize()));
+    const std::size_t end = std::min(owned_.size(), start + static_cast<std::size_t>(pageSizeOverride_ > 0 ? pageSizeOverride_ : Catalogue().purchasesPageSize()));
     std::vector<std::string> items, dataList, signatures;
     for (std::size_t i = start; i < end; ++i) {
         items.push_back(owned_[i].productId);

@@ -73,6 +73,8 @@ public:
     void SetBuyDialog(BuyDialog dialog);
     /// The store's public key, base64 (made with the private key at first use).
     [[nodiscard]] std::string publicKeyBase64();
+    /// Purchases per page of the purchases call, replacing the catalogue's value (tests).
+    void SetPurchasesPageSize(int size);
     /// What the user owns now, in purchase order.
     [[nodiscard]] std::vector<Purchase> owned();
 
@@ -101,6 +103,7 @@ private:
     bool ledgerLoaded_ = false;
     std::vector<Purchase> owned_;
     BuyDialog dialog_;
+    int pageSizeOverride_ = 0;
 };
 
 }  // namespace platform

@@ -20,10 +20,10 @@ void GameServicesSdk::Load() {
     try {
         const auto root = nlohmann::json::parse(text.str());
         wasSignedIn_ = root.value("signedIn", false);
-        for (const auto& [id, percent] : root.value("achievements", nlohmann::json::object()).items())
-            achievements_[id] = percent.get<double>();
-        for (const auto& [id, score] : root.value("leaderboards", nlohmann::json::object()).items())
-            leaderboards_[id] = score.get<std::int64_t>();
+        const auto achievements = root.value("achievements", nlohmann::json::object());
+        for (const auto& [id, percent] : achievements.items()) achievements_[id] = percent.get<double>();
+        const auto leaderboards = root.value("leaderboards", nlohmann::json::object());
+        for (const auto& [id, score] : leaderboards.items()) leaderboards_[id] = score.get<std::int64_t>();
     } catch (const nlohmann::json::exception&) {
         achievements_.clear();
         leaderboards_.clear();
