@@ -5,6 +5,7 @@
 
 #include "core/GameData.h"
 #include "core/Splash.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/routines/Wait.h"
 #include "engine/scene/SceneManager.h"
@@ -66,7 +67,9 @@ void Hide(UIScreen* screen) {
 }
 
 bool TapOrSkipPressed() {
-    return Gamepad::GetButtonDown(Gamepad::Button::BACK) || Gamepad::GetButtonDown(Gamepad::Button::MENU);
+    return engine::Input::touchCount() > 0 || engine::Input::GetMouseButtonDown(0) ||
+           engine::Input::GetKeyDown(engine::KeyCode::LeftControl) ||
+           Gamepad::GetButtonDown(Gamepad::Button::BACK) || Gamepad::GetButtonDown(Gamepad::Button::MENU);
 }
 
 } // namespace
