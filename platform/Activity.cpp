@@ -197,6 +197,23 @@ Value Activity::Call(Args& args) {
     return Object::Call(args);
 }
 
+void Activity::RestartServices(bool reconnect) {
+    std::vector<Binding> bindings;
+    {
+        std::lock_guard lock(mutex_);
+        bindings = bindings_;
+    }
+    for (const auto& b : bindings)
+        platform_.thread().Post([b, reconnect] {
+            auto name = std::make_shared<ComponentName>("", "");
+            Args disconnected("onServiceDisconnected", {ObjectRef(name)});
+            b.connection->Call(disconnected);
+            if (!reconnect) return;
+            Args connected("onServiceConnected", {ObjectRef(name), ObjectRef(b.binder)});
+            b.connection->Call(connected);
+        });
+}
+
 Value Activity::BindService(Args& args) {
     args.Expect(3);
     auto intent = args.NonNull<Intent>(0);

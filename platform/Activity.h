@@ -34,8 +34,12 @@ public:
 
     [[nodiscard]] std::shared_ptr<Intent> launchIntent() const;
     void SetLaunchIntent(std::shared_ptr<Intent> intent);
-    /// Connections bound now (their proxies), in binding order.
+    /// Connections bound now.
     [[nodiscard]] std::size_t boundCount() const;
+    /// As when a bound service's process dies and the platform brings it back: every bound
+    /// connection hears `onServiceDisconnected` and, when `reconnect`, `onServiceConnected`
+    /// again, on the platform thread. The bindings stay.
+    void RestartServices(bool reconnect);
 
 private:
     Value BindService(Args& args);
