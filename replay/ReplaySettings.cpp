@@ -2,7 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
+#include "engine/resources/Resources.h"
+
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -33,8 +34,7 @@ int HexDigit(char c)
 
 std::filesystem::path ReplaySettings::ContentRoot()
 {
-    const char* dir = std::getenv("ZS_CONTENT_DIR");
-    return dir && *dir ? std::filesystem::path(dir) : std::filesystem::path("content");
+    return engine::Resources::root();
 }
 
 std::string ReplaySettings::ResourceRoot()

@@ -7,16 +7,12 @@
 
 /// What the replay reads from the resource root: the replay key setting and the
 /// rule texts that a replay's header names by hash.
-///
-/// Until the engine's resource layer serves text resources, this reads the files
-/// under the content folder directly: the folder named by the ZS_CONTENT_DIR
-/// environment variable, or "content" in the working directory.
 class ReplaySettings {
 public:
     /// Resource path of the replay key setting under the game's resource root.
     static constexpr const char* REPLAY_KEY_RESOURCE = "/ReplaySettings";
 
-    /// The content folder (the resource root of the engine).
+    /// The content folder (the engine's resource root).
     [[nodiscard]] static std::filesystem::path ContentRoot();
     /// The game's folder name, from the "ResourceRoot" text resource.
     [[nodiscard]] static std::string ResourceRoot();

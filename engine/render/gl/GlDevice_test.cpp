@@ -1,0 +1,173 @@
+// Draws a small scene with the OpenGL device and checks the picture. Runs where a display
+// exists; without one it starts a virtual X server (Xvfb) on a free display number, and skips
+// when neither works.
+#include "engine/render/gl/GlDevice.h"
+
+#include <filesystem>
+#include <string>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/TestSupport.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Cubemap.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTestScene.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/gl/VirtualDisplay.h"
+
+// The system's display libraries keep a few process-lifetime allocations (D-Bus, the driver's
+// loader) that the leak checker would report; they are not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:libc.so.6\nleak:libasan.so\nleak:libGLX\nleak:libX11\nleak:dri\n";
+}
+
+namespace engine {
+namespace {
+
+class GlDeviceTest : public testing::EngineTest {
+protected:
+    void SetUp() override {
+        testing::VirtualDisplay::Shared();
+        std::string error;
+        device = GlDevice::Open(320, 180, "render test", &error);
+        if (!device) GTEST_SKIP() << "no OpenGL display: " << error;
+        BuildScene();
+    }
+    void TearDown() override {
+        RenderSettings::Reset();
+        device.reset();
+    }
+
+    // A red cube 5 m ahead; a wall 80 m away filling the left half, beyond the fog's end;
+    // a blue sky on the right.
+    void BuildScene() {
+        cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+        cam->farClipPlane = 200;
+        auto red = std::make_shared<Material>("Unlit/Color");
+        red->SetColor(Color::red());
+        testing::MakeMeshObject("Cube", testing::MakeCube(), red, {0, 0, 5});
+        auto wall = std::make_shared<Mesh>("Wall");
+        wall->SetVertices({{-200, -200, 80}, {0, -200, 80}, {0, 200, 80}, {-200, 200, 80}});
+        wall->SetTriangles({0, 1, 2, 0, 2, 3});
+        wall->RecalculateBounds();
+        testing::MakeMeshObject("Wall", wall, std::make_shared<Material>("Custom/VertexColor"));
+        RenderSettings::fog = true;
+        RenderSettings::fogMode = FogMode::Linear;
+        RenderSettings::fogColor = Color::green();
+        RenderSettings::fogStartDistance = 10;
+        RenderSettings::fogEndDistance = 50;
+        auto sky = std::make_shared<Cubemap>(4, TextureFormat::RGB24);
+        for (int f = 0; f < 6; ++f)
+            sky->SetPixels32(std::vector<Color32>(16, Color32(0, 0, 255, 255)), static_cast<CubemapFace>(f));
+        sky->Apply();
+        RenderSettings::skybox = std::make_shared<Material>("Custom/Skybox");
+        RenderSettings::skybox->SetTexture("_Tex", sky);
+    }
+
+    static void ExpectScene(const Texture2D& t) {
+        const int w = t.width(), h = t.height();
+        const Color32 centre = t.GetPixel32(w / 2, h / 2);
+        const Color32 wall = t.GetPixel32(w / 4, h / 2);
+        const Color32 sky = t.GetPixel32(3 * w / 4, h * 3 / 4);
+        EXPECT_GT(centre.r, 200);
+        EXPECT_LT(centre.g, 40);
+        EXPECT_LT(centre.b, 40);
+        EXPECT_GT(wall.g, 200) << "fog colour towards the far plane";
+        EXPECT_LT(wall.r, 40);
+        EXPECT_GT(sky.b, 200) << "sky behind";
+        EXPECT_LT(sky.r, 40);
+        EXPECT_LT(sky.g, 40);
+    }
+
+    std::unique_ptr<GlDevice> device;
+    Camera* cam = nullptr;
+};
+
+TEST_F(GlDeviceTest, RendersIntoAMultisampledRenderTexture) {
+    auto target = std::make_shared<RenderTexture>(128, 72, 24, 4);  // as photo mode asks
+    cam->targetTexture = target;
+    cam->Render();
+    RenderTexture::SetActive(target.get());
+    Texture2D picture(128, 72, TextureFormat::RGB24);
+    picture.ReadPixels({0, 0, 128, 72}, 0, 0);
+    RenderTexture::SetActive(nullptr);
+    ExpectScene(picture);
+}
+
+TEST_F(GlDeviceTest, AReopenedDeviceRemakesWhatTheClosedOneHeld) {
+    auto target = std::make_shared<RenderTexture>(128, 72, 24);
+    cam->targetTexture = target;
+    cam->Render();
+    device.reset();
+    std::string error;
+    device = GlDevice::Open(320, 180, "render test", &error);
+    ASSERT_TRUE(device) << error;
+    cam->Render();
+    RenderTexture::SetActive(target.get());
+    Texture2D picture(128, 72, TextureFormat::RGB24);
+    picture.ReadPixels({0, 0, 128, 72}, 0, 0);
+    RenderTexture::SetActive(nullptr);
+    ExpectScene(picture);
+}
+
+TEST_F(GlDeviceTest, WindowEventsReachTheEngine) {
+    GameObject::Create("Listener")->AddComponent<testing::Recorder>(&log, "L");
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    e.window.event = SDL_WINDOWEVENT_RESTORED;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_a;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    StepFrames(1);
+    // Window events come first in the frame, before Start.
+    EXPECT_EQ(log, (std::vector<std::string>{"L.Awake", "L.OnEnable", "L.Pause", "L.Resume", "L.Start"}));
+    EXPECT_TRUE(engine.quitRequested());
+    EXPECT_TRUE(device->quitRequested());
+    // The key is left for the input layer.
+    EXPECT_EQ(SDL_PeepEvents(&key, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYDOWN), 1);
+}
+
+TEST_F(GlDeviceTest, OverlaysDrawOnTopOfTheCameras) {
+    Mesh quad;
+    quad.SetVertices({{0, 0, 0}, {40, 0, 0}, {40, 40, 0}, {0, 40, 0}});
+    quad.SetColors(std::vector<Color32>(4, Color32(255, 255, 255, 255)));
+    quad.SetTriangles({0, 1, 2, 0, 2, 3});
+    const RectInt clip{0, 0, 20, 40};  // only the left half of the quad
+    device->AddOverlay([&] { device->DrawScreenMesh(quad, nullptr, &clip); });
+    StepFrames(1);
+    auto shot = ScreenCapture::CaptureScreenshotAsTexture();
+    EXPECT_EQ(shot->GetPixel32(10, 10), Color32(255, 255, 255, 255));
+    EXPECT_NE(shot->GetPixel32(30, 10), Color32(255, 255, 255, 255));  // clipped away
+    EXPECT_EQ(device->lastFrame().drawCalls, 4);
+}
+
+TEST_F(GlDeviceTest, RendersTheWindowAndCapturesIt) {
+    StepFrames(1);  // the frame's Render phase draws every camera and presents
+    EXPECT_EQ(device->lastFrame().cameras, 1);
+    EXPECT_EQ(device->lastFrame().drawCalls, 3);  // cube, wall, sky
+    auto shot = ScreenCapture::CaptureScreenshotAsTexture();
+    EXPECT_EQ(shot->width(), 320);
+    ExpectScene(*shot);
+    const auto path = std::filesystem::temp_directory_path() / "zs_gl_capture.png";
+    std::string error;
+    ASSERT_TRUE(ScreenCapture::CaptureScreenshot(path, &error)) << error;
+    auto back = Texture2D::LoadFromFile(path);
+    ASSERT_TRUE(back);
+    ExpectScene(*back);
+    std::filesystem::remove(path);
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+// A virtual X server (Xvfb) for tests and benchmarks that draw with OpenGL where no display
+// exists. Header-only; not part of the library.
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace engine::testing {
+
+/// With $DISPLAY set it does nothing. Otherwise it starts Xvfb (1280×720, 24-bit), which picks
+/// a free display number itself and reports it on a pipe (so parallel test processes never
+/// share a server), and sets $DISPLAY; the server stops with this object. When Xvfb cannot
+/// start, $DISPLAY stays unset and opening a window fails cleanly.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        if (const char* d = std::getenv("DISPLAY"); d && *d) return;
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        if (pid_ < 0) {
+            close(fds[0]);
+            return;
+        }
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c = 0;
+        // Up to 10 s for the server to report its display number, one line of digits.
+        while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty()) {
+            Stop();
+            return;
+        }
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+    }
+    ~VirtualDisplay() { Stop(); }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    /// One per process, made on first use.
+    static VirtualDisplay& Shared() {
+        static VirtualDisplay d;
+        return d;
+    }
+
+private:
+    void Stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    pid_t pid_ = -1;
+};
+
+} // namespace engine::testing

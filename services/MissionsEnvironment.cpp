@@ -1,0 +1,52 @@
+#include "services/MissionsEnvironment.h"
+
+#include "core/Ticks.h"
+#include "engine/resources/Asset.h"
+#include "engine/resources/Resources.h"
+
+namespace {
+
+std::optional<std::string> ReadResource(const std::string& path)
+{
+    try {
+        if (const auto asset = engine::Resources::Load<engine::TextAsset>(path)) {
+            return asset->text();
+        }
+    } catch (const std::exception&) {
+        // A resource that cannot be read is as good as missing to the engine.
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+MissionsEnvironment MissionsEnvironment::Defaults()
+{
+    MissionsEnvironment env;
+    env.loadText = ReadResource;
+    env.utcNow = Ticks::NowUtc;
+    env.translate = [](const std::string&) { return std::string(); };
+    env.language = [] { return std::string("en"); };
+    env.loadFile = [](const auto& path, const auto& handler) {
+        return Persist::TryLoadDataFromPath(path, handler, true);
+    };
+    env.loadOrBackup = [](const auto& finalPath, const auto& tempPath, const auto& backupPath, const auto& handler) {
+        return Persist::TryLoadDataOrBackup(finalPath, tempPath, backupPath, handler, true);
+    };
+    env.saveWithBackup = [](const auto& finalPath, const auto& tempPath, const auto& backupPath, const auto& handler) {
+        return Persist::SaveDataWithBackup(finalPath, tempPath, backupPath, handler, true);
+    };
+    env.copyFile = [](const auto& from, const auto& to) {
+        const auto bytes = Persist::ReadAllBytes(from, false);
+        return bytes && Persist::WriteAllBytes(to, *bytes, false);
+    };
+    return env;
+}
+
+MissionsEnvironment& MissionsEnvironment::Get()
+{
+    static MissionsEnvironment env = Defaults();
+    return env;
+}
+
+int64_t MissionsEnvironment::Now() const { return utcNow ? utcNow() : Ticks::NowUtc(); }
