@@ -174,3 +174,19 @@ TEST_F(ActivityTest, ANewIntentReachesGlobal) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(DesktopTest, TheSystemOpenerDoesNothingWithoutADisplay) {
+    std::vector<std::pair<const char*, std::string>> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* v = std::getenv(name)) saved.emplace_back(name, v);
+        ::unsetenv(name);
+    }
+    EXPECT_FALSE(Desktop::SystemOpen("https://zorbi.example/"));
+    for (const auto& [name, value] : saved) ::setenv(name, value.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace platform

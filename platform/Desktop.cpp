@@ -142,6 +142,10 @@ fs::path FindOnPath(const std::string& program) {
 }  // namespace
 
 bool Desktop::SystemOpen(const std::string& target) {
+    // Headless (tests, servers): there is no desktop to show anything on.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
     const fs::path opener = FindOnPath("xdg-open");
     if (opener.empty()) return false;
     // Two forks, so the opener is not left as our zombie and we never wait on it.
