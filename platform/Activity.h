@@ -58,7 +58,8 @@ private:
     std::vector<Binding> bindings_;
 };
 
-/// Platform class entries for the activity's side: the player class, "android.os.Build$VERSION",
+/// Platform class entries for the activity's side: the player class, "java.util.Locale",
+/// "android.os.Build$VERSION",
 /// "android.os.Environment", "android.content.Context" and "android.content.res.Configuration"
 /// constants.
 void RegisterActivityClasses();

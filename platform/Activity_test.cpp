@@ -60,6 +60,12 @@ TEST_F(ActivityTest, FoldersAreSubfoldersOfTheApplicationFolders) {
     EXPECT_EQ(ToString(Bridge::Call(activity, "getPackageName")), "com.zorbi.skater");
 }
 
+TEST_F(ActivityTest, TheLocaleIsTheSessionsLocale) {
+    ObjectRef locale = ToObject(Bridge::CallStatic("java.util.Locale", "getDefault"));
+    EXPECT_EQ(ToString(Bridge::Call(locale, "getLanguage")), engine::Application::systemLanguage());
+    EXPECT_EQ(ToString(Bridge::Call(locale, "getCountry")), engine::Application::systemCountry());
+}
+
 TEST_F(ActivityTest, TheDesktopIsNeverATelevision) {
     ObjectRef activity = Activity();
     const std::string service = ToString(Bridge::GetStatic("android.content.Context", "UI_MODE_SERVICE"));
