@@ -15,6 +15,11 @@
 /// Released instances are children of the pool's object. Main thread only.
 class ObjectPool : public engine::Serializable<ObjectPool> {
 public:
+    ObjectPool() = default;
+    /// A copy serves the same templates with empty stacks of its own (the original's instances
+    /// stay the original's).
+    ObjectPool(const ObjectPool& other) : engine::Serializable<ObjectPool>(other), objects(other.objects) {}
+
     /// The templates served; set in a content file or given to `Init`.
     std::vector<engine::Ref<engine::GameObject>> objects;
 

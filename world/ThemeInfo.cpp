@@ -1,5 +1,6 @@
 #include "world/ThemeInfo.h"
 
+#include "engine/prefs/Prefs.h"
 #include "engine/resources/Fields.h"
 
 #include <algorithm>
@@ -14,10 +15,12 @@ bool ThemeInfo::GetState(const std::string& name) const {
     return std::find(stateFlags.begin(), stateFlags.end(), name) != stateFlags.end();
 }
 
-void ThemeInfo::SetCurrent(std::shared_ptr<ThemeInfo> theme, int32_t index) {
+void ThemeInfo::SetCurrent(std::shared_ptr<ThemeInfo> theme, int index) {
     current_ = std::move(theme);
-    currentIndex_ = index;
+    currentIndex = index;
 }
+
+void ThemeInfo::SetThemePreference(int index) { engine::Prefs::SetInt("ThemeIndex", index); }
 
 const std::vector<std::string>& ThemeInfo::CurrentStateFlags() {
     static const std::vector<std::string> none;

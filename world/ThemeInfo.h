@@ -24,16 +24,20 @@ public:
     /// True when `stateFlags` holds `name`.
     [[nodiscard]] bool GetState(const std::string& name) const;
 
+    /// The current theme's id (0 to 3).
+    static inline int currentIndex = 0;
+
     /// The current theme, or null while none is set (no theme: no state flags).
     [[nodiscard]] static const std::shared_ptr<ThemeInfo>& current() { return current_; }
-    /// The current theme's id (0 until a theme is set).
-    [[nodiscard]] static int32_t currentIndex() { return currentIndex_; }
+    /// Makes theme `index` current (its asset comes with the theme set).
+    static void SetTheme(int index) { currentIndex = index; }
     /// Makes `theme` the current theme with id `index`; the stored preference does not change.
-    static void SetCurrent(std::shared_ptr<ThemeInfo> theme, int32_t index);
+    static void SetCurrent(std::shared_ptr<ThemeInfo> theme, int index);
+    /// Stores `index` as the preferred theme ("ThemeIndex").
+    static void SetThemePreference(int index);
     /// The current theme's state flags; empty without a theme.
     [[nodiscard]] static const std::vector<std::string>& CurrentStateFlags();
 
 private:
     static inline std::shared_ptr<ThemeInfo> current_;
-    static inline int32_t currentIndex_ = 0;
 };

@@ -80,7 +80,7 @@ void WorldBuilder::MakePropsPool() {
 }
 
 void WorldBuilder::MakeSectionsPool() {
-    const int32_t theme = ThemeInfo::currentIndex();
+    const int32_t theme = ThemeInfo::currentIndex;
     if (ObjectPool* pool = sectionsPool_.get(); pool && sectionsPoolTheme != theme) {
         engine::Transform& holder = pool->transform();
         for (size_t i = 0; i < holder.childCount(); ++i) {
@@ -237,7 +237,7 @@ void WorldBuilder::DespawnProp(engine::GameObject* prop) const {
 
 void WorldBuilder::ThemeTearDown() {
     ObjectPool* pool = sectionsPool_.get();
-    if (!pool || sectionsPoolTheme == ThemeInfo::currentIndex()) return;
+    if (!pool || sectionsPoolTheme == ThemeInfo::currentIndex) return;
     engine::Transform& holder = pool->transform();
     for (size_t i = 0; i < holder.childCount(); ++i)
         if (auto* section = holder.GetChild(i)->gameObject().GetComponent<WorldSection>()) section->ThemeTearDown();
