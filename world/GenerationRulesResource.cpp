@@ -31,8 +31,10 @@ bool GenerationRules::GetContentsAndHashOfFile(std::string_view path, std::strin
 bool GenerationRules::GetContentsOfCachedRules(std::string& text, const std::string& hash,
                                                std::string_view cacheFolder) {
     RulesCache& cache = Cache();
-    if (cache.folder != cacheFolder) {
-        cache.folder = std::string(cacheFolder);
+    // Built once per folder of a resource root (tests move the root).
+    const std::string folder = (engine::Resources::root() / std::string(cacheFolder)).string();
+    if (cache.folder != folder) {
+        cache.folder = folder;
         cache.textByHash.clear();
         for (const auto& old : engine::Resources::LoadAll<engine::TextAsset>(cacheFolder))
             cache.textByHash.try_emplace(GetHashFromText(old->text()), old->text());

@@ -17,11 +17,12 @@ using street_test::Street;
 
 class SmallStreet : public engine::testing::ResourcesTest {
 protected:
+    static constexpr const char* RULES =
+        "Level\nS Level\n\nShort\nOne Short\n\nTurned\n-B Turned\n\nA [a]\nS\n\nB2 [b]\nS\n";
     SmallStreet() {
         ThemeInfo::SetCurrent(nullptr, 0);
         Write("ResourceRoot.txt", "T");
-        Write("T/rules.txt",
-              "Level\nS Level\n\nShort\nOne Short\n\nTurned\n-B Turned\n\nA [a]\nS\n\nB2 [b]\nS\n");
+        Write("T/rules.txt", RULES);
         Write("T/prop_rules.txt", "Spot\nP\n");
         Write("T/Sections/S.prefab.json", Section(20));
         Write("T/Sections/One.prefab.json", Section(1));
@@ -207,6 +208,31 @@ TEST_F(SmallStreet, TheSectionsPoolOutlivesTheLevelAndServesTheNextOne) {
     for (size_t i = 0; i < pool->transform().childCount(); ++i)
         EXPECT_FALSE(pool->transform().GetChild(i)->gameObject().activeSelf());
     WorldBuilder::GetRNGSeed = nullptr;
+}
+
+TEST_F(SmallStreet, ARecordedRulesHashPicksTheOldRuleTextWhenTheCacheHoldsIt) {
+    const std::string old = "Level\nOne Level\n";
+    Write("T/Rules/rules_v1.txt", old);
+    struct Case {
+        std::string hash;
+        const char* firstSection;
+        bool oldText;
+    };
+    const Case cases[] = {
+        {GenerationRules::GetHashFromText(old), "One", true},
+        {"0123456789abcdef0123456789abcdef", "S", false},  // neither current nor cached
+        {"", "S", false},
+    };
+    for (const Case& c : cases) {
+        WorldBuilder::rulesHash = c.hash;
+        WorldBuilder::LoadRules();
+        const std::string want = c.oldText ? c.hash : GenerationRules::GetHashFromText(RULES);
+        EXPECT_EQ(WorldBuilder::GetRules()->Hash(), want) << c.hash;
+        SeededRandom rng(1);
+        SequenceProducer sequence(*WorldBuilder::GetRules(), "Level", rng, 0);
+        EXPECT_EQ(sequence.GetNextSymbol().value_or(""), c.firstSection) << c.hash;
+    }
+    WorldBuilder::rulesHash.clear();
 }
 
 }  // namespace
