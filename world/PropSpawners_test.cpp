@@ -1,7 +1,10 @@
 // The prop spawners: control characters and their draws, the prop field's grid and spacing, and
 // the free-tile ranges of a row.
 
+#include "world/RuleProp.h"
 #include "world/StreetTestSupport.h"
+
+#include "core/ObjectPool.h"
 #include "world/TileRangeSet.h"
 
 #include "engine/resources/ResourcesTestSupport.h"
@@ -50,10 +53,14 @@ protected:
         ThemeInfo::SetCurrent(nullptr, 0);
         Write("ResourceRoot.txt", "T");
         Write("T/rules.txt", "Level\nS Level\n");
-        Write("T/prop_rules.txt", "Spot\nP\n\nField\nP\n\nFieldPlus\n+P\n");
+        Write("T/prop_rules.txt", "Spot\nP\n\nField\nP\n\nFieldPlus\n+P\n\nFixed\nP\n\nNothing\n%1\n");
         Write("T/Sections/S.prefab.json", R"({"components": [{"type": "WorldSection"}], "children": [
             {"name": "StartPoint"}, {"name": "EndPoint", "position": [0, 0, 20]}]})");
         Write("T/Props/P.prefab.json", "{}");
+        Write("T/Sections/R.prefab.json", R"({"components": [{"type": "WorldSection"}], "children": [
+            {"name": "StartPoint"}, {"name": "EndPoint", "position": [0, 0, 20]},
+            {"name": "Tree", "components": [{"type": "RuleProp", "axiom": "Fixed"}]},
+            {"name": "Empty", "active": false, "components": [{"type": "RuleProp", "axiom": "Nothing"}]}]})");
         Write("T/Start.prefab.json", R"({"components": [{"type": "WorldSection"}], "children": [
             {"name": "StartPoint", "position": [0, 0, -10]}, {"name": "EndPoint", "position": [0, 0, 10]}]})");
     }
@@ -222,6 +229,42 @@ TEST_F(Spawners, AFieldsFirstRowAvoidsTheColumnsOfThePreviousSectionsField) {
         fields[1]->gameObject().SetActive(false);
         fields[1]->gameObject().SetActive(true);
     }
+}
+
+TEST_F(Spawners, RulePropsStayWithThePooledSectionUntilTheThemeChanges) {
+    engine::Ref<engine::GameObject> prop;
+    {
+        Street street(engine, 1, "Level", "T/Start");
+        engine::GameObject* section = street.builder->sectionsPool()->GetObject("R");
+        ASSERT_NE(section, nullptr);
+        auto* rule = section->transform().Find("Tree")->gameObject().GetComponent<RuleProp>();
+        prop = rule->prop();
+        ASSERT_NE(prop, nullptr) << "made when the pooled instance was created";
+        EXPECT_EQ(prop->name(), "P");
+        EXPECT_EQ(prop->transform().parent(), &rule->transform());
+        EXPECT_EQ(section->transform().Find("Empty")->gameObject().GetComponent<RuleProp>()->prop(), nullptr)
+            << "an axiom that yields nothing leaves the rule prop empty";
+        (void)street.builder->sectionsPool()->ReleaseObject(*section);
+        engine::Destroy(&street.builder->gameObject());
+        engine::Destroy(engine::GameObject::Find("StartSection"));
+        StepFrames(1);
+    }
+    // The next level keeps the pool; a different theme re-dresses the pooled sections.
+    ThemeInfo::SetTheme(2);
+    Street street(engine, 1, "Level", "T/Start");
+    StepFrames(1);  // the replaced prop goes at the end of the frame
+    engine::GameObject* section = street.builder->sectionsPool()->GetObject("R");
+    auto* rule = section->transform().Find("Tree")->gameObject().GetComponent<RuleProp>();
+    ASSERT_NE(rule->prop(), nullptr);
+    EXPECT_FALSE(prop) << "the old theme's prop was replaced";
+    EXPECT_EQ(WorldBuilder::sectionsPoolTheme, 2);
+    (void)street.builder->sectionsPool()->ReleaseObject(*section);
+
+    WorldBuilder::sectionsPoolTheme = 3;  // as if built for another theme
+    WorldBuilder::ThemeTearDown();
+    EXPECT_EQ(rule->prop(), nullptr);
+    EXPECT_EQ(WorldBuilder::sectionsPoolTheme, -1);
+    ThemeInfo::SetTheme(0);
 }
 
 }  // namespace
