@@ -37,6 +37,8 @@ public:
     [[nodiscard]] static std::unique_ptr<GenerationRules> FromResource(std::string_view path, std::string_view hash);
     /// The text of the rule text resource at `path` and its MD5; false when there is none.
     [[nodiscard]] static bool GetContentsAndHashOfFile(std::string_view path, std::string& text, std::string& hash);
+    /// The folder of old rule texts beside a rule text: "Zorbi/rules" -> "Zorbi/Rules".
+    [[nodiscard]] static std::string OldRulesFolderFor(std::string_view path);
     /// The old rule text whose MD5 is `hash` from the rules cache (built on first use from every
     /// text resource of `cacheFolder`, the first text of a hash winning); false when not held.
     [[nodiscard]] static bool GetContentsOfCachedRules(std::string& text, const std::string& hash,

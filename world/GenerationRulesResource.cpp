@@ -45,15 +45,18 @@ bool GenerationRules::GetContentsOfCachedRules(std::string& text, const std::str
     return true;
 }
 
+std::string GenerationRules::OldRulesFolderFor(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return std::string(path.substr(0, slash == std::string_view::npos ? 0 : slash)) + "/Rules";
+}
+
 std::unique_ptr<GenerationRules> GenerationRules::FromResource(std::string_view path, std::string_view hash) {
     std::string text;
     std::string md5;
     if (!GetContentsAndHashOfFile(path, text, md5)) return nullptr;
     if (!hash.empty() && hash != md5) {
-        // The cache folder sits beside the rule texts: "<root>/rules" -> "<root>/Rules".
-        const std::string_view folder = path.substr(0, path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/'));
         std::string old;
-        if (GetContentsOfCachedRules(old, std::string(hash), std::string(folder) + "/Rules")) {
+        if (GetContentsOfCachedRules(old, std::string(hash), OldRulesFolderFor(path))) {
             text = std::move(old);
             md5 = std::string(hash);
         }

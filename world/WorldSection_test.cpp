@@ -5,6 +5,7 @@
 #include "world/StreetTestSupport.h"
 
 #include "core/ObjectPool.h"
+#include "replay/WorldBuilderRecordingInfo.h"
 
 #include "engine/resources/ResourcesTestSupport.h"
 #include "engine/scene/SceneManager.h"
@@ -231,7 +232,10 @@ TEST_F(SmallStreet, ARecordedRulesHashPicksTheOldRuleTextWhenTheCacheHoldsIt) {
         SeededRandom rng(1);
         SequenceProducer sequence(*WorldBuilder::GetRules(), "Level", rng, 0);
         EXPECT_EQ(sequence.GetNextSymbol().value_or(""), c.firstSection) << c.hash;
+        EXPECT_EQ(WorldBuilderRecordingInfo::GetHashValid("T/rules", c.hash), c.oldText)
+            << "a replay can be watched when its rules are current or cached";
     }
+    EXPECT_TRUE(WorldBuilderRecordingInfo::GetHashValid("T/rules", GenerationRules::GetHashFromText(RULES)));
     WorldBuilder::rulesHash.clear();
 }
 
