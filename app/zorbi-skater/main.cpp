@@ -17,6 +17,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputAxes.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
 
@@ -58,11 +60,16 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine;
+    // The window where there is a display; the null device (and why) when none can be opened.
+    std::string noWindow;
+    const auto renderer = engine::RenderDevice::Create(headless, &noWindow);
+    if (!noWindow.empty()) std::fprintf(stderr, "zorbi-skater: no window, running headless: %s\n", noWindow.c_str());
     // Silent audio and no devices headless; a window's input comes with the window.
     engine::AudioSystem audio(headless ? "null" : "openal");
     std::unique_ptr<engine::InputSystem> input;
     try {
         input = std::make_unique<engine::InputSystem>(engine::InputAxes(engine::InputAxes::LoadProjectSettings()));
+        if (renderer->backendName() == "gl") input->AddSource(std::make_unique<engine::SdlInputSource>());
         RegisterBuildList(engine.scenes());
         engine.scenes().LoadScene(0);
     } catch (const std::exception& e) {

@@ -19,14 +19,6 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/VirtualDisplay.h"
 
-// The display libraries keep a few process-lifetime allocations (D-Bus; the driver, which is
-// unloaded at exit so its stacks name no module and only the allocator's own frame is left)
-// that the leak checker would report. They are not ours; this is why the OpenGL tests build into
-// their own executable, so the leak check of every other test stays whole.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\nleak:libasan.so\n";
-}
-
 namespace engine {
 namespace {
 
