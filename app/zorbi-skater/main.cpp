@@ -13,12 +13,14 @@
 #include "BuildList.h"
 #include "Options.h"
 #include "core/Persist.h"
+#include "core/PlatformConnection.h"
 #include "engine/application/Application.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputAxes.h"
 #include "engine/input/InputSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -58,6 +60,9 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine;
+    // The phone the game talks to: its activity, intents, store and SDKs.
+    platform::Platform phone;
+    ConnectGlobalToPlatform();
     // Silent audio and no devices headless; a window's input comes with the window.
     engine::AudioSystem audio(headless ? "null" : "openal");
     std::unique_ptr<engine::InputSystem> input;
