@@ -171,7 +171,9 @@ TEST_F(Spawners, AFieldFillsTenRowsOfNineTilesKeepingPropsApart) {
         fewer |= tiles.size() < 5;
         for (int t : tiles) {
             EXPECT_FALSE(tiles.count(t + 1)) << "neighbours in row " << row;
-            if (rows.count(row + 1)) EXPECT_FALSE(rows[row + 1].count(t)) << "same column in the next row";
+            if (rows.count(row + 1)) {
+                EXPECT_FALSE(rows[row + 1].count(t)) << "same column in the next row";
+            }
         }
     }
     EXPECT_TRUE(fewer) << "a count of 5 can run out of free tiles";
@@ -218,10 +220,11 @@ TEST_F(Spawners, AFieldsFirstRowAvoidsTheColumnsOfThePreviousSectionsField) {
                 blocked.insert({r - 1, r, r + 1});
             }
         ASSERT_FALSE(blocked.empty());
-        for (const auto& prop : fields[1]->props())
-            if (prop->transform().position().z < 22.0f)
-                EXPECT_FALSE(blocked.count(static_cast<int>(std::lround(prop->transform().position().x / 2))))
-                    << "seed " << seed;
+        for (const auto& prop : fields[1]->props()) {
+            if (prop->transform().position().z >= 22.0f) continue;  // first row only
+            EXPECT_FALSE(blocked.count(static_cast<int>(std::lround(prop->transform().position().x / 2))))
+                << "seed " << seed;
+        }
         behind->TearDown();
         ahead->TearDown();
         fields[0]->gameObject().SetActive(false);
