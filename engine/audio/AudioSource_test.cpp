@@ -130,6 +130,10 @@ TEST_F(AudioTest, OnlyActiveEnabledSourcesPlayAndDisablingStops) {
     s->SetPlayOnAwake(true);
     s->gameObject().SetActive(true); // play on awake: each time it becomes active
     EXPECT_TRUE(s->isPlaying());
+    s->PlayOneShot(SilentClip(100));
+    Destroy(&s->gameObject());
+    StepFrames(1); // destroyed at the end of the frame: its voices go with it
+    EXPECT_EQ(Null().liveVoices(), 0u);
 }
 
 TEST(AudioDistance, FallsOffInverselyBetweenMinAndMaxDistance) {

@@ -107,6 +107,18 @@ TEST_F(CameraTest, SolidColourTargetsReadBackTheirColourHeadless) {
     EXPECT_EQ(px[0], 255);
     EXPECT_EQ(px[1], 0);
     EXPECT_FALSE(device.ReadPixels(target.get(), {8, 8, 16, 16}, px));  // outside the target
+    // A screen camera draws to the screen even while the texture is the active read target.
+    Camera* screen = MakeCamera("Screen");
+    screen->clearFlags = CameraClearFlags::SolidColor;
+    screen->backgroundColor = Color::blue();
+    cam->SetEnabled(false);
+    RenderTexture::SetActive(target.get());
+    StepFrames(1);
+    RenderTexture::SetActive(nullptr);
+    ASSERT_TRUE(device.ReadPixels(target.get(), {0, 0, 1, 1}, px));
+    EXPECT_EQ(px[0], 255);
+    ASSERT_TRUE(device.ReadPixels(nullptr, {0, 0, 1, 1}, px));
+    EXPECT_EQ(px[2], 255);
 }
 
 TEST(RenderDeviceTest, HeadlessCreateGivesTheCurrentNullDeviceInTheFrame) {

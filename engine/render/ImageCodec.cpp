@@ -17,6 +17,7 @@ namespace {
 
 // Decoded images are capped so a forged header cannot ask for gigabytes.
 constexpr int kMaxEdge = 16384;
+constexpr long long kMaxPixels = 64LL * 1024 * 1024;
 
 void FlipRows(std::vector<std::uint8_t>& px, int width, int height, int channels) {
     const std::size_t row = static_cast<std::size_t>(width) * channels;
@@ -47,7 +48,8 @@ std::optional<Image> Decode(std::span<const std::uint8_t> bytes, std::string* er
     int w = 0, h = 0, n = 0;
     const auto len = static_cast<int>(bytes.size());
     if (!stbi_info_from_memory(bytes.data(), len, &w, &h, &n)) return fail(stbi_failure_reason());
-    if (w <= 0 || h <= 0 || w > kMaxEdge || h > kMaxEdge) return fail("image too large");
+    if (w <= 0 || h <= 0 || w > kMaxEdge || h > kMaxEdge || static_cast<long long>(w) * h > kMaxPixels)
+        return fail("image too large");
     unsigned char* px = stbi_load_from_memory(bytes.data(), len, &w, &h, &n, 4);
     if (!px) return fail(stbi_failure_reason());
     Image img{w, h, std::vector<std::uint8_t>(px, px + static_cast<std::size_t>(w) * h * 4)};

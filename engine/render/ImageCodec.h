@@ -18,7 +18,8 @@ struct Image {
 /// PNG and JPEG through stb. Files are stored top row first; `Image` is bottom row first, so
 /// decoding and encoding flip rows.
 namespace ImageCodec {
-/// Decodes PNG or JPEG bytes; nullopt (with `error` set when given) for anything else.
+/// Decodes PNG or JPEG bytes; nullopt (with `error` set when given) for anything else and for
+/// images over 16384 pixels a side or 64 megapixels.
 [[nodiscard]] std::optional<Image> Decode(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 /// PNG with alpha; empty on failure.
 [[nodiscard]] std::vector<std::uint8_t> EncodePng(const Image& image);

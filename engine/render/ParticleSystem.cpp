@@ -90,7 +90,7 @@ void ParticleSystem::Play(bool withChildren) {
             ps.paused_ = false;
             return;
         }
-        if (ps.playing_ && ps.emitting_) return;
+        if (ps.playing_) return;
         ps.playing_ = ps.emitting_ = true;
         ps.cycleTime_ = 0.0f;
         ps.delayLeft_ = ps.main.startDelay;
@@ -103,7 +103,7 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior
         ps.emitting_ = false;
         ps.paused_ = false;
         if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) ps.particles_.clear();
-        ps.playing_ = !ps.particles_.empty();
+        ps.playing_ = false;
     });
 }
 
@@ -151,7 +151,6 @@ void ParticleSystem::SetParticles(std::span<const Particle> in, int count) {
                                     static_cast<std::size_t>(std::max(0, main.maxParticles))});
     particles_.assign(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(n));
     std::erase_if(particles_, [](const Particle& p) { return p.remainingLifetime <= 0.0f; });
-    if (!particles_.empty()) playing_ = true;
 }
 
 Color ParticleSystem::CurrentColor(const Particle& p) const {

@@ -111,6 +111,7 @@ public:
 
     /// Starts (or resumes) emitting; with children also every particle system below.
     void Play(bool withChildren = true);
+    /// Ends emission and playing; with `StopEmitting` the live particles go on until they die.
     void Stop(bool withChildren = true,
               ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
     void Pause(bool withChildren = true);
@@ -121,18 +122,22 @@ public:
     /// Steps by `seconds` at once (from a fresh start when `restart`).
     void Simulate(float seconds, bool withChildren = true, bool restart = true);
 
-    /// Playing: emitting, or stopped but with live particles still fading.
+    /// Played and not stopped. A system that ends its last cycle (not looping) stays playing
+    /// until its particles are gone; `Stop` ends playing at once while the particles fade.
     [[nodiscard]] bool isPlaying() const { return playing_; }
     [[nodiscard]] bool isEmitting() const { return emitting_; }
     [[nodiscard]] bool isPaused() const { return paused_; }
-    [[nodiscard]] bool isStopped() const { return !playing_ && !paused_ && particles_.empty(); }
+    [[nodiscard]] bool isStopped() const { return !playing_ && !paused_; }
+    /// Playing, or with live particles.
+    [[nodiscard]] bool IsAlive() const { return playing_ || !particles_.empty(); }
     [[nodiscard]] int particleCount() const { return static_cast<int>(particles_.size()); }
     /// Seconds into the current cycle.
     [[nodiscard]] float time() const { return cycleTime_; }
 
     /// Copies up to `out.size()` live particles; returns how many.
     int GetParticles(std::span<Particle> out) const;
-    /// Replaces the live particles with the first `count` of `in` (at most `maxParticles`).
+    /// Replaces the live particles with the first `count` of `in` (at most `maxParticles`;
+    /// dead ones dropped). The play state does not change.
     void SetParticles(std::span<const Particle> in, int count);
     [[nodiscard]] const std::vector<Particle>& particles() const { return particles_; }
 

@@ -17,10 +17,12 @@ class ParticleTest : public testing::EngineTest {
 protected:
     ParticleSystem* Make(const char* name = "FX", Transform* parent = nullptr) {
         auto* go = GameObject::Create(name, parent);
+        go->SetActive(false);  // so the settings below are in place before it wakes
         auto* ps = go->AddComponent<ParticleSystem>();
         ps->main.playOnAwake = false;
         ps->emission.rateOverTime = 0.0f;
         ps->main.startLifetime = 100.0f;
+        go->SetActive(true);
         return ps;
     }
     static void Run(ParticleSystem* ps, float seconds, float dt = 0.1f) {
@@ -40,11 +42,12 @@ TEST_F(ParticleTest, RateAndBurstCountsOverOneCycle) {
     Run(ps, 1.0f);
     EXPECT_EQ(ps->particleCount(), 10 + 5 + 6);
     EXPECT_FALSE(ps->isEmitting());
-    EXPECT_TRUE(ps->isPlaying());  // still fading
+    EXPECT_TRUE(ps->isPlaying());  // the last cycle's particles still fade
     Run(ps, 10.0f);
     EXPECT_EQ(ps->particleCount(), 0);
     EXPECT_FALSE(ps->isPlaying());
     EXPECT_TRUE(ps->isStopped());
+    EXPECT_FALSE(ps->IsAlive());
 }
 
 TEST_F(ParticleTest, LoopingBurstsRepeatEachCycleAndMaxParticlesCaps) {
@@ -136,8 +139,16 @@ TEST_F(ParticleTest, PlayStopClearPauseAndPlayOnAwake) {
     parent->Play();  // with children
     EXPECT_TRUE(child->isPlaying());
     child->Emit(3);
+    child->Stop();  // stopped at once; the particles fade on
+    EXPECT_FALSE(child->isPlaying());
+    EXPECT_TRUE(child->IsAlive());
+    child->Step(1.0f);
+    EXPECT_EQ(child->particleCount(), 3);
+    child->Play();  // a stopped system plays again while its old particles fade
+    EXPECT_TRUE(child->isEmitting());
     parent->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
     EXPECT_TRUE(child->isStopped());
+    EXPECT_FALSE(child->IsAlive());
     parent->Play();
     parent->Emit(2);
     parent->Clear(false);
@@ -179,7 +190,8 @@ TEST_F(ParticleTest, GetAndSetParticlesAndOverLifetimeLooks) {
     }
     in[2].remainingLifetime = 0.0f;  // dead: dropped
     ps->SetParticles(in, 3);
-    EXPECT_TRUE(ps->isPlaying());
+    EXPECT_FALSE(ps->isPlaying());  // setting particles starts nothing
+    EXPECT_TRUE(ps->IsAlive());
     std::vector<Particle> out(10);
     ASSERT_EQ(ps->GetParticles(out), 2);
     EXPECT_EQ(out[1].position, glm::vec3(1, 0, 0));

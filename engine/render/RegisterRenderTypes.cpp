@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LODGroup.h"
+#include "engine/render/LensFlare.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -8,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
+#include "engine/render/Projector.h"
 #include "engine/render/RenderAssetFiles.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture2D.h"
@@ -35,6 +37,8 @@ void RegisterRenderTypes() {
     TypeRegistry::RegisterComponent<ParticleSystemRenderer>("ParticleSystemRenderer");
     TypeRegistry::RegisterComponent<TrailRenderer>("TrailRenderer");
     TypeRegistry::RegisterComponent<LineRenderer>("LineRenderer");
+    TypeRegistry::RegisterComponent<Projector>("Projector");
+    TypeRegistry::RegisterComponent<LensFlare>("LensFlare");
 }
 
 } // namespace engine

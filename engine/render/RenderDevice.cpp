@@ -23,11 +23,15 @@ RenderDevice::RenderDevice() {
     if (Engine::Exists()) {
         engine_ = &Engine::Current();
         hook_ = engine_->AddHook(FramePhase::Render, [this] { RenderFrame(); });
+        pollHook_ = engine_->AddHook(FramePhase::PollInput, [this] { PollWindow(); });
     }
 }
 
 RenderDevice::~RenderDevice() {
-    if (hook_ >= 0 && Engine::Exists() && &Engine::Current() == engine_) engine_->RemoveHook(hook_);
+    if (hook_ >= 0 && Engine::Exists() && &Engine::Current() == engine_) {
+        engine_->RemoveHook(hook_);
+        engine_->RemoveHook(pollHook_);
+    }
     if (g_current == this) g_current = nullptr;
 }
 
@@ -52,7 +56,9 @@ void RenderDevice::RenderFrame() {
 
 void RenderDevice::RenderCamera(Camera& camera) {
     ++stats_.cameras;
-    RenderTexture* target = camera.targetTexture ? camera.targetTexture.get() : RenderTexture::active();
+    // The active render texture is only what read-backs read: a camera without a target of its
+    // own draws to the screen, so a capture spread over frames is not overwritten.
+    RenderTexture* target = camera.targetTexture.get();
     const auto items = BuildDrawList(camera);
     DrawCamera(camera, target, items);
 }

@@ -42,7 +42,9 @@ struct RenderStats {
 
 /// The one interface between the world's render state and a backend. Exactly one device is
 /// current at a time; it draws every enabled camera in the frame's Render phase, then the
-/// overlays (the canvas), then presents.
+/// overlays (the canvas), then presents. At the start of each frame it handles the window's
+/// events: closing asks the engine to quit, focus and minimising reach the components as
+/// application focus and pause.
 /// - `null`: keeps all state, culls and counts, draws nothing (headless runs and tests);
 ///   reads back each target filled with the colour its last camera cleared to.
 /// - `gl`: an SDL2 window with an OpenGL 3.3 core context.
@@ -69,7 +71,7 @@ public:
 
     /// Draws all enabled cameras in depth order, the overlays, and presents.
     void RenderFrame();
-    /// Draws one camera into its target (or the active render texture, or the screen).
+    /// Draws one camera into its target texture, or the screen without one.
     void RenderCamera(Camera& camera);
     /// Reads a rectangle of `source` (null: the screen) as RGBA bytes, bottom row first;
     /// false when the rectangle does not fit the source.
@@ -102,6 +104,8 @@ protected:
     /// Draws one camera's list into `target` (null: the screen).
     virtual void DrawCamera(Camera& camera, RenderTexture* target, const std::vector<DrawItem>& items) = 0;
     virtual void Present() {}
+    /// At the start of each frame (before input is read): the window's own events.
+    virtual void PollWindow() {}
 
     RenderStats stats_;
 
@@ -115,6 +119,7 @@ private:
     RenderStats lastFrame_;
     Engine* engine_ = nullptr;
     int hook_ = -1;
+    int pollHook_ = -1;
     bool fullscreen_ = false;
     std::vector<Renderer*> visible_;
 };

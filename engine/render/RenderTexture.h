@@ -22,8 +22,8 @@ public:
     void Release();
     [[nodiscard]] bool IsCreated() const { return created_; }
 
-    /// The target that `Texture2D::ReadPixels` reads and that cameras without a target of
-    /// their own draw into; null = the screen.
+    /// The target that `Texture2D::ReadPixels` reads; null = the screen. Cameras draw into
+    /// their own `targetTexture` whatever is active.
     [[nodiscard]] static RenderTexture* active();
     static void SetActive(RenderTexture* target);
 

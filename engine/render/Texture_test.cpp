@@ -52,6 +52,11 @@ TEST(TextureTest, BadDataLeavesTextureUnchanged) {
     EXPECT_FALSE(t.LoadImage(junk, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(t.LoadImage({}, &error));
+    // A header that claims 12000 × 12000 pixels is refused before anything is allocated.
+    const std::vector<std::uint8_t> huge{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                         0, 0, 0x2E, 0xE0, 0, 0, 0x2E, 0xE0, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_FALSE(t.LoadImage(huge, &error));
+    EXPECT_EQ(error, "image too large");
     EXPECT_EQ(t.width(), 2);
     EXPECT_EQ(t.GetPixel32(1, 0), Color32(255, 0, 0, 255));
     EXPECT_EQ(Texture2D::LoadFromFile("/nonexistent/x.png", &error), nullptr);

@@ -30,15 +30,17 @@ struct GlDevice::State {
     GLuint white = 0;     // 1×1 texture for materials without one
     GLuint skyVao = 0, skyVbo = 0;
     bool quit = false;
-    bool toggleFullscreen = false;  // F11 or Alt+Enter, handled at the next present
+    bool minimized = false;
+    bool toggleFullscreen = false;  // F11 or Alt+Enter, handled at the next frame's start
     bool fullscreen = false;
 };
 
 namespace {
 
+// Sees every event as it is queued without taking it: the fullscreen keys stay queued for the
+// input layer too.
 int WatchEvents(void* data, SDL_Event* e) {
     auto* s = static_cast<GlDevice::State*>(data);
-    if (e->type == SDL_QUIT) s->quit = true;
     if (e->type == SDL_KEYDOWN && !e->key.repeat) {
         const SDL_Keycode k = e->key.keysym.sym;
         if (k == SDLK_F11 || (k == SDLK_RETURN && (e->key.keysym.mod & KMOD_ALT))) s->toggleFullscreen = true;
@@ -334,6 +336,8 @@ bool GlDevice::ReadPixels(const RenderTexture* source, const RectInt& rect, std:
     rgba.resize(static_cast<std::size_t>(rect.width) * rect.height * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    while (glGetError() != GL_NO_ERROR) {
+    }  // only the read's own error counts below
     glReadPixels(rect.x, rect.y, rect.width, rect.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     return glGetError() == GL_NO_ERROR;
 }
@@ -348,17 +352,41 @@ void GlDevice::Present() {
         glBlitFramebuffer(0, 0, s.screen.width, s.screen.height, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
     SDL_GL_SwapWindow(s.window);
-    // Keep the window responsive even before an input layer drains the queue; the events stay
-    // queued for it. The size is read back every frame so resizes need no event.
+    // The size is read back every frame, so resizes need no event.
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(s.window, &w, &h);
+    Screen::SetSize(w, h);
+}
+
+void GlDevice::PollWindow() {
+    State& s = *s_;
     SDL_PumpEvents();
+    // Only the quit, application and window events: input events stay queued for the input layer.
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_SYSWMEVENT) > 0) {
+        if (e.type == SDL_QUIT) s.quit = true;
+        if (e.type != SDL_WINDOWEVENT || e.window.windowID != SDL_GetWindowID(s.window) || !Engine::Exists()) continue;
+        Engine& engine = Engine::Current();
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SendApplicationFocus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: engine.SendApplicationFocus(false); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (!s.minimized) engine.SendApplicationPause(true);
+            s.minimized = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            if (s.minimized) engine.SendApplicationPause(false);
+            s.minimized = false;
+            break;
+        default: break;
+        }
+    }
     if (s.toggleFullscreen) {
         s.toggleFullscreen = false;
         SetFullscreen(!s.fullscreen);
     }
     if (s.quit && Engine::Exists()) Engine::Current().Quit();  // closing the window ends the game
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(s.window, &w, &h);
-    Screen::SetSize(w, h);
 }
 
 } // namespace engine

@@ -34,6 +34,7 @@ public:
 protected:
     void DrawCamera(Camera& camera, RenderTexture* target, const std::vector<DrawItem>& items) override;
     void Present() override;
+    void PollWindow() override;
 
 private:
     explicit GlDevice(std::unique_ptr<State> state);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/TestSupport.h"
@@ -111,6 +112,31 @@ TEST_F(GlDeviceTest, AReopenedDeviceRemakesWhatTheClosedOneHeld) {
     picture.ReadPixels({0, 0, 128, 72}, 0, 0);
     RenderTexture::SetActive(nullptr);
     ExpectScene(picture);
+}
+
+TEST_F(GlDeviceTest, WindowEventsReachTheEngine) {
+    GameObject::Create("Listener")->AddComponent<testing::Recorder>(&log, "L");
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    e.window.event = SDL_WINDOWEVENT_RESTORED;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_a;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    StepFrames(1);
+    // Window events come first in the frame, before Start.
+    EXPECT_EQ(log, (std::vector<std::string>{"L.Awake", "L.OnEnable", "L.Pause", "L.Resume", "L.Start"}));
+    EXPECT_TRUE(engine.quitRequested());
+    EXPECT_TRUE(device->quitRequested());
+    // The key is left for the input layer.
+    EXPECT_EQ(SDL_PeepEvents(&key, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYDOWN), 1);
 }
 
 TEST_F(GlDeviceTest, OverlaysDrawOnTopOfTheCameras) {
