@@ -250,22 +250,26 @@ TEST_F(SkateWorld, TheAnimatorIsSteppedByHandOncePerStepAndOncePerFrameWhileStil
     s.controller->Ground();
     s.controller->EnableAnimation(true);
     EXPECT_TRUE(s.animator->enabled());
-    EXPECT_EQ(s.animator->Count(engine::Crc32("Reset")), 1);
-    Run(0.5);  // movement off: one animation step per frame
+    EXPECT_TRUE(s.animator->GetBool(engine::Crc32("Reset")));
+    engine.Step(kFrame);  // movement off: one animation step per frame, and the animator stays off
     EXPECT_FALSE(s.animator->enabled());
-    EXPECT_EQ(s.animator->steps, 30);
+    EXPECT_FALSE(s.animator->GetBool(engine::Crc32("Reset")));  // taken by its transition
+    const float t0 = s.animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    Run(0.5);
+    const float t1 = s.animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    EXPECT_NEAR(t1 - t0, 0.5f, 1e-3f);  // the ride state lasts one second
     engine::Time::SetTimeScale(0.5f);
     s.controller->EnableMovement(true);
-    s.animator->steps = 0;
-    s.animator->stepped = 0.0f;
-    Run(1.0);
-    EXPECT_NEAR(s.animator->steps, 60, 1);
-    EXPECT_NEAR(s.animator->stepped, 0.5f, 0.01f);
+    Run(1.0);  // 60 steps of 1/120 s
+    EXPECT_TRUE(s.Playing("Ride"));
+    EXPECT_NEAR(s.animator->GetCurrentAnimatorStateInfo(0).normalizedTime - t1, 0.5f, 0.01f);
     engine::Time::SetTimeScale(1.0f);
     EXPECT_EQ(SkateController::LEAN, engine::Crc32("Lean"));
     EXPECT_EQ(SkateController::JUMP, engine::Crc32("Jump"));
     EXPECT_EQ(SkateController::SPEED, engine::Crc32("Speed"));
-    EXPECT_EQ(s.animator->ints[engine::Crc32("Unground")], 0);
+    EXPECT_EQ(s.animator->GetInteger("Unground"), 0);
+    s.controller->SetAnimation(RiderAnimation::Magnet, true);
+    EXPECT_TRUE(s.animator->GetBool("Magnet"));
 }
 
 // --- Ground contact ---------------------------------------------------------------------------
@@ -295,9 +299,15 @@ protected:
         Listen(*s.controller);
         s.Start();
         bool wasAirborne = false;
+        bool playedLand = false;
+        bool playedLandSoft = false;
+        bool playedAir = false;
         for (int i = 0; i < 60 * 3; ++i) {
             engine.Step(kFrame);
             wasAirborne = wasAirborne || !s.controller->isGrounded();
+            playedLand = playedLand || s.Playing("Land");
+            playedLandSoft = playedLandSoft || s.Playing("LandSoft");
+            playedAir = playedAir || s.Playing("Air");
         }
         ASSERT_TRUE(wasAirborne);
         ASSERT_EQ(events.grounded.size(), 2u);
@@ -307,8 +317,9 @@ protected:
         EXPECT_GT(s.controller->lastUngroundTime, 0.0f);
         EXPECT_GT(s.controller->lastGroundTime, s.controller->lastUngroundTime);
         EXPECT_NEAR(std::fabs(events.forces[1].y), std::sqrt(2.0f * 9.8f * drop), 0.6f);
-        EXPECT_EQ(s.animator->Count(engine::Crc32("LandSoft")), soft ? 1 : 0);
-        EXPECT_EQ(s.animator->Count(engine::Crc32("Land")), soft ? 0 : 1);
+        EXPECT_EQ(playedLandSoft, soft);
+        EXPECT_EQ(playedLand, !soft);
+        EXPECT_TRUE(playedAir);
         EXPECT_NEAR(s.root->transform().position().y, -drop + s.board->truckHeight(), 0.02f);
         EXPECT_NEAR(s.controller->forwardSpeed(), 17.5f, 0.01f);  // the landing kept the cruise speed
     }
@@ -445,7 +456,8 @@ TEST_F(JumpWorld, APressOnTheGroundJumpsOnceAndNoSecondJumpBeforeTheLanding) {
     EXPECT_EQ(jumps, 1);
     EXPECT_FALSE(s.controller->isGrounded());
     EXPECT_GT(s.controller->jumpStart, 0.0f);
-    EXPECT_EQ(s.animator->Count(SkateController::JUMP), 1);
+    engine.Step(kFrame);
+    EXPECT_TRUE(s.Playing("Jump"));
     EXPECT_GT(s.controller->velocity.y, 6.5f);
     // Re-pressing in the air does not jump again.
     s.input->jump = false;

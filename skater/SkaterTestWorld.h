@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Cloneable.h"
+#include "engine/math/Crc32.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Quat.h"
 #include "engine/physics/BoxCollider.h"
@@ -18,7 +22,6 @@
 #include "engine/time/Time.h"
 #include "skater/Board.h"
 #include "skater/MovementOverrideConfigData.h"
-#include "skater/RiderAnimatorPort.h"
 #include "skater/SkateController.h"
 #include "skater/SkateMovementData.h"
 #include "skater/Skater.h"
@@ -35,32 +38,6 @@ public:
     std::shared_ptr<MovementOverrideConfigData> override_;
     [[nodiscard]] glm::vec3 GetForward(glm::vec3) const override { return forward; }
     [[nodiscard]] const MovementOverrideConfigData* configOverride() const override { return override_.get(); }
-};
-
-/// An animator that records what the controller sets.
-class RecordingAnimator final : public engine::Cloneable<RecordingAnimator>, public RiderAnimatorPort {
-public:
-    [[nodiscard]] bool animatorEnabled() const override { return enabled(); }
-    void SetAnimatorEnabled(bool e) override { SetEnabled(e); }
-    void SetFloat(std::int32_t id, float value) override { floats[id] = value; }
-    void SetInteger(std::int32_t id, int value) override { ints[id] = value; }
-    void SetBool(std::int32_t id, bool value) override { bools[id] = value; }
-    void SetTrigger(std::int32_t id) override { triggers.push_back(id); }
-    void Step(float dt) override {
-        ++steps;
-        stepped += dt;
-    }
-    [[nodiscard]] int Count(std::int32_t id) const {
-        int n = 0;
-        for (auto t : triggers) n += t == id ? 1 : 0;
-        return n;
-    }
-    std::unordered_map<std::int32_t, float> floats;
-    std::unordered_map<std::int32_t, int> ints;
-    std::unordered_map<std::int32_t, bool> bools;
-    std::vector<std::int32_t> triggers;
-    int steps = 0;
-    float stepped = 0.0f;
 };
 
 inline int Layer(const char* name) { return engine::LayerMask::NameToLayer(name); }
@@ -85,16 +62,24 @@ inline void FlatStreet(float from, float to, float height = 0.0f) {
 }
 
 /// The skater object as the template lays it out, built in code: capsule, root, tricks and
-/// controller on the root; "Character" (animator), "Character/Skater/Rider", "Character/Board/Board".
+/// controller on the root; "Character" (the rider's animator with the shipped controller),
+/// "Character/Skater/Rider", "Character/Board/Board". Needs the content folder as resource root.
 struct TestSkater {
     engine::GameObject* root = nullptr;
     SkateController* controller = nullptr;
     Skater* skater = nullptr;
     Board* board = nullptr;
-    RecordingAnimator* animator = nullptr;
+    engine::Animator* animator = nullptr;
     engine::CharacterController* capsule = nullptr;
     TestSection* section = nullptr;
     InputManager* input = nullptr;
+
+    /// The base layer plays `state`, or is blending into it.
+    [[nodiscard]] bool Playing(std::string_view state) const {
+        const std::int32_t id = engine::Crc32(state);
+        return animator->GetCurrentAnimatorStateInfo(0).shortNameHash == id ||
+               animator->GetNextAnimatorStateInfo(0).shortNameHash == id;
+    }
 
     /// Builds the skater at `position`, turned by `rotation`, riding a straight section.
     explicit TestSkater(std::shared_ptr<SkateMovementData> config, glm::vec3 position = {0, 0.1f, 0},
@@ -111,7 +96,8 @@ struct TestSkater {
         root->SetLayer(Layer("Skater"));
         root->transform().SetPositionAndRotation(position, rotation);
         engine::GameObject* character = engine::GameObject::Create("Character", &root->transform());
-        animator = character->AddComponent<RecordingAnimator>();
+        animator = character->AddComponent<engine::Animator>();
+        animator->SetController(engine::Resources::Load<engine::AnimatorController>("Zorbi/Skater/RiderGame"));
         engine::GameObject* body = engine::GameObject::Create("Skater", &character->transform());
         engine::GameObject::Create("Rider", &body->transform());
         engine::GameObject* boardRoot = engine::GameObject::Create("Board", &character->transform());
