@@ -6,6 +6,7 @@
 #include "core/GameData.h"
 #include "engine/core/TestSupport.h"
 #include "engine/math/Crc32.h"
+#include "engine/core/Instantiate.h"
 #include "engine/resources/Resources.h"
 #include "skater/SkaterTestWorld.h"
 
@@ -542,6 +543,50 @@ TEST_F(SkateWorld, TheDirectionAssistBelongsToOneContextAtATime) {
     EXPECT_FALSE(c.directionAssist.has_value());
     EXPECT_FLOAT_EQ(c.directionAssistStrength, 0.5f);  // kept
     EXPECT_TRUE(c.canSetDirectionAssist(railB));
+}
+
+}  // namespace
+
+namespace {
+
+// --- The shipped template --------------------------------------------------------------------
+
+TEST_F(SkateWorld, TheSkaterTemplateHasEveryPartTheControllerLooksUpAndRidesAtCruiseSpeed) {
+    FlatStreet();
+    engine::GameObject* prefab = engine::Resources::LoadTemplate("Zorbi/Skater/Skater");
+    ASSERT_NE(prefab, nullptr);
+    for (const char* path : {"Character", "Character/Skater", "Character/Skater/Rider", "Character/Board",
+                             "Character/Board/Board", "Character/Board/Board/Deck", "CameraTarget"})
+        EXPECT_NE(prefab->transform().Find(path), nullptr) << path;
+    engine::GameObject* go = engine::Instantiate(*prefab);
+    go->transform().SetPosition({0, 0.1f, 0});
+    auto* skater = go->GetComponent<Skater>();
+    ASSERT_NE(skater, nullptr);
+    ASSERT_TRUE(skater->movement);
+    ASSERT_TRUE(skater->board);
+    ASSERT_TRUE(skater->rider);
+    SkateController& c = *skater->movement;
+    EXPECT_EQ(c.environmentMask, engine::LayerMask::GetMask({"Ground", "Environment", "Ramp"}));
+    EXPECT_EQ(c.hazardMask, engine::LayerMask::GetMask({"Hazard"}));
+    EXPECT_EQ(c.vehicleMask, engine::LayerMask::GetMask({"Vehicle"}));
+    EXPECT_EQ(c.pedestrianMask, engine::LayerMask::GetMask({"Pedestrian"}));
+    EXPECT_EQ(c.debrisMask, engine::LayerMask::GetMask({"Debris"}));
+    ASSERT_TRUE(c.config());
+    EXPECT_FLOAT_EQ(c.config()->boardSettings.groundSpeed, 17.5f);
+
+    engine::GameObject* sectionObject = engine::GameObject::Create("Section");
+    skater->currentSection = sectionObject->AddComponent<skatertest::TestSection>();
+    skater->Load();
+    c.Ground();
+    EXPECT_EQ(c.airTrick(), SkaterTrick::Kickflip);  // the first of the list after the reset
+    skater->EnableMovement(true);
+    Run(2.0);
+    EXPECT_TRUE(c.isGrounded());
+    EXPECT_NEAR(c.forwardSpeed(), 17.5f, 1e-3f);
+    const auto* animator = go->transform().Find("Character")->gameObject().GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_FALSE(animator->enabled());  // stepped by hand
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).shortNameHash, engine::Crc32("Ride"));
 }
 
 }  // namespace
