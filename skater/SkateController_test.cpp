@@ -590,3 +590,80 @@ TEST_F(SkateWorld, TheSkaterTemplateHasEveryPartTheControllerLooksUpAndRidesAtCr
 }
 
 }  // namespace
+
+namespace {
+
+// --- Hits ------------------------------------------------------------------------------------
+
+class HitWorld : public SkateWorld {
+protected:
+    struct Crash {
+        int count = 0;
+        SkateController::CrashType type{};
+        engine::GameObject* entity = nullptr;
+    };
+    /// Rides at the street's cruise speed for `seconds` and reports the crashes.
+    Crash Ride(TestSkater& s, double seconds) {
+        Crash c;
+        const int id = SkateController::onCrash.Add(
+            [&](SkateController*, glm::vec3, SkateController::CrashType t, engine::GameObject* e) {
+                ++c.count;
+                c.type = t;
+                c.entity = e;
+            });
+        Run(seconds);
+        SkateController::onCrash.Remove(id);
+        return c;
+    }
+};
+
+TEST_F(HitWorld, AHazardAheadCrashesOnceThroughTheScan) {
+    FlatStreet();
+    engine::GameObject* cone = StaticBox({0, 0.5f, 20}, {1, 1, 1}, "Hazard");
+    StaticBox({0, 0.5f, 21.5f}, {1, 1, 1}, "Hazard");  // a second hazard right behind: one crash only
+    TestSkater s(tuning);
+    s.Start();
+    const Crash c = Ride(s, 2.0);
+    EXPECT_EQ(c.count, 1);
+    EXPECT_EQ(c.type, SkateController::CrashType::Hazard);
+    EXPECT_EQ(c.entity, cone);
+    EXPECT_LT(s.root->transform().position().z, 20.0f);
+    EXPECT_NEAR(glm::length(s.controller->velocity), 17.5f * 0.75f, 0.01f);
+}
+
+TEST_F(HitWorld, AVehicleOnAHazardLayerCrashesWithTheVehicleType) {
+    FlatStreet();
+    engine::GameObject* van = StaticBox({0, 1.0f, 20}, {2, 2, 4}, "Vehicle");
+    TestSkater s(tuning);
+    s.controller->hazardMask |= engine::LayerMask::GetMask({"Vehicle"});
+    s.Start();
+    const Crash c = Ride(s, 2.0);
+    EXPECT_EQ(c.count, 1);
+    EXPECT_EQ(c.type, SkateController::CrashType::Vehicle);
+    EXPECT_EQ(c.entity, van);
+}
+
+TEST_F(HitWorld, AWallHeadOnCrashesWithTheEnvironmentType) {
+    FlatStreet();
+    StaticBox({0, 1.0f, 30}, {10, 2, 1}, "Environment");
+    TestSkater s(tuning);
+    s.Start();
+    const Crash c = Ride(s, 3.0);
+    EXPECT_EQ(c.count, 1);
+    EXPECT_EQ(c.type, SkateController::CrashType::Environment);
+}
+
+TEST_F(HitWorld, AWallMetAtAShallowAngleTurnsTheSkaterAwayWithoutACrash) {
+    FlatStreet();
+    // A wall on the right closing in on the skater's line at 8 degrees.
+    const glm::quat yaw = engine::Quat::AngleAxis(-8.0f, {0, 1, 0});
+    StaticBox(glm::vec3(1.2f, 1.0f, 0) + yaw * glm::vec3(0.5f, 0, 40.0f), {1, 2, 80}, "Environment", yaw);
+    TestSkater s(tuning);
+    s.Start();
+    const Crash c = Ride(s, 2.0);
+    EXPECT_EQ(c.count, 0);
+    EXPECT_LT(Yaw(*s.controller), -15.0f);  // turned away to the left by more than the wall's angle
+    EXPECT_FALSE(s.controller->isSkiddingOut());
+}
+
+}  // namespace
