@@ -48,6 +48,7 @@ void SkateController::Crash(CrashType crashType, engine::GameObject* entity) {
         else if (InMask(pedestrianMask, *entity))
             type = CrashType::Pedestrian;
     }
+    // The outro music starts here (delayed) once the sound manager plays it.
     GameData::crashTypes.push_back(static_cast<std::int32_t>(type));
     onCrash.Invoke(this, velocity, type, entity);
 }
