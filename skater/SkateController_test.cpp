@@ -667,3 +667,39 @@ TEST_F(HitWorld, AWallMetAtAShallowAngleTurnsTheSkaterAwayWithoutACrash) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SkateWorld, FinishedTricksCountIntoTheRunStatisticsAndAStartedTrickClearsTheCrouch) {
+    FlatStreet();
+    TestSkater s(tuning);
+    TrickController* tricks = s.root->GetComponent<TrickController>();
+    for (auto [id, type] : {std::pair{SkaterTrick::Kickflip, SkaterTrickType::Air},
+                            std::pair{SkaterTrick::GrindRailLeft, SkaterTrickType::Grind},
+                            std::pair{SkaterTrick::Heligrab, SkaterTrickType::Air}}) {
+        auto data = std::make_shared<TrickData>();
+        data->id = id;
+        data->type = type;
+        tricks->AddTrick(data);
+    }
+    s.Start();
+    const int tricksBefore = GameData::tricksCompleted;
+    const int grindsBefore = GameData::grindsCompleted;
+    const int ridesBefore = GameData::helicopterRides;
+    s.controller->leanFactor = 0.7f;
+    for (SkaterTrick t : {SkaterTrick::Kickflip, SkaterTrick::GrindRailLeft, SkaterTrick::Heligrab}) {
+        tricks->OnTrickAnimationStart(t);
+        EXPECT_EQ(s.controller->leanFactor, 0.0f);
+        tricks->OnTrickAnimationEnd(t);
+    }
+    EXPECT_EQ(GameData::tricksCompleted - tricksBefore, 3);
+    EXPECT_EQ(GameData::grindsCompleted - grindsBefore, 1);
+    EXPECT_EQ(GameData::helicopterRides - ridesBefore, 1);
+    // A recorded skater counts nothing.
+    s.board->bGhost = true;
+    tricks->OnTrickAnimationStart(SkaterTrick::Kickflip);
+    tricks->OnTrickAnimationEnd(SkaterTrick::Kickflip);
+    EXPECT_EQ(GameData::tricksCompleted - tricksBefore, 3);
+}
+
+}  // namespace
