@@ -703,3 +703,50 @@ TEST_F(SkateWorld, FinishedTricksCountIntoTheRunStatisticsAndAStartedTrickClears
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SkateWorld, ARecordedSkaterStepsButNeverMovesItselfAndTakesItsJumpFromTheRecording) {
+    FlatStreet();
+    TestSkater s(tuning);
+    s.board->bGhost = true;
+    s.Start();
+    const glm::vec3 start = s.root->transform().position();
+    s.input->turn = 1.0f;  // not read for a recorded skater
+    s.controller->rawTurnInput = -1.0f;
+    Run(0.5);
+    EXPECT_EQ(s.root->transform().position(), start);
+    EXPECT_NEAR(s.controller->forwardSpeed(), 17.5f, 1e-3f);
+    EXPECT_LT(s.controller->leanFactor, 0.0f);
+    s.input->jump = true;
+    EXPECT_FALSE(s.controller->bJumpingInput());
+    s.controller->SetJumpingInput(true);
+    EXPECT_TRUE(s.controller->bJumpingInput());
+}
+
+TEST_F(SkateWorld, HoldingAnAirTrickBlocksTheLandingAndTouchingDownWithItCrashes) {
+    FlatStreet();
+    TestSkater s(tuning);
+    s.controller->SetAirTricks({SkaterTrick::Kickflip});
+    s.Start();
+    engine.Step(kFrame);
+    SkateController& c = *s.controller;
+    TrickController* tricks = s.root->GetComponent<TrickController>();
+    c.Unground();
+    tricks->SetTrickInput(c.airTrick());
+    ASSERT_TRUE(c.isHoldingAirTrick());
+    c.velocity = {0, -2, 10};
+    c.transform().SetPosition({0, -0.05f, c.transform().position().z});
+    c.CheckGround(SkateController::SKATER_PHYSICS_TIMESTEP);
+    EXPECT_FALSE(c.isGrounded());
+    SkateController::CrashType type{};
+    const int id = SkateController::onCrash.Add(
+        [&](SkateController*, glm::vec3, SkateController::CrashType t, engine::GameObject*) { type = t; });
+    c.Ground({0, 1, 0}, SkateController::SKATER_PHYSICS_TIMESTEP);
+    SkateController::onCrash.Remove(id);
+    EXPECT_TRUE(c.isCrashed());
+    EXPECT_EQ(type, SkateController::CrashType::LandOnTrick);
+    EXPECT_FALSE(tricks->isHoldingTrick());
+}
+
+}  // namespace
