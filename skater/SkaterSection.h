@@ -14,5 +14,5 @@ public:
     /// The street's forward (unit vector) at world point `position`.
     [[nodiscard]] virtual glm::vec3 GetForward(glm::vec3 position) const = 0;
     /// The section's speed override, or null to ride on the board's own settings.
-    [[nodiscard]] virtual const MovementOverrideConfigData* configOverride() const = 0;
+    [[nodiscard]] virtual const MovementOverrideConfigData* movementOverride() const = 0;
 };
