@@ -4,6 +4,9 @@
 #include <cstdio>
 
 #include "core/GameData.h"
+#include "core/Global.h"
+#include "core/PoolPrewarmData.h"
+#include "core/TimeScaleController.h"
 #include "core/Splash.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
@@ -25,6 +28,7 @@
 #include "screens/ReviveScreen.h"
 #include "services/BriskoCompass.h"
 #include "skater/CrashEffect.h"
+#include "skater/PowerupDataSet.h"
 #include "skater/PowerupManager.h"
 #include "skater/RespawnPoint.h"
 #include "skater/Skater.h"
@@ -84,6 +88,8 @@ void GameManager::Awake() {
         return;
     }
     instance = this;
+    TimeScaleController::gameManagerEvents = {&onPaused, &onUnPaused, &onScreenShotToggled,
+                                              [] { return instance != nullptr && instance->screenshotMode; }};
     if (!GameData::HasPaidToRemoveAds()) InterstitialAd::LoadAd();
     ApplyLighting();
     CrashEffect::Load();
@@ -167,8 +173,14 @@ void GameManager::StartGameplay() {
 void GameManager::ApplyHeadstart() {
     const std::string id = engine::Prefs::GetString("HeadStartPowerup", "");
     if (id.empty()) return;
-    // The power-up's duration comes from the power-up data set, with the skater's power-ups.
-    (void)PowerupManager::instance;
+    PowerupDataSet* powerups = PowerupDataSet::instance();
+    const Powerup::Data* data = powerups != nullptr ? powerups->GetData(id) : nullptr;
+    // A stored id that names no power-up starts nothing and stays stored.
+    if (data == nullptr || PowerupManager::instance == nullptr) return;
+    PowerupManager::instance->ActivatePowerup(id, data->maxDuration);
+    engine::Prefs::SetString("HeadStartPowerup", "");
+    if (SkaterReplayManager::instance != nullptr)
+        SkaterReplayManager::instance->AddClaimedPickupToCurrent(id, data->maxDuration);
 }
 
 void GameManager::RefreshCoins() {
@@ -180,7 +192,7 @@ void GameManager::RefreshKeys() {
 }
 
 void GameManager::CrashTimescale() {
-    // Slow motion comes with the time-scale controller.
+    if (TimeScaleController::instance != nullptr) TimeScaleController::instance->SetTimescale(0.3f, 1.0f);
 }
 
 bool GameManager::playerHasControl() const {
@@ -254,9 +266,7 @@ void GameManager::Load() {
     if (GameCamera::Instance != nullptr) GameCamera::Instance->Init();
 }
 
-void GameManager::BuildPools() {
-    // The pool warm-up comes with the object pools.
-}
+void GameManager::BuildPools() { PoolPrewarmData::WarmAll(); }
 
 engine::Routine GameManager::IntroState() {
     if (restartedLevel) {
@@ -327,6 +337,7 @@ void GameManager::SetupGameStart() {
     }
     if (!SkaterReplayManager::bReplayNext() && !SkaterReplayManager::PlayingReplay) BriskoCompass::StartRound();
     onGameStarted.Invoke();
+    Global::EnableScreenDimmer();
     if (renderScaleManager) renderScaleManager->SetActive(true);
 }
 

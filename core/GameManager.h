@@ -158,6 +158,11 @@ public:
     static void UnmuteGame();
     /// true: time stops; false: time runs again.
     static void Pause(bool pause);
+    /// Flip, set or clear the manager's own `paused` flag, raising `onPaused` or `onUnPaused`
+    /// when it changed. Nothing in the game calls them; the time-scale controller listens.
+    void PauseToggle();
+    void Pause();
+    void UnPause();
     /// Toggles photo mode.
     void ScreenshotMode();
     [[nodiscard]] static bool isPaused() { return paused; }
@@ -180,6 +185,7 @@ private:
     void BuildPools();
     void ApplyLighting();
     void AutomaticPause();
+    static void SetPausedFlag(bool value);
     /// The level's screen of type T; null when the level has none.
     template <class T>
     T* Screen() const {

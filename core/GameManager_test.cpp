@@ -7,6 +7,8 @@
 #include "screens/CrashScreen.h"
 #include "screens/IntroScreen.h"
 #include "screens/ReviveScreen.h"
+#include "engine/audio/AudioListener.h"
+#include "skater/PowerupManager.h"
 #include "skater/Skater.h"
 #include "ui/UIScreenManager.h"
 
@@ -156,14 +158,46 @@ TEST_F(GameManagerRun, TravelledDistanceFollowsThePelvisAfterTheCrash) {
     EXPECT_FLOAT_EQ(GameData::travelledDistance, 130.0f);
 }
 
-TEST_F(GameManagerRun, MutingTwiceAndUnmutingOnceRestoresTheFirstFrameRate) {
+TEST_F(GameManagerRun, MutingTwiceAndUnmutingOnceRestoresWhatWasBeforeTheFirst) {
+    GameManager::MuteGame();
+    EXPECT_FALSE(GameManager::muted) << "no time-scale controller outside the level";
+
+    GameManager::restartedLevel = true;
+    LoadLevel();
+    ASSERT_TRUE(WaitFor(State::Play, 5));
     engine::Application::SetTargetFrameRate(60);
+    GameManager::Pause(true);
     GameManager::MuteGame();
     EXPECT_EQ(engine::Application::targetFrameRate(), 10);
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.0f);
     GameManager::MuteGame();
     GameManager::UnmuteGame();
     EXPECT_EQ(engine::Application::targetFrameRate(), 60);
     EXPECT_FALSE(GameManager::muted);
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f);
+    Step(2);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f) << "paused before the mute, paused after it";
+
+    engine::Prefs::SetInt("sound_off", 1);
+    GameManager::MuteGame();
+    GameManager::UnmuteGame();
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.0f) << "sound switched off stays silent";
+}
+
+TEST_F(GameManagerRun, HeadStartIsConsumedOnceAndAnUnknownIdIsIgnored) {
+    GameManager::restartedLevel = true;
+    engine::Prefs::SetString("HeadStartPowerup", "magnet");
+    LoadLevel();
+    ASSERT_TRUE(StepUntil([this] { return manager->allowInput; }, 5));
+    ASSERT_NE(PowerupManager::instance, nullptr);
+    EXPECT_EQ(PowerupManager::instance->activeId, "magnet");
+    EXPECT_FLOAT_EQ(PowerupManager::instance->activeDuration, 15.0f);
+    EXPECT_EQ(engine::Prefs::GetString("HeadStartPowerup", "?"), "");
+
+    PowerupManager::instance->activeId.clear();
+    engine::Prefs::SetString("HeadStartPowerup", "jetpack");
+    manager->ApplyHeadstart();
+    EXPECT_EQ(PowerupManager::instance->activeId, "");
 }
 
 } // namespace
