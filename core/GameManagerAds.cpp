@@ -110,7 +110,7 @@ void GameManager::SetPausedFlag(bool value) {
 void GameManager::ScreenshotMode() {
     screenshotMode = !screenshotMode;
     const bool replay = SkaterReplayManager::PlayingReplay;
-    ScreenshotScreen* photo = ScreenshotScreen::instance;
+    ScreenshotScreen* photo = Screen<ScreenshotScreen>();
     if (screenshotMode) {
         if (photo != nullptr) photo->Show();
         if (!replay) {

@@ -5,7 +5,11 @@
 
 #include "core/StartupTestSupport.h"
 #include "screens/CrashScreen.h"
+#include "screens/HUDScreen.h"
 #include "screens/IntroScreen.h"
+#include "screens/PauseScreen.h"
+#include "replay/ScreenshotScreen.h"
+#include "ui/InputManager.h"
 #include "screens/ReviveScreen.h"
 #include "engine/audio/AudioListener.h"
 #include "skater/PowerupManager.h"
@@ -198,6 +202,48 @@ TEST_F(GameManagerRun, HeadStartIsConsumedOnceAndAnUnknownIdIsIgnored) {
     engine::Prefs::SetString("HeadStartPowerup", "jetpack");
     manager->ApplyHeadstart();
     EXPECT_EQ(PowerupManager::instance->activeId, "");
+}
+
+TEST_F(GameManagerRun, PhotoModeSwapsTheViewAndLeavingPlayEndsIt) {
+    GameManager::restartedLevel = true;
+    LoadLevel();
+    ASSERT_TRUE(WaitFor(State::Play, 5));
+    Step();
+    auto* hud = manager->screens->Get<HUDScreen>();
+    auto* photo = manager->screens->Get<ScreenshotScreen>();
+    int toggles = 0;
+    GameManager::onScreenShotToggled.Add([&toggles] { ++toggles; });
+
+    manager->ScreenshotMode();
+    EXPECT_TRUE(photo->isShowing());
+    EXPECT_FALSE(hud->isShowing());
+    EXPECT_FALSE(GameCamera::Instance->gameObject().activeSelf());
+    Step(2);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f) << "time stands still in photo mode";
+
+    manager->ChangeState(State::Crash);
+    Step(2);
+    EXPECT_FALSE(manager->screenshotMode) << "leaving play leaves photo mode first";
+    EXPECT_FALSE(photo->isShowing());
+    EXPECT_EQ(toggles, 2);
+}
+
+TEST_F(GameManagerRun, GoingToTheBackgroundPausesAPlayerInControl) {
+    GameData::SetFlag(GameData::GameFlag::ViewedHowToPlay);
+    GameManager::restartedLevel = true;
+    LoadLevel();
+    ASSERT_TRUE(WaitFor(State::Play, 5));
+    Step(2);
+    ASSERT_FALSE(InputManager::Instance->blockJump);
+    InputManager::Instance->blockTurn = false;
+    engine.SendApplicationPause(true);
+    EXPECT_TRUE(manager->screens->Get<PauseScreen>()->isShowing());
+    Step(2);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    engine.SendApplicationPause(false);
+    GameManager::Pause(false);
+    Step(2);
+    EXPECT_GT(engine::Time::timeScale(), 0.0f);
 }
 
 } // namespace
