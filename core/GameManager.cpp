@@ -60,6 +60,11 @@ void GameManager::Missing(std::string_view what) {
                  static_cast<int>(what.size()), what.data());
 }
 
+AudioManager* GameManager::Audio() {
+    if (AudioManager::instance == nullptr) Missing("audio manager");
+    return AudioManager::instance;
+}
+
 namespace {
 
 void Activate(UIScreen* screen) {
@@ -150,9 +155,9 @@ void GameManager::SkipRevive() {
 }
 
 void GameManager::Revive() {
-    if (AudioManager::instance != nullptr) {
-        AudioManager::instance->StartMusic();
-        AudioManager::instance->IntroSkipped();
+    if (AudioManager* audio = Audio()) {
+        audio->StartMusic();
+        audio->IntroSkipped();
     }
     engine::Transform* respawn = RespawnPoint::lastTransform.get();
     if (Skater::Instance != nullptr) Skater::Instance->Revive(respawn);
@@ -272,32 +277,34 @@ engine::Routine GameManager::IntroState() {
     if (restartedLevel) {
         // No intro after a restart.
         introSkipped = true;
-        if (AudioManager::instance != nullptr) AudioManager::instance->IntroSkipped();
+        if (AudioManager* audio = Audio()) audio->IntroSkipped();
         StartGame();
         NextState();
         co_return;
     }
-    IntroScreen* introScreen = Screen<IntroScreen>();
+    IntroScreen* introScreen = RequireScreen<IntroScreen>("intro screen");
     Activate(introScreen);
     if (introRoot) {
         introRoot->SetActive(true);
     } else {
+        // Nothing would end the intro: play starts at once.
         Missing("intro cinematic");
+        StartGame();
     }
-    if (AudioManager::instance != nullptr) AudioManager::instance->StartMusic();
+    if (AudioManager* audio = Audio()) audio->StartMusic();
     if (InputManager::Instance != nullptr) {
         InputManager::Instance->blockJump = true;
         InputManager::Instance->blockTurn = true;
     }
     const double introStart = engine::Time::unscaledTimeAsDouble();
     const bool skipAllowed = GameData::GetFlag(GameData::GameFlag::WatchedCutscene);
-    if (HUDScreen* hud = Screen<HUDScreen>()) hud->StartCinematicMode();
+    if (HUDScreen* hud = RequireScreen<HUDScreen>("heads-up display")) hud->StartCinematicMode();
 
     while (currentState == LevelState::Intro) {
         const bool longEnough = engine::Time::unscaledTimeAsDouble() - introStart >= minIntroTime;
         if (longEnough && skipAllowed && TapOrSkipPressed()) {
             introSkipped = true;
-            if (AudioManager::instance != nullptr) AudioManager::instance->IntroSkipped();
+            if (AudioManager* audio = Audio()) audio->IntroSkipped();
             StartGame();
             break;
         }
@@ -315,10 +322,10 @@ engine::Routine GameManager::ChallengeReplayState() {
         InputManager::Instance->blockJump = true;
         InputManager::Instance->blockTurn = true;
     }
-    if (HUDScreen* hud = Screen<HUDScreen>()) hud->StartCinematicMode();
-    if (AudioManager::instance != nullptr) {
-        AudioManager::instance->StartMusic();
-        AudioManager::instance->IntroSkipped();
+    if (HUDScreen* hud = RequireScreen<HUDScreen>("heads-up display")) hud->StartCinematicMode();
+    if (AudioManager* audio = Audio()) {
+        audio->StartMusic();
+        audio->IntroSkipped();
     }
     co_await engine::NextFrame();
     currentState = LevelState::Play;
@@ -344,7 +351,7 @@ void GameManager::SetupGameStart() {
 engine::Routine GameManager::PlayState() {
     startingBestDistance = GameData::GetTravelledDistanceMax();
     SetupGameStart();
-    HUDScreen* hud = Screen<HUDScreen>();
+    HUDScreen* hud = RequireScreen<HUDScreen>("heads-up display");
     Activate(hud);
     if (ActionCamera::Instance != nullptr) ActionCamera::Instance->Deactivate();
     if (GameCamera::Instance != nullptr) {
@@ -388,7 +395,7 @@ engine::Routine GameManager::PlayState() {
 }
 
 engine::Routine GameManager::ReplayState() {
-    ReplayScreen* replayScreen = Screen<ReplayScreen>();
+    ReplayScreen* replayScreen = RequireScreen<ReplayScreen>("replay screen");
     Activate(replayScreen);
     SetupGameStart();
     if (GameCamera::Instance != nullptr) GameCamera::Instance->Deactivate();
@@ -396,9 +403,9 @@ engine::Routine GameManager::ReplayState() {
         ActionCamera::Instance->Activate();
         ActionCamera::Instance->handheldWobble = true;
     }
-    if (AudioManager::instance != nullptr) {
-        AudioManager::instance->StartMusic();
-        AudioManager::instance->IntroSkipped();
+    if (AudioManager* audio = Audio()) {
+        audio->StartMusic();
+        audio->IntroSkipped();
     }
     while (currentState == LevelState::Replay) co_await engine::NextFrame();
     if (ActionCamera::Instance != nullptr) ActionCamera::Instance->handheldWobble = false;
@@ -408,8 +415,8 @@ engine::Routine GameManager::ReplayState() {
 }
 
 engine::Routine GameManager::CrashState() {
-    if (AudioManager::instance != nullptr) AudioManager::instance->StopMusic();
-    CrashScreen* crashScreen = Screen<CrashScreen>();
+    if (AudioManager* audio = Audio()) audio->StopMusic();
+    CrashScreen* crashScreen = RequireScreen<CrashScreen>("crash screen");
     Activate(crashScreen);
     if (GameCamera::Instance != nullptr) GameCamera::Instance->Deactivate();
     if (ActionCamera::Instance != nullptr) ActionCamera::Instance->Activate();
@@ -440,7 +447,7 @@ engine::Routine GameManager::CrashState() {
 engine::Routine GameManager::ReviveState() {
     revived = false;
     co_await engine::WaitForSecondsRealtime(3.0f);
-    ReviveScreen* reviveScreen = Screen<ReviveScreen>();
+    ReviveScreen* reviveScreen = RequireScreen<ReviveScreen>("revive screen");
     if (reviveScreen != nullptr) {
         reviveScreen->SetCountdownTime(-1);
         reviveScreen->Show();
@@ -469,7 +476,7 @@ engine::Routine GameManager::ReviveState() {
 
 engine::Routine GameManager::GameOverState() {
     reviveCount = 0;
-    Activate(Screen<GameOverScreen>());
+    Activate(RequireScreen<GameOverScreen>("game-over screen"));
     // The game-over screen leaves the level (Restart or ToHome); this routine only waits.
     while (currentState == LevelState::GameOver) co_await engine::NextFrame();
 }

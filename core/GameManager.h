@@ -13,6 +13,7 @@
 #include "engine/resources/Serializable.h"
 #include "ui/UIScreenManager.h"
 
+class AudioManager;
 class Skater;
 
 /// The run controller of the level scene: loads the run, plays the intro, hands control to the
@@ -166,6 +167,8 @@ public:
     /// Toggles photo mode.
     void ScreenshotMode();
     [[nodiscard]] static bool isPaused() { return paused; }
+    /// The objects this level's content lacked, in the order they were first missed.
+    [[nodiscard]] const std::vector<std::string>& reportedMissing() const { return reported_; }
 
 protected:
     void Awake() override;
@@ -193,6 +196,15 @@ private:
     }
     /// Reports, once per name, an object the level's content lacks.
     void Missing(std::string_view what);
+    /// The level's screen of type T; a missing one is reported once as `what`.
+    template <class T>
+    T* RequireScreen(std::string_view what) {
+        T* screen = Screen<T>();
+        if (screen == nullptr) Missing(what);
+        return screen;
+    }
+    /// The audio manager; a missing one is reported once.
+    AudioManager* Audio();
 
     engine::Routine LoadState();
     engine::Routine IntroState();

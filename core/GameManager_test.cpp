@@ -51,6 +51,15 @@ protected:
         Skater::Instance->isOnStartSection = false;
         GameData::AddMissionKeys(1);
     }
+    /// A restarted level played to an eligible crash: the revive state.
+    void ReachRevive() {
+        GameManager::restartedLevel = true;
+        LoadLevel();
+        ASSERT_TRUE(WaitFor(State::Play, 5));
+        MakeEligible();
+        Crash(300);
+        ASSERT_TRUE(WaitFor(State::Revive, 10));
+    }
     ReviveScreen* reviveScreen() const { return manager->screens->Get<ReviveScreen>(); }
 
     GameManager* manager = nullptr;
@@ -95,12 +104,8 @@ TEST_F(GameManagerRun, RestartedLevelPlaysWithoutIntroOneFrameAfterTheStart) {
 }
 
 TEST_F(GameManagerRun, PaidReviveGoesOnPlayingAndASecondCrashEndsTheRun) {
-    GameManager::restartedLevel = true;
-    LoadLevel();
-    ASSERT_TRUE(WaitFor(State::Play, 5));
-    MakeEligible();
-    Crash(300);
-    ASSERT_TRUE(WaitFor(State::Revive, 10));
+    ReachRevive();
+    if (HasFatalFailure()) return;
     EXPECT_EQ(manager->reviveCount, 1);
 
     // The offer shows after 3 s of real time; its countdown stands still while an ad mutes.
@@ -126,12 +131,8 @@ TEST_F(GameManagerRun, PaidReviveGoesOnPlayingAndASecondCrashEndsTheRun) {
 }
 
 TEST_F(GameManagerRun, UnansweredReviveEndsTheRunAfterItsCountdown) {
-    GameManager::restartedLevel = true;
-    LoadLevel();
-    ASSERT_TRUE(WaitFor(State::Play, 5));
-    MakeEligible();
-    Crash(300);
-    ASSERT_TRUE(WaitFor(State::Revive, 10));
+    ReachRevive();
+    if (HasFatalFailure()) return;
     Step(180 + 5 * 60 - 10);
     EXPECT_EQ(manager->currentState, State::Revive);
     ASSERT_TRUE(WaitFor(State::GameOver, 20));
@@ -244,6 +245,19 @@ TEST_F(GameManagerRun, GoingToTheBackgroundPausesAPlayerInControl) {
     GameManager::Pause(false);
     Step(2);
     EXPECT_GT(engine::Time::timeScale(), 0.0f);
+}
+
+TEST_F(GameManagerRun, LevelWithoutContentReportsWhatIsMissingOnceAndRuns) {
+    auto* bare = engine::GameObject::Create("BareLevel")->AddComponent<GameManager>();
+    manager = bare;
+    ASSERT_TRUE(WaitFor(State::Play, 5)) << "no intro cinematic: nothing to wait for";
+    ASSERT_TRUE(StepUntil([this] { return manager->allowInput; }, 5));
+    manager->ChangeState(State::Crash);
+    ASSERT_TRUE(WaitFor(State::GameOver, 5)) << "no rider to wait for";
+    const std::vector<std::string> expected{"skater",         "world builder",    "intro screen",
+                                            "intro cinematic", "audio manager",    "heads-up display",
+                                            "follow camera",   "crash screen",     "game-over screen"};
+    EXPECT_EQ(bare->reportedMissing(), expected);
 }
 
 } // namespace

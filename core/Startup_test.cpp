@@ -6,6 +6,7 @@
 
 #include "core/Persist.h"
 #include "core/StartupTestSupport.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "services/BriskoAttribution.h"
 #include "services/BriskoCompass.h"
@@ -81,9 +82,15 @@ TEST_F(StartupTest, ApplicationObjectStartsTheServicesInOrder) {
 
 TEST_F(StartupTest, FirstLaunchSavesTheNewProfileBeforeHome) {
     engine.scenes().LoadScene(0);
-    // The splash's start: a new profile, saved at once, three games to the first interstitial
-    // and theme 1.
+    // The splash's start: its sound, a new profile saved at once with three games to the
+    // first interstitial and theme 1, then the application object.
     Step();
+    engine::GameObject* splash = engine::GameObject::Find("Splash");
+    ASSERT_NE(splash, nullptr);
+    auto* sound = splash->GetComponentInChildren<engine::AudioSource>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_NE(sound->clip(), nullptr) << "\"/SplashAudio\" under the resource root";
+    EXPECT_TRUE(sound->isPlaying());
     ASSERT_TRUE(GameData::IsLoaded());
     EXPECT_TRUE(GameData::IsNewSaveGame());
     EXPECT_EQ(GameManager::gamesUntilAd, 3);
