@@ -1,6 +1,7 @@
 #include "core/GameManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "core/GameData.h"
@@ -9,7 +10,9 @@
 #include "core/TimeScaleController.h"
 #include "core/Splash.h"
 #include "engine/input/Input.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Shader.h"
 #include "engine/routines/Wait.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -18,6 +21,7 @@
 #include "presentation/GameCamera.h"
 #include "presentation/IntroSequence.h"
 #include "replay/ReplayManager.h"
+#include "replay/ScreenShotCameraController.h"
 #include "replay/SkaterReplayManager.h"
 #include "screens/CrashScreen.h"
 #include "screens/GameOverScreen.h"
@@ -102,6 +106,8 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     if (instance != this) return;
+    ApplyLayerCullDistances();
+    engine::Shader::SetGlobalColor("globalColor", engine::Color{1, 1, 1, 1});
     RefreshCoins();
     NextState();
 }
@@ -136,6 +142,30 @@ void GameManager::OnApplicationQuit() {
 
 void GameManager::ApplyLighting() {
     // The theme's fog, ambient light and main light come with the themes.
+    engine::Shader::SetGlobalColor("globalColor", engine::Color{1, 1, 1, 1});
+}
+
+void GameManager::ApplyLayerCullDistances() {
+    struct Distance {
+        const char* layer;
+        float metres;
+    };
+    static constexpr Distance kDistances[] = {{"Destructible", 200}, {"DestructibleSmall", 75}, {"Shadow", 75},
+                                              {"PickUp", 75},        {"Pedestrian", 100},      {"Vehicle", 200},
+                                              {"Debris", 150},       {"Hazard", 150}};
+    std::array<float, 32> distances{};
+    for (const Distance& d : kDistances) {
+        const int layer = engine::LayerMask::NameToLayer(d.layer);
+        if (layer >= 0 && layer < 32) {
+            distances[static_cast<std::size_t>(layer)] = d.metres;
+        } else {
+            Missing(std::string("layer ") + d.layer);
+        }
+    }
+    if (GameCamera::Instance != nullptr && GameCamera::Instance->gameCamera)
+        GameCamera::Instance->gameCamera->layerCullDistances = distances;
+    if (ScreenShotCameraController::Instance != nullptr && ScreenShotCameraController::Instance->screenshotCamera)
+        ScreenShotCameraController::Instance->screenshotCamera->layerCullDistances = distances;
 }
 
 // --- Operations --------------------------------------------------------------------------------

@@ -187,6 +187,8 @@ private:
     void SetupGameStart();
     void BuildPools();
     void ApplyLighting();
+    /// Far layers (props, traffic, pickups) drawn only up to their distance on both cameras.
+    void ApplyLayerCullDistances();
     void AutomaticPause();
     static void SetPausedFlag(bool value);
     /// The level's screen of type T; null when the level has none.

@@ -12,6 +12,7 @@
 #include "ui/InputManager.h"
 #include "screens/ReviveScreen.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/physics/LayerMask.h"
 #include "skater/PowerupManager.h"
 #include "skater/Skater.h"
 #include "ui/UIScreenManager.h"
@@ -66,6 +67,17 @@ protected:
     int gamesStarted = 0;
     int gamesEnded = 0;
 };
+
+TEST_F(GameManagerRun, FollowCameraDrawsFarLayersOnlyUpToTheirDistance) {
+    LoadLevel();
+    Step();
+    ASSERT_NE(GameCamera::Instance, nullptr);
+    const auto& distances = GameCamera::Instance->gameCamera->layerCullDistances;
+    EXPECT_FLOAT_EQ(distances[static_cast<std::size_t>(engine::LayerMask::NameToLayer("Vehicle"))], 200.0f);
+    EXPECT_FLOAT_EQ(distances[static_cast<std::size_t>(engine::LayerMask::NameToLayer("PickUp"))], 75.0f);
+    EXPECT_FLOAT_EQ(distances[static_cast<std::size_t>(engine::LayerMask::NameToLayer("Skater"))], 0.0f);
+    EXPECT_TRUE(manager->reportedMissing().empty()) << "the level's content is complete";
+}
 
 TEST_F(GameManagerRun, IntroCannotBeSkippedBeforeItWasWatched) {
     LoadLevel();
