@@ -12,6 +12,10 @@
 #include "ui/InputManager.h"
 #include "screens/ReviveScreen.h"
 #include "engine/audio/AudioListener.h"
+#include "platform/AdSdk.h"
+#include "platform/Platform.h"
+#include "store/AdMediation.h"
+#include "store/InterstitialAd.h"
 #include "engine/physics/LayerMask.h"
 #include "skater/PowerupManager.h"
 #include "skater/Skater.h"
@@ -270,6 +274,34 @@ TEST_F(GameManagerRun, LevelWithoutContentReportsWhatIsMissingOnceAndRuns) {
                                             "intro cinematic", "audio manager",    "heads-up display",
                                             "follow camera",   "crash screen",     "game-over screen"};
     EXPECT_EQ(bare->reportedMissing(), expected);
+}
+
+TEST_F(GameManagerRun, RestartWaitsMutedForTheInterstitialToClose) {
+    platform::Platform phone;
+    std::shared_ptr<platform::AdSdk::Placeholder> shown;
+    phone.ads().SetShowHook([&shown](std::shared_ptr<platform::AdSdk::Placeholder> ad) { shown = std::move(ad); });
+    AdMediation::StartSdk();
+    GameManager::restartedLevel = true;
+    LoadLevel();
+    ASSERT_TRUE(WaitFor(State::Play, 5));
+    ASSERT_TRUE(StepUntil([] { return InterstitialAd::isReady(); }, 10)) << "the level prepared one";
+
+    int levelLoads = 0;
+    engine.scenes().sceneLoaded.Add([&levelLoads](engine::Scene& scene, engine::LoadSceneMode) {
+        if (scene.buildIndex() == 1) ++levelLoads;
+    });
+    GameManager::gamesUntilAd = 1;
+    manager->Restart(false, true);
+    Step(3);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(GameManager::muted);
+    EXPECT_EQ(levelLoads, 0) << "the level stays until the ad closes";
+    EXPECT_EQ(GameManager::gamesUntilAd, 3);
+
+    shown->Close();
+    ASSERT_TRUE(StepUntil([&levelLoads] { return levelLoads == 1; }, 10));
+    EXPECT_FALSE(GameManager::muted);
+    EXPECT_EQ(activeBuildIndex(), 1);
 }
 
 } // namespace

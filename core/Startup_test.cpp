@@ -8,6 +8,8 @@
 #include "core/StartupTestSupport.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "platform/AdSdk.h"
+#include "platform/Platform.h"
 #include "services/BriskoAttribution.h"
 #include "services/BriskoCompass.h"
 #include "services/GameCenter_GPGSManager.h"
@@ -41,6 +43,7 @@ std::vector<std::string> GlobalComponents() {
 }
 
 TEST_F(StartupTest, ApplicationObjectStartsTheServicesInOrder) {
+    platform::Platform phone;
     engine::Application::SetTargetFrameRate(-1);
     SkaterGlobal::Create();
 
@@ -78,6 +81,7 @@ TEST_F(StartupTest, ApplicationObjectStartsTheServicesInOrder) {
     Step();
     ASSERT_NE(AdMediation::instance, nullptr);
     EXPECT_TRUE(AdMediation::instance->started());
+    EXPECT_TRUE(phone.ads().initialised()) << "the ad SDK started with the key";
 }
 
 TEST_F(StartupTest, FirstLaunchSavesTheNewProfileBeforeHome) {
