@@ -3,6 +3,8 @@
 #include "engine/resources/TypeRegistry.h"
 #include "skater/Board.h"
 #include "skater/MovementOverrideConfigData.h"
+#include "skater/Powerup.h"
+#include "skater/PowerupDataSet.h"
 #include "skater/PowerupManager.h"
 #include "skater/Rider.h"
 #include "skater/SkateController.h"
@@ -16,7 +18,9 @@ void RegisterSkaterTypes() {
     engine::TypeRegistry::RegisterAsset<MovementOverrideConfigData>("MovementOverrideConfigData");
     engine::TypeRegistry::RegisterAsset<TrickData>("TrickData");
     engine::TypeRegistry::RegisterComponent<Board>("Board");
+    engine::TypeRegistry::RegisterComponent<Powerup>("Powerup");
     engine::TypeRegistry::RegisterComponent<PowerupManager>("PowerupManager");
+    engine::TypeRegistry::RegisterAsset<PowerupDataSet>("PowerupDataSet");
     engine::TypeRegistry::RegisterComponent<Rider>("Rider");
     engine::TypeRegistry::RegisterComponent<SkateController>("SkateController");
     engine::TypeRegistry::RegisterComponent<Skater>("Skater");
