@@ -79,7 +79,7 @@ void Animator::Reset() {
     BuildBindings();
     const int generation = generation_;
     for (std::size_t l = 0; l < layers_.size() && generation == generation_; ++l)
-        if (layers_[l].state >= 0) Enter(static_cast<int>(l), layers_[l].state);
+        if (layers_[l].state >= 0) Enter(static_cast<int>(l), layers_[l].state, 0.0f);
 }
 
 // --- Bindings ----------------------------------------------------------------------------------
@@ -232,9 +232,11 @@ void Animator::StepLayer(int index, float deltaTime) {
             }
             const AnimatorTransition* timed = ReadyTransition(index, true, wait);
             if (timed && wait <= remaining) {
-                Advance(index, layer.state, layer.time, layer.fresh, wait);
+                const int from = layer.state;
+                Advance(index, from, layer.time, layer.fresh, wait);
                 if (generation != generation_) return;
                 remaining -= wait;
+                if (layer.state != from || layer.next >= 0) continue;  // an event played another state
                 ConsumeTriggers(*timed);
                 StartTransition(index, timed->target, timed->duration, timed->offset);
                 continue;
@@ -396,7 +398,7 @@ void Animator::StartTransition(int layer, int target, float duration, float offs
     runtime.elapsed = 0.0f;
     runtime.duration = std::max(0.0f, duration);
     const int generation = generation_;
-    Enter(layer, target);
+    Enter(layer, target, offset);
     if (generation != generation_) return;
     LayerRuntime& after = layers_[static_cast<std::size_t>(layer)];
     if (after.next == target && after.duration <= 0.0f) FinishTransition(layer);
@@ -405,22 +407,23 @@ void Animator::StartTransition(int layer, int target, float duration, float offs
 void Animator::FinishTransition(int layer) {
     LayerRuntime& runtime = layers_[static_cast<std::size_t>(layer)];
     const int previous = runtime.state;
+    const float previousTime = runtime.time;
     runtime.state = runtime.next;
     runtime.time = runtime.nextTime;
     runtime.fresh = runtime.nextFresh;
     runtime.next = -1;
     runtime.elapsed = runtime.duration = 0.0f;
-    if (previous >= 0) Exit(layer, previous);
+    if (previous >= 0) Exit(layer, previous, previousTime);
 }
 
-void Animator::Enter(int layer, int state) {
-    const AnimatorStateInfo info = InfoFor(layer, state, 0.0f);
+void Animator::Enter(int layer, int state, float time) {
+    const AnimatorStateInfo info = InfoFor(layer, state, time);
     for (const BehaviourSlot& slot : StateAt(layer, state).behaviours)
         if (slot.behaviour) slot.behaviour->OnStateEnter(*this, info, layer);
 }
 
-void Animator::Exit(int layer, int state) {
-    const AnimatorStateInfo info = InfoFor(layer, state, 0.0f);
+void Animator::Exit(int layer, int state, float time) {
+    const AnimatorStateInfo info = InfoFor(layer, state, time);
     for (const BehaviourSlot& slot : StateAt(layer, state).behaviours)
         if (slot.behaviour) slot.behaviour->OnStateExit(*this, info, layer);
 }
@@ -468,14 +471,16 @@ bool Animator::Play(std::int32_t stateHash, int layer, float normalizedTime) {
     }
     const int generation = generation_;
     const int previous = runtime.state, pending = runtime.next;
+    const float previousTime = runtime.time, pendingTime = runtime.nextTime;
+    const float start = keep ? 0.0f : normalizedTime;
     runtime.state = target;
-    runtime.time = keep ? 0.0f : normalizedTime;
+    runtime.time = start;
     runtime.fresh = true;
     runtime.next = -1;
     runtime.elapsed = runtime.duration = 0.0f;
-    if (pending >= 0) Exit(l, pending);
-    if (previous >= 0 && generation == generation_) Exit(l, previous);
-    if (generation == generation_ && layers_[static_cast<std::size_t>(l)].state == target) Enter(l, target);
+    if (pending >= 0) Exit(l, pending, pendingTime);
+    if (previous >= 0 && generation == generation_) Exit(l, previous, previousTime);
+    if (generation == generation_ && layers_[static_cast<std::size_t>(l)].state == target) Enter(l, target, start);
     return true;
 }
 

@@ -157,8 +157,8 @@ private:
     void StartTransition(int layer, int target, float duration, float offset);
     void FinishTransition(int layer);
     void ConsumeTriggers(const AnimatorTransition& t);
-    void Enter(int layer, int state);
-    void Exit(int layer, int state);
+    void Enter(int layer, int state, float time);
+    void Exit(int layer, int state, float time);
     [[nodiscard]] AnimatorStateInfo InfoFor(int layer, int state, float time) const;
     [[nodiscard]] int LayerWithState(std::int32_t hash, int layer) const;
     [[nodiscard]] const AnimatorState& StateAt(int layer, int state) const;

@@ -191,6 +191,31 @@ TEST_F(AnimatorTest, ManySmallStepsEndWhereOneLargeStepDoes) {
     EXPECT_EQ(big.IsInTransition(0), small.IsInTransition(0));
 }
 
+TEST_F(AnimatorTest, AnyStateTransitionsRestartTheirTargetOnlyWhenAllowed) {
+    Write("Anim/C.json", R"({"parameters": [{"name": "Hit", "type": "trigger"}, {"name": "Crashed", "type": "bool"}],
+        "layers": [{"states": [{"name": "Walk", "clip": "Anim/Ramp"}, {"name": "Fall", "clip": "Anim/Ten"}],
+            "anyStateTransitions": [
+                {"to": "Fall", "conditions": [{"parameter": "Crashed"}]},
+                {"to": "Walk", "offset": 0.5, "canTransitionToSelf": true, "conditions": [{"parameter": "Hit"}]}]}]})");
+    Animator& a = MakeRig("Anim/C");
+    a.SetBool("Crashed", true);
+    a.Update(0.25f);
+    a.Update(0.25f);
+    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Fall"));
+    EXPECT_NEAR(a.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, 1e-5f) << "not restarted while it holds";
+
+    a.SetBool("Crashed", false);
+    a.Update(0.25f);
+    a.SetTrigger("Hit");
+    a.Update(0.0f);
+    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Walk"));
+    a.Update(0.25f);
+    a.SetTrigger("Hit");
+    a.Update(0.0f);
+    EXPECT_NEAR(a.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, 1e-5f) << "restarted at its offset";
+    EXPECT_FALSE(a.GetBool("Hit"));
+}
+
 TEST_F(AnimatorTest, SmallestPositiveStepTakesATriggerAtOnce) {
     Write("Anim/C.json", R"({"parameters": [{"name": "Cancel", "type": "trigger"}],
         "layers": [{"states": [

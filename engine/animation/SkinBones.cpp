@@ -1,21 +1,11 @@
 #include "engine/animation/SkinBones.h"
 
-#include <array>
-
 #include "engine/resources/Fields.h"
 
 namespace engine {
 
 void SkinBones::VisitFields(FieldVisitor& v) {
     Field(v, "bonePaths", bonePaths);
-    // Matrices are written as 16 numbers, column by column.
-    std::vector<std::array<float, 16>> poses(bindPoses.size());
-    for (std::size_t i = 0; i < bindPoses.size(); ++i)
-        for (int c = 0; c < 16; ++c) poses[i][static_cast<std::size_t>(c)] = bindPoses[i][c / 4][c % 4];
-    Field(v, "bindPoses", poses);
-    bindPoses.assign(poses.size(), glm::mat4(1.0f));
-    for (std::size_t i = 0; i < poses.size(); ++i)
-        for (int c = 0; c < 16; ++c) bindPoses[i][c / 4][c % 4] = poses[i][static_cast<std::size_t>(c)];
     Field(v, "rootBonePath", rootBonePath);
 }
 
@@ -26,15 +16,12 @@ void SkinBones::Bind(Transform& root) {
     rootBone_ = rootBonePath.empty() ? &root : root.Find(rootBonePath);
 }
 
-void SkinBones::SkinMatrices(const glm::mat4& meshToWorld, std::vector<glm::mat4>& out) const {
-    out.assign(bones_.size(), glm::mat4(1.0f));
-    const glm::mat4 worldToMesh = glm::inverse(meshToWorld);
-    for (std::size_t i = 0; i < bones_.size(); ++i) {
-        const Transform* bone = bones_[i].get();
-        if (!bone) continue;
-        const glm::mat4 bind = i < bindPoses.size() ? bindPoses[i] : glm::mat4(1.0f);
-        out[i] = worldToMesh * bone->localToWorldMatrix() * bind;
-    }
+std::vector<glm::mat4> SkinBones::BindPoses(const std::vector<Ref<Transform>>& bones, const Transform& mesh) {
+    std::vector<glm::mat4> poses(bones.size(), glm::mat4(1.0f));
+    const glm::mat4 meshToWorld = mesh.localToWorldMatrix();
+    for (std::size_t i = 0; i < bones.size(); ++i)
+        if (const Transform* bone = bones[i].get()) poses[i] = bone->worldToLocalMatrix() * meshToWorld;
+    return poses;
 }
 
 } // namespace engine

@@ -12,31 +12,31 @@ namespace engine {
 
 class FieldVisitor;
 
-/// What a skinned mesh needs to follow an animated skeleton: its bones by object path under the
-/// mesh's root and, per bone, the bind pose (the inverse of the bone's mesh-space matrix when
-/// the mesh was bound, as meshes store it). The renderer keeps one of these beside its mesh;
-/// animators move the bone transforms, and `SkinMatrices` turns them into the per-bone matrices
-/// a skinning shader takes. A bone path that names nothing is left null and its matrix is the
-/// identity, so a missing bone shows the mesh in its bind pose there rather than failing.
+/// Binds a skinned mesh to a skeleton by bone paths, for meshes made or re-dressed at run time
+/// (a costume's mesh put on the rider's skeleton). The renderer takes the result as its bones
+/// and root bone, and the mesh keeps the bind poses, which `BindPoses` computes for a skeleton
+/// in the pose the mesh was modelled in. Skinning itself (bone × bind pose × vertex) is the
+/// renderer's.
 class SkinBones {
 public:
-    /// Paths from `root` ("Hips", "Hips/Spine"), in the order of the mesh's bone indices.
+    /// Paths from the skeleton's root ("Hips", "Hips/Spine"; "" for the root itself), in the
+    /// order of the mesh's bone indices.
     std::vector<std::string> bonePaths;
-    /// One per bone: mesh space to bone space at bind time.
-    std::vector<glm::mat4> bindPoses;
-    /// The bone that places the mesh (its bounds follow it); a path like the others, "" for root.
+    /// The bone whose transform carries the mesh's bounds; a path like the others.
     std::string rootBonePath;
     void VisitFields(FieldVisitor& v);
 
-    /// Finds the bones under `root`; call again when the hierarchy changes.
+    /// Finds the bones under `root`; a path that names nothing stays null (the renderer then
+    /// uses its own transform for that bone). Call again when the hierarchy changes.
     void Bind(Transform& root);
     [[nodiscard]] const std::vector<Ref<Transform>>& bones() const { return bones_; }
-    [[nodiscard]] Transform* rootBone() const { return rootBone_.get(); }
+    [[nodiscard]] const Ref<Transform>& rootBone() const { return rootBone_; }
 
-    /// Per bone: meshToWorld⁻¹ × bone.localToWorld × bindPose, i.e. the matrix that moves a
-    /// mesh-space vertex bound to the bone to where the bone is now, in the space of
-    /// `meshToWorld` (the renderer's own transform). Writes into `out` (resized).
-    void SkinMatrices(const glm::mat4& meshToWorld, std::vector<glm::mat4>& out) const;
+    /// Per bone: bone.worldToLocal × mesh.localToWorld, i.e. mesh space to bone space as the
+    /// bones stand now (identity for a null bone). Taken in the bind pose, these make the
+    /// renderer draw the mesh undeformed.
+    [[nodiscard]] static std::vector<glm::mat4> BindPoses(const std::vector<Ref<Transform>>& bones,
+                                                          const Transform& mesh);
 
 private:
     std::vector<Ref<Transform>> bones_;

@@ -14,6 +14,7 @@ public:
     Behaviour() = default;
     Behaviour(const Behaviour& other);
     ~Behaviour() override;
+    [[nodiscard]] Behaviour* AsBehaviour() override { return this; }
 
     [[nodiscard]] bool enabled() const { return enabled_; }
     /// Enabling an active object's behaviour calls OnEnable (and queues Start); disabling calls

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 class CloneMap;
@@ -43,6 +44,8 @@ public:
     /// The name of the owning object.
     [[nodiscard]] const std::string& name() const;
 
+    /// This component as a `Behaviour`, or null; cheaper than a dynamic_cast on hot paths.
+    [[nodiscard]] virtual Behaviour* AsBehaviour() { return nullptr; }
     /// A field-for-field copy, without owner; used by `Instantiate`. `Cloneable` implements it.
     [[nodiscard]] virtual std::unique_ptr<Component> Clone() const = 0;
     /// After a tree was cloned: point references into the original tree at the copy's objects.

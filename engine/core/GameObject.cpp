@@ -12,6 +12,7 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {
     auto t = std::make_unique<Transform>();
     transform_ = t.get();
     t->owner_ = this;
+    components_.reserve(2);  // the transform and, nearly always, one more
     components_.push_back(std::move(t));
 }
 

@@ -27,6 +27,8 @@ struct Instantiator {
         dt.localPosition_ = st.localPosition_;
         dt.localRotation_ = st.localRotation_;
         dt.localScale_ = st.localScale_;
+        dst->components_.reserve(src.components_.size());
+        dt.children_.reserve(st.children_.size());
         for (std::size_t i = 1; i < src.components_.size(); ++i) {
             const Component& c = *src.components_[i];
             std::unique_ptr<Component> copy = c.Clone();
@@ -49,12 +51,18 @@ struct Instantiator {
 
     static GameObject* Make(const GameObject& original, Transform* parent, bool worldSpace, const glm::vec3* position,
                             const glm::quat* rotation) {
-        CloneMap map;
-        std::vector<Component*> cloned;
-        std::unique_ptr<GameObject> owned = CloneTree(original, map, cloned);
+        std::unique_ptr<GameObject> owned;
+        {
+            // The map ends before anything wakes: an Awake may clone the same template again.
+            CloneMap map;
+            map.Reserve(128);
+            std::vector<Component*> cloned;
+            cloned.reserve(64);
+            owned = CloneTree(original, map, cloned);
+            for (Component* c : cloned) c->RemapReferences(map);
+        }
         GameObject* copy = owned.get();
         copy->name_ += " (Clone)";
-        for (Component* c : cloned) c->RemapReferences(map);
 
         const glm::vec3 worldPos = position ? *position : original.transform().position();
         const glm::quat worldRot = rotation ? *rotation : original.transform().rotation();

@@ -30,7 +30,9 @@ public:
     [[nodiscard]] const std::shared_ptr<detail::LifeCell>& lifeCell() const;
 
 private:
+    friend class CloneMap;
     mutable std::shared_ptr<detail::LifeCell> cell_;
+    mutable Object* cloneCopy_ = nullptr;  // set only while a CloneMap that copied it lives
     std::uint64_t id_;
 };
 

@@ -77,7 +77,7 @@ void RoutineScheduler::Stop(const RoutineHandle& routine) {
 }
 
 void RoutineScheduler::StopAll(Component& owner) {
-    auto* b = dynamic_cast<Behaviour*>(&owner);
+    Behaviour* b = owner.AsBehaviour();
     if (!b || b->routines_.empty()) return;
     // The records stay alive: the scheduler's list holds them until the end of its next pass.
     const auto list = b->routines_;
