@@ -41,7 +41,7 @@ float SweepOf(float start, float angle, float sign) {
 void Image::VisitFields(FieldVisitor& v) {
     Graphic::VisitFields(v);
     Field(v, "sprite", sprite);
-    Field(v, "type", type);
+    Field(v, "imageType", type);  // "type" names the component in content files
     Field(v, "preserveAspect", preserveAspect);
     Field(v, "fillCenter", fillCenter);
     Field(v, "fillMethod", fillMethod);

@@ -25,6 +25,7 @@ public:
     void VisitFields(FieldVisitor& v);
 
     std::shared_ptr<Sprite> sprite;
+    /// Content files call it "imageType" (their "type" names the component).
     Type type = Type::Simple;
     /// Keeps the sprite's aspect inside the rect (simple and filled).
     bool preserveAspect = false;
