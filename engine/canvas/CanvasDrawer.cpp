@@ -1,6 +1,7 @@
 #include "engine/canvas/CanvasDrawer.h"
 
 #include <cmath>
+#include <memory>
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
@@ -15,7 +16,10 @@
 
 namespace engine {
 namespace {
+// The overlay holds `token`; when its device is destroyed the token dies with it, so a new
+// device (even one made at the old one's address) gets the overlay again.
 const RenderDevice* installedOn = nullptr;
+std::weak_ptr<int> installedToken;
 
 void CollectUnder(const Transform& node, Canvas& canvas, std::vector<CanvasDrawer::Item>& out) {
     const GameObject& object = node.gameObject();
@@ -61,9 +65,11 @@ void CollectUnder(const Transform& node, Canvas& canvas, std::vector<CanvasDrawe
 
 void CanvasDrawer::EnsureInstalled() {
     RenderDevice* device = RenderDevice::Current();
-    if (!device || device == installedOn) return;
+    if (!device || (device == installedOn && !installedToken.expired())) return;
+    auto token = std::make_shared<int>(0);
     installedOn = device;
-    device->AddOverlay([] { Draw(); });
+    installedToken = token;
+    device->AddOverlay([token] { Draw(); });
 }
 
 std::vector<CanvasDrawer::Item> CanvasDrawer::Collect() {

@@ -113,8 +113,9 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData& data) {
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
     if (data.button != PointerEventData::InputButton::Left || !isActiveAndEnabled() || !content.get()) return;
     RectTransform* view = viewRect();
-    if (!view || !RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, data.position, data.pressEventCamera(),
-                                                                          pointerStart_))
+    // From the press, so the content stays under the finger through the drag threshold.
+    if (!view || !RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, data.pressPosition,
+                                                                          data.pressEventCamera(), pointerStart_))
         return;
     contentStart_ = content->anchoredPosition();
     previousPosition_ = contentStart_;
