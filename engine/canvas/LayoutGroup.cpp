@@ -222,6 +222,7 @@ void LayoutRebuilder::Rebuild(RectTransform& root) {
         if (!c->isActiveAndEnabled()) continue;
         if (auto* group = dynamic_cast<LayoutGroup*>(c)) group->SetLayout(root);
     }
+    root.ApplyLayout();  // the Transform follows, for code that reads world positions
     const Transform& t = root.transform();
     for (std::size_t i = 0; i < t.childCount(); ++i)
         if (auto* child = t.GetChild(i)->gameObject().GetComponent<RectTransform>()) Rebuild(*child);

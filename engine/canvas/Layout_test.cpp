@@ -3,6 +3,7 @@
 #include "engine/canvas/CanvasTestSupport.h"
 #include "engine/canvas/LayoutElement.h"
 #include "engine/canvas/LayoutGroup.h"
+#include "engine/render/Camera.h"
 
 namespace engine::testing {
 namespace {
@@ -73,6 +74,38 @@ TEST_F(CanvasLayout, ScreenPointMapsToLocalPointAndBack) {
     EXPECT_NEAR(local.y, -5.0f, 1e-4f);
     EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(*rect, {699.0f, 449.0f}, nullptr));
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(*rect, {701.0f, 350.0f}, nullptr));
+}
+
+TEST_F(CanvasLayout, CameraCanvasFillsTheViewAndMapsPointsThroughTheCamera) {
+    GameObject* eye = GameObject::Create("Eye");
+    auto* camera = eye->AddComponent<Camera>();
+    eye->transform().SetPosition({5.0f, 2.0f, -3.0f});
+    GameObject* root = MakeCanvas();
+    canvas->renderMode = RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = camera;
+    canvas->planeDistance = 10.0f;
+    GameObject* marker = MakeRect("Marker", root, {100.0f, -50.0f}, {20.0f, 20.0f});
+    Canvas::ForceUpdateCanvases();
+    const glm::vec3 centre = marker->transform().position();
+    const glm::vec3 onScreen = camera->WorldToScreenPoint(centre);
+    EXPECT_NEAR(onScreen.x, 500.0f, 1e-2f);
+    EXPECT_NEAR(onScreen.y, 250.0f, 1e-2f);
+    EXPECT_NEAR(onScreen.z, 10.0f, 1e-3f);
+    glm::vec2 local;
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*marker->GetComponent<RectTransform>(),
+                                                                         {505.0f, 245.0f}, camera, local));
+    EXPECT_NEAR(local.x, 5.0f, 1e-2f);
+    EXPECT_NEAR(local.y, -5.0f, 1e-2f);
+    // Pointers go through the same camera.
+    auto system = MakeEventSystem();
+    PointerEventData data(system);
+    data.position = {505.0f, 245.0f};
+    std::vector<RaycastResult> hits;
+    system->RaycastAll(data, hits);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front().gameObject.get(), marker);
+    EXPECT_GT(hits.front().distance, 10.0f) << "metres from the eye to the point hit, off the view's axis";
+    EXPECT_LT(hits.front().distance, 10.5f);
 }
 
 TEST_F(CanvasLayout, SiblingIndexIsDrawOrder) {
