@@ -2,7 +2,14 @@
 
 #include "engine/resources/TypeRegistry.h"
 #include "skater/Board.h"
+#include "skater/BoardRiderAttachment.h"
+#include "skater/BoardToggle.h"
+#include "skater/CrashZone.h"
+#include "skater/FallZone.h"
 #include "skater/MovementOverrideConfigData.h"
+#include "skater/RespawnPoint.h"
+#include "skater/Rider.h"
+#include "skater/RiderBone.h"
 #include "skater/SkateController.h"
 #include "skater/SkateMovementData.h"
 #include "skater/Skater.h"
@@ -17,4 +24,11 @@ void RegisterSkaterTypes() {
     engine::TypeRegistry::RegisterComponent<Skater>("Skater");
     engine::TypeRegistry::RegisterComponent<Board>("Board");
     engine::TypeRegistry::RegisterComponent<TrickController>("TrickController");
+    engine::TypeRegistry::RegisterComponent<BoardToggle>("BoardToggle");
+    engine::TypeRegistry::RegisterComponent<BoardRiderAttachment>("BoardRiderAttachment");
+    engine::TypeRegistry::RegisterComponent<Rider>("Rider");
+    engine::TypeRegistry::RegisterComponent<RiderBone>("RiderBone");
+    engine::TypeRegistry::RegisterComponent<RespawnPoint>("RespawnPoint");
+    engine::TypeRegistry::RegisterComponent<CrashZone>("CrashZone");
+    engine::TypeRegistry::RegisterComponent<FallZone>("FallZone");
 }

@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Transform.h"
 
 class MovementOverrideConfigData;
 
@@ -15,4 +16,16 @@ public:
     [[nodiscard]] virtual glm::vec3 GetForward(glm::vec3 position) const = 0;
     /// The section's speed override, or null to ride on the board's own settings.
     [[nodiscard]] virtual const MovementOverrideConfigData* configOverride() const = 0;
+
+    // --- What the skater root follows (section tracking and out of bounds) -------------------
+    /// 0 at the section's start, 1 at its end, above 1 past it, for the world point `position`.
+    /// A section that does not know returns 0 (never passed).
+    [[nodiscard]] virtual float SectionProgress(glm::vec3 position) const {
+        (void)position;
+        return 0.0f;
+    }
+    /// The section that follows this one in the street, or null.
+    [[nodiscard]] virtual SkaterSection* nextSection() const { return nullptr; }
+    /// The world point where the section ends; by default the section object's position.
+    [[nodiscard]] virtual glm::vec3 endPoint() const { return transform().position(); }
 };
