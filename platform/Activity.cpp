@@ -104,6 +104,22 @@ private:
     Vibration& vibration_;
 };
 
+/// The locale of the desktop session, from the locale variables the engine reads.
+class Locale : public Object {
+public:
+    Locale() : Object("java.util.Locale") {}
+    Value Call(Args& args) override {
+        const std::string& m = args.method();
+        if (m == "getLanguage" && args.size() == 0) return engine::Application::systemLanguage();
+        if (m == "getCountry" && args.size() == 0) return engine::Application::systemCountry();
+        if (m == "toString" && args.size() == 0) {
+            const std::string country = engine::Application::systemCountry();
+            return engine::Application::systemLanguage() + (country.empty() ? "" : "_" + country);
+        }
+        return Object::Call(args);
+    }
+};
+
 fs::path Ensure(fs::path folder) {
     std::error_code error;
     fs::create_directories(folder, error);
@@ -197,6 +213,23 @@ Value Activity::Call(Args& args) {
     return Object::Call(args);
 }
 
+void Activity::RestartServices(bool reconnect) {
+    std::vector<Binding> bindings;
+    {
+        std::lock_guard lock(mutex_);
+        bindings = bindings_;
+    }
+    for (const auto& b : bindings)
+        platform_.thread().Post([b, reconnect] {
+            auto name = std::make_shared<ComponentName>("", "");
+            Args disconnected("onServiceDisconnected", {ObjectRef(name)});
+            b.connection->Call(disconnected);
+            if (!reconnect) return;
+            Args connected("onServiceConnected", {ObjectRef(name), ObjectRef(b.binder)});
+            b.connection->Call(connected);
+        });
+}
+
 Value Activity::BindService(Args& args) {
     args.Expect(3);
     auto intent = args.NonNull<Intent>(0);
@@ -243,6 +276,14 @@ void RegisterActivityClasses() {
         return {};
     };
     Bridge::RegisterClass(Platform::kPlayerClass, std::move(player));
+
+    ClassInfo locale;
+    locale.callStatic = [](Args& args) -> Value {
+        if (args.method() != "getDefault") ThrowNoSuchMethod("java.util.Locale", args);
+        args.Expect(0);
+        return ObjectRef(std::make_shared<Locale>());
+    };
+    Bridge::RegisterClass("java.util.Locale", std::move(locale));
 
     ClassInfo version;
     version.getStatic = [](const std::string& field) -> Value {

@@ -34,8 +34,12 @@ public:
 
     [[nodiscard]] std::shared_ptr<Intent> launchIntent() const;
     void SetLaunchIntent(std::shared_ptr<Intent> intent);
-    /// Connections bound now (their proxies), in binding order.
+    /// Connections bound now.
     [[nodiscard]] std::size_t boundCount() const;
+    /// As when a bound service's process dies and the platform brings it back: every bound
+    /// connection hears `onServiceDisconnected` and, when `reconnect`, `onServiceConnected`
+    /// again, on the platform thread. The bindings stay.
+    void RestartServices(bool reconnect);
 
 private:
     Value BindService(Args& args);
@@ -54,7 +58,8 @@ private:
     std::vector<Binding> bindings_;
 };
 
-/// Platform class entries for the activity's side: the player class, "android.os.Build$VERSION",
+/// Platform class entries for the activity's side: the player class, "java.util.Locale",
+/// "android.os.Build$VERSION",
 /// "android.os.Environment", "android.content.Context" and "android.content.res.Configuration"
 /// constants.
 void RegisterActivityClasses();

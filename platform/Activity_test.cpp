@@ -60,6 +60,12 @@ TEST_F(ActivityTest, FoldersAreSubfoldersOfTheApplicationFolders) {
     EXPECT_EQ(ToString(Bridge::Call(activity, "getPackageName")), "com.zorbi.skater");
 }
 
+TEST_F(ActivityTest, TheLocaleIsTheSessionsLocale) {
+    ObjectRef locale = ToObject(Bridge::CallStatic("java.util.Locale", "getDefault"));
+    EXPECT_EQ(ToString(Bridge::Call(locale, "getLanguage")), engine::Application::systemLanguage());
+    EXPECT_EQ(ToString(Bridge::Call(locale, "getCountry")), engine::Application::systemCountry());
+}
+
 TEST_F(ActivityTest, TheDesktopIsNeverATelevision) {
     ObjectRef activity = Activity();
     const std::string service = ToString(Bridge::GetStatic("android.content.Context", "UI_MODE_SERVICE"));
@@ -170,6 +176,22 @@ TEST_F(ActivityTest, ANewIntentReachesGlobal) {
     EXPECT_EQ(messages[0].first, "OnNewIntent");
     ObjectRef intent = ToObject(Bridge::Call(Activity(), "getIntent"));
     EXPECT_EQ(ToString(Bridge::Call(intent, "getDataString")), "zorbiskater://replay/abc");
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(DesktopTest, TheSystemOpenerDoesNothingWithoutADisplay) {
+    std::vector<std::pair<const char*, std::string>> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* v = std::getenv(name)) saved.emplace_back(name, v);
+        ::unsetenv(name);
+    }
+    EXPECT_FALSE(Desktop::SystemOpen("https://zorbi.example/"));
+    for (const auto& [name, value] : saved) ::setenv(name, value.c_str(), 1);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ constexpr const char* kPackage = "com.zorbi.skater";
 struct Connection : InterfaceProxy {
     Connection() : InterfaceProxy("android.content.ServiceConnection") {}
     Value Invoke(Args& args) override {
+        calls.push_back(args.method());
         if (args.method() == "onServiceConnected") {
             connectedOnPlatformThread = PlatformThread::IsCurrent();
             binder = ToObject(args.at(1));
@@ -27,6 +28,7 @@ struct Connection : InterfaceProxy {
     }
     ObjectRef binder;
     bool connectedOnPlatformThread = false;
+    std::vector<std::string> calls;
 };
 
 /// Talks to the store as the game's billing client does: parcels written and read by name.
@@ -122,6 +124,13 @@ protected:
 TEST_F(BillingServiceTest, TheServiceConnectsOnThePlatformThread) {
     ASSERT_TRUE(connection->binder);
     EXPECT_TRUE(connection->connectedOnPlatformThread);
+}
+
+TEST_F(BillingServiceTest, ARestartedStoreDisconnectsAndReconnects) {
+    platform->activity()->RestartServices(true);
+    Settle();
+    EXPECT_EQ(connection->calls,
+              (std::vector<std::string>{"onServiceConnected", "onServiceDisconnected", "onServiceConnected"}));
 }
 
 TEST_F(BillingServiceTest, BillingSupportAnswersByVersionTypeAndCaller) {

@@ -76,6 +76,12 @@ Value Bridge::GetStatic(const std::string& className, const std::string& field) 
     return info.getStatic(field);
 }
 
+Value Bridge::GetStatic(const ObjectRef& clazz, const std::string& field) {
+    auto c = std::dynamic_pointer_cast<ClassObject>(clazz.get());
+    if (!c) throw BridgeException(exceptions::kIllegalArgument, "reading the static field " + field + " of something not a class");
+    return GetStatic(c->name, field);
+}
+
 ObjectRef Bridge::NewProxy(std::shared_ptr<InterfaceProxy> proxy) {
     return ObjectRef(std::make_shared<ProxyObject>(std::move(proxy)));
 }

@@ -41,6 +41,8 @@ public:
     static Value Call(const ObjectRef& target, const std::string& method, std::vector<Value> args = {});
     static Value CallStatic(const std::string& className, const std::string& method, std::vector<Value> args = {});
     [[nodiscard]] static Value GetStatic(const std::string& className, const std::string& field);
+    /// A static field through a class reference (`FindClass`).
+    [[nodiscard]] static Value GetStatic(const ObjectRef& clazz, const std::string& field);
     /// The platform object standing for a proxy of the game.
     [[nodiscard]] static ObjectRef NewProxy(std::shared_ptr<InterfaceProxy> proxy);
     /// A platform "java.lang.Runnable" that calls `run`.

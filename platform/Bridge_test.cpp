@@ -28,6 +28,8 @@ TEST_F(BridgeTest, ObjectsAreMadeAndCalledByName) {
 TEST_F(BridgeTest, StaticFieldsAndStaticCalls) {
     EXPECT_EQ(ToInt(Bridge::GetStatic("android.os.Build$VERSION", "SDK_INT")), 28);
     EXPECT_EQ(ToString(Bridge::GetStatic("android.content.Context", "UI_MODE_SERVICE")), "uimode");
+    ObjectRef player = Bridge::FindClass(Platform::kPlayerClass);
+    EXPECT_EQ(ToObject(Bridge::GetStatic(player, "currentActivity")).className(), "android.app.Activity");
     ObjectRef clazz = Bridge::FindClass("android.os.Parcel");
     ObjectRef parcel = ToObject(Bridge::Call(clazz, "obtain"));  // a call on a class is static
     EXPECT_EQ(parcel.className(), "android.os.Parcel");
@@ -97,6 +99,20 @@ TEST_F(BridgeTest, CallsFromThreadsNotAttachedAreRefused) {
     });
     worker.join();
     EXPECT_EQ(outcome, std::string(exceptions::kIllegalState) + ",attached ok");
+}
+
+TEST_F(BridgeTest, ThePlayerClassPostsMessagesToTheMainThread) {
+    std::thread worker([] {
+        Bridge::AttachCurrentThread();
+        ObjectRef player = Bridge::FindClass(Platform::kPlayerClass);
+        Bridge::Call(player, "SendMessage", {std::string("Global"), std::string("OnActivityResult"), std::string("{}")});
+        Bridge::DetachCurrentThread();
+    });
+    worker.join();
+    EXPECT_TRUE(messages.empty());  // delivered in a later frame, on the main thread
+    Settle();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], (std::pair<std::string, std::string>{"OnActivityResult", "{}"}));
 }
 
 TEST_F(BridgeTest, RunOnUiThreadRunsTheProxyOnThePlatformThread) {

@@ -87,13 +87,14 @@ void Desktop::StartShare(const Intent& intent) {
     }
     std::error_code error;
     fs::create_directories(share.folder, error);
-    if (!error) {
-        std::ofstream out(share.folder / "message.txt", std::ios::binary);
-        out << "Subject: " << share.subject << "\n\n" << share.text << "\n";
-        if (!share.imagePath.empty() && fs::is_regular_file(share.imagePath, error))
-            fs::copy_file(share.imagePath, share.folder / fs::path(share.imagePath).filename(),
-                          fs::copy_options::overwrite_existing, error);
-    }
+    std::ofstream out(share.folder / "message.txt", std::ios::binary);
+    out << "Subject: " << share.subject << "\n\n" << share.text << "\n";
+    out.close();
+    if (error || !out) throw BridgeException("java.io.IOException", "the share could not be written to " + share.folder.string());
+    // A missing image still shares the text, as a phone's share sheet would.
+    if (!share.imagePath.empty() && fs::is_regular_file(share.imagePath, error))
+        fs::copy_file(share.imagePath, share.folder / fs::path(share.imagePath).filename(),
+                      fs::copy_options::overwrite_existing, error);
     {
         std::lock_guard lock(mutex_);
         shares_.push_back(share);
@@ -141,6 +142,10 @@ fs::path FindOnPath(const std::string& program) {
 }  // namespace
 
 bool Desktop::SystemOpen(const std::string& target) {
+    // Headless (tests, servers): there is no desktop to show anything on.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
     const fs::path opener = FindOnPath("xdg-open");
     if (opener.empty()) return false;
     // Two forks, so the opener is not left as our zombie and we never wait on it.

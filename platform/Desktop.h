@@ -30,8 +30,7 @@ public:
     /// `shareRoot`: the folder in which each share gets its own sub-folder.
     explicit Desktop(std::filesystem::path shareRoot);
 
-    /// Replaces the opener (tests record instead of opening). The default runs "xdg-open" with
-    /// the target as its single argument (no shell), when it is on the PATH.
+    /// Replaces the opener (tests record instead of opening). The default is `SystemOpen`.
     void SetOpener(Opener opener);
     /// Called for MAIN + HOME; the render layer fills it with its window's minimise.
     void SetMinimiseHook(std::function<void()> hook);
@@ -46,7 +45,8 @@ public:
     [[nodiscard]] int minimiseCount() const;
 
     /// The default opener: forks and execs xdg-open with `target` as one argument; false when
-    /// no opener is installed or the fork fails.
+    /// there is no display (DISPLAY and WAYLAND_DISPLAY unset or empty), no opener is installed,
+    /// or the fork fails.
     static bool SystemOpen(const std::string& target);
     /// True for an http or https address without spaces or control characters.
     [[nodiscard]] static bool IsWebAddress(const std::string& address);

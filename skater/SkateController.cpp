@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/GameData.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vec.h"
@@ -15,7 +16,6 @@
 #include "engine/time/Time.h"
 #include "skater/Board.h"
 #include "skater/MovementOverrideConfigData.h"
-#include "skater/RiderAnimatorPort.h"
 #include "skater/SkateMovementData.h"
 #include "skater/Skater.h"
 #include "skater/SkaterSection.h"
@@ -59,14 +59,8 @@ void SkateController::VisitFields(engine::FieldVisitor& v) {
 void SkateController::Awake() {
     engine::Transform& xf = transform();
     characterController_ = gameObject().GetComponent<engine::CharacterController>();
-    if (engine::Transform* character = xf.Find("Character")) {
-        engine::GameObject& go = character->gameObject();
-        for (std::size_t i = 0; i < go.componentCount(); ++i)
-            if (auto* port = dynamic_cast<RiderAnimatorPort*>(go.GetComponentAt(i))) {
-                animator_ = port;
-                break;
-            }
-    }
+    if (engine::Transform* character = xf.Find("Character"))
+        animator_ = character->gameObject().GetComponent<engine::Animator>();
     skaterXf_ = xf.Find("Character/Skater");
     riderXf_ = skaterXf_ ? skaterXf_->Find("Rider") : nullptr;
     skater_ = gameObject().GetComponent<Skater>();
@@ -78,7 +72,7 @@ void SkateController::Awake() {
         defaultCharacterPosition_ = cc->center();
         defaultCharacterHeight_ = cc->height();
     }
-    if (auto* a = animator()) a->SetAnimatorEnabled(false);
+    if (auto* a = animator()) a->SetEnabled(false);
     boardRoll = 0.0f;
     enableMovement_ = false;
 }
@@ -92,7 +86,7 @@ const SkateMovementData& SkateController::cfg() const {
     return config_ ? *config_ : defaults;
 }
 
-RiderAnimatorPort* SkateController::animator() const {
+engine::Animator* SkateController::animator() const {
     return animator_.get();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "skater/SkaterTrick.h"
 
 namespace engine {
+class AnimationClip;
+class Animator;
 class CharacterController;
 class GameObject;
 class Rigidbody;
@@ -26,7 +29,6 @@ class Collider;
 }  // namespace engine
 
 class Board;
-class RiderAnimatorPort;
 class SkateMovementData;
 class Skater;
 class TrickController;
@@ -158,6 +160,9 @@ public:
     void UpdateAnimation(float step);
     void EnableAnimation(bool enable);
     void SetAnimation(RiderAnimation animation, bool isEnabled);
+    /// Plays `clip` wherever the rider's controller plays the clip named `name`, wrapping the
+    /// controller in an override controller first; an unknown name changes nothing.
+    void SetAnimationClip(const std::string& name, std::shared_ptr<engine::AnimationClip> clip);
     void ClearCrouch();
     [[nodiscard]] bool isHoldingAirTrick() const;
 
@@ -267,14 +272,14 @@ private:
     [[nodiscard]] TruckRay CastTruck(float truckOffset) const;
     void RefreshTurnRate();
     [[nodiscard]] float Now() const;
-    [[nodiscard]] RiderAnimatorPort* animator() const;
+    [[nodiscard]] engine::Animator* animator() const;
     [[nodiscard]] const SkateMovementData& cfg() const;
     [[nodiscard]] float FrontTruckOffset() const;
     [[nodiscard]] float RearTruckOffset() const;
     [[nodiscard]] float TruckHeight() const;
 
     engine::Ref<engine::CharacterController> characterController_;
-    engine::Ref<RiderAnimatorPort> animator_;
+    engine::Ref<engine::Animator> animator_;
     engine::Ref<engine::Transform> skaterXf_;
     engine::Ref<engine::Transform> riderXf_;
     engine::Ref<Skater> skater_;

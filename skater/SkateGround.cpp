@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Crc32.h"
 #include "engine/math/Mathf.h"
@@ -10,7 +11,6 @@
 #include "engine/math/Vec.h"
 #include "engine/physics/Physics.h"
 #include "engine/time/Time.h"
-#include "skater/RiderAnimatorPort.h"
 #include "skater/SkateController.h"
 #include "skater/SkateMovementData.h"
 #include "skater/TrickController.h"

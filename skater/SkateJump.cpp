@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorOverrideController.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Crc32.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
 #include "skater/Board.h"
-#include "skater/RiderAnimatorPort.h"
 #include "skater/SkateController.h"
 #include "skater/SkateMovementData.h"
 #include "skater/TrickController.h"
@@ -85,7 +86,7 @@ void SkateController::Jump() {
     jumpEnd = -1.0f;
 
     TrickController* tricks = tricks_.get();
-    RiderAnimatorPort* a = animator();
+    engine::Animator* a = animator();
     if (!tricks || !tricks->isPerformingTrick()) {
         if (a) a->SetTrigger(JUMP);
     } else if (tricks->activeTrick()->trick->type == SkaterTrickType::Flatland) {
@@ -107,8 +108,8 @@ void SkateController::NewAirTrick() {
 }
 
 void SkateController::UpdateAnimation(float step) {
-    RiderAnimatorPort* a = animator();
-    if (a && a->animatorEnabled()) a->SetAnimatorEnabled(false);
+    engine::Animator* a = animator();
+    if (a && a->enabled()) a->SetEnabled(false);
     const SkateMovementData& c = cfg();
 
     const float leanTarget = isGrinding() ? 0.0f : (rawTurnInput > 0.0f ? 1.0f : rawTurnInput < 0.0f ? -1.0f : 0.0f);
@@ -137,10 +138,10 @@ void SkateController::UpdateAnimation(float step) {
                                                      (2.0f * absLean - animLean * animLean) * 5.0f;
         a->SetFloat(SPEED, GetOverspeedFactor());
         a->SetFloat(LEAN, lean);
-        a->SetFloat(engine::Crc32(AIR), airTravel);
-        a->SetBool(engine::Crc32(COVER_FACE), coverFace);
-        a->SetInteger(engine::Crc32(UNGROUND), unground);
-        a->Step(step);
+        a->SetFloat(AIR, airTravel);
+        a->SetBool(COVER_FACE, coverFace);
+        a->SetInteger(UNGROUND, unground);
+        a->Update(step);
     }
 
     twist = engine::Mathf::SmoothDamp(twist, leanInput * 8.0f, twistVel, 0.14f, kNoLimit, step);
@@ -171,15 +172,29 @@ void SkateController::UpdateAnimation(float step) {
 }
 
 void SkateController::EnableAnimation(bool enable) {
-    RiderAnimatorPort* a = animator();
+    engine::Animator* a = animator();
     if (!a) return;
-    a->SetAnimatorEnabled(enable);
-    if (enable) a->SetTrigger(engine::Crc32(RESET));
+    a->SetEnabled(enable);
+    if (enable) a->SetTrigger(RESET);
 }
 
 void SkateController::SetAnimation(RiderAnimation animation, bool isEnabled) {
     if (animation == RiderAnimation::None) return;
-    if (auto* a = animator()) a->SetBool(engine::Crc32(RiderAnimationName(animation)), isEnabled);
+    if (auto* a = animator()) a->SetBool(RiderAnimationName(animation), isEnabled);
+}
+
+void SkateController::SetAnimationClip(const std::string& name, std::shared_ptr<engine::AnimationClip> clip) {
+    engine::Animator* a = animator();
+    if (!a || !clip || !a->runtimeAnimatorController()) return;
+    auto current = a->runtimeAnimatorController();
+    auto over = std::dynamic_pointer_cast<engine::AnimatorOverrideController>(current);
+    if (over) {
+        if (over->GetClip(name) == clip) return;
+        over->SetClip(name, std::move(clip));
+        return;
+    }
+    over = std::make_shared<engine::AnimatorOverrideController>(current);
+    if (over->SetClip(name, std::move(clip))) a->SetController(over);
 }
 
 void SkateController::ClearCrouch() {

@@ -2,23 +2,31 @@
 
 #include <algorithm>
 
+#include "core/GameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Fields.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "replay/SkaterReplayManager.h"
 #include "skater/Board.h"
 #include "skater/Rider.h"
 #include "skater/SkateMovementData.h"
 
 Skater::Skater(const Skater& other)
     : Serializable(other),
+      movement(other.movement),
+      rider(other.rider),
+      board(other.board),
       riderSpawn(other.riderSpawn),
       boardSpawn(other.boardSpawn),
       cameraTarget(other.cameraTarget),
       bGhost(other.bGhost) {}
 
 void Skater::VisitFields(engine::FieldVisitor& v) {
+    engine::Field(v, "rider", rider);
+    engine::Field(v, "movement", movement);
+    engine::Field(v, "board", board);
     engine::Field(v, "riderSpawn", riderSpawn);
     engine::Field(v, "boardSpawn", boardSpawn);
     engine::Field(v, "cameraTarget", cameraTarget);
@@ -27,9 +35,9 @@ void Skater::VisitFields(engine::FieldVisitor& v) {
 
 void Skater::Awake() {
     if (!Instance) Instance = this;
-    movement = gameObject().GetComponent<SkateController>();
-    rider = gameObject().GetComponentInChildren<Rider>(true);
-    board = gameObject().GetComponentInChildren<Board>(true);
+    if (!movement) movement = gameObject().GetComponent<SkateController>();
+    if (!rider) rider = gameObject().GetComponentInChildren<Rider>(true);
+    if (!board) board = gameObject().GetComponentInChildren<Board>(true);
     rBody_ = gameObject().GetComponent<engine::Rigidbody>();
     parentScene_ = gameObject().scene();
 }
@@ -49,6 +57,12 @@ void Skater::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+bool Skater::isPlayer() const {
+    const GameManager* manager = GameManager::instance;
+    if (manager && manager->skater) return manager->skater.get() == this;
+    return Instance == this;
+}
+
 engine::Transform* Skater::Pelvis() const {
     return rider ? rider->pelvis.get() : nullptr;
 }
@@ -66,10 +80,10 @@ void Skater::AttachBoard() {
 void Skater::Load() {
     AttachRider();
     AttachBoard();
-    // The saved costume and board skin are applied here once the skins exist (not while a
-    // recorded run plays back on this skater).
+    // The saved costume is applied here once the costumes exist; a recorded run played back
+    // on this skater keeps the recording's board.
     if (board) {
-        board->LoadSkin();
+        if (!SkaterReplayManager::PlayingReplay) board->LoadSkin();
         board->ConfigureSkin();
     }
     if (auto* m = movement.get()) {
@@ -118,16 +132,18 @@ void Skater::onSkaterCrash(SkateController* context, glm::vec3 velocity, SkateCo
     m->EnableMovement(false);
     if (auto* r = rider.get()) r->Crash(v, crashType);
     if (auto* b = board.get()) b->Crash(v, crashType);
-    // The power-ups are cancelled, the run goes to its crash state and the recording switches
-    // to the ragdoll here, once the power-ups, the run controller and the recording exist.
+    // The power-ups are cancelled here once they exist.
+    if (GameManager* manager = GameManager::instance) manager->ChangeState(GameManager::LevelState::Crash);
     if (auto* body = rBody_.get()) body->SetDetectCollisions(false);
+    // The recording switches to the ragdoll and board streams here once it records them.
 }
 
 void Skater::CheckOutOfBounds() {
     SkateController* m = movement.get();
     const SkaterSection* section = currentSection.get();
     if (!m || !section || m->isCrashed()) return;
-    if (transform().position().y < section->endPoint().y - OUT_OF_BOUND_DISTANCE)
+    const std::optional<glm::vec3> end = section->endPoint();
+    if (end && transform().position().y < end->y - OUT_OF_BOUND_DISTANCE)
         m->Crash(SkateController::CrashType::OutOfBounds, nullptr);
 }
 
@@ -151,11 +167,9 @@ void Skater::Update() {
 
 void Skater::LateUpdate() {
     SkaterSection* section = currentSection.get();
-    if (!section) {
-        // The street builder's first section is taken here once the builder exists.
-        isOnStartSection = true;
-        return;
-    }
+    // Without a section the skater stays on the start section; the street builder's first
+    // section is taken here once the builder hands it out.
+    if (!section) return;
     if (const engine::Transform* pelvis = Pelvis()) {
         const glm::vec3 p = pelvis->position();
         float progress = section->SectionProgress(p);

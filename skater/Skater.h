@@ -11,6 +11,7 @@
 #include "engine/resources/Serializable.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Scene.h"
+#include "skater/Rider.h"
 #include "skater/SkateController.h"
 #include "skater/SkaterSection.h"
 
@@ -20,7 +21,6 @@ class Rigidbody;
 }  // namespace engine
 
 class Board;
-class Rider;
 
 /// The player's skater (the first one created) or a ghost cloned from it by the replay
 /// subsystem. Loads the rider and board onto their mounts, turns its own controller's crash into
@@ -46,7 +46,7 @@ public:
     Skater(const Skater& other);
     void VisitFields(engine::FieldVisitor& v);
 
-    // --- Parts (found at creation) ----------------------------------------------------------
+    // --- Parts (found at creation when the template does not name them) ---------------------
     engine::Ref<SkateController> movement;
     engine::Ref<Rider> rider;
     engine::Ref<Board> board;
@@ -58,14 +58,13 @@ public:
 
     /// The street section under the rider's pelvis; empty until the first late update.
     engine::Ref<SkaterSection> currentSection;
-    /// True from the first late update until the pelvis leaves the street's first section.
-    bool isOnStartSection = false;
+    /// True until the pelvis leaves the street's first section.
+    bool isOnStartSection = true;
     /// Set by the replay subsystem on a skater that a recording drives.
     bool bGhost = false;
 
-    /// The run's own skater. Stands for "the game manager's skater" until the run controller
-    /// holds one: the first skater created.
-    [[nodiscard]] bool isPlayer() const { return Instance == this; }
+    /// The run's own skater: the game manager's, else the first skater (no game manager: tests).
+    [[nodiscard]] bool isPlayer() const;
 
     // --- Run --------------------------------------------------------------------------------
     /// Resets rider and board onto their mounts, then readies the controller (level load, and

@@ -1,10 +1,11 @@
 #pragma once
 // What the skater reads of the street section under it.
 
+#include <optional>
+
 #include <glm/vec3.hpp>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Transform.h"
 
 class MovementOverrideConfigData;
 
@@ -26,6 +27,7 @@ public:
     }
     /// The section that follows this one in the street, or null.
     [[nodiscard]] virtual SkaterSection* nextSection() const { return nullptr; }
-    /// The world point where the section ends; by default the section object's position.
-    [[nodiscard]] virtual glm::vec3 endPoint() const { return transform().position(); }
+    /// The world point where the section ends; none (the default) when the section does not
+    /// say, and then nothing below it is out of bounds.
+    [[nodiscard]] virtual std::optional<glm::vec3> endPoint() const { return std::nullopt; }
 };

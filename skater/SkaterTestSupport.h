@@ -31,7 +31,7 @@ public:
     [[nodiscard]] const MovementOverrideConfigData* configOverride() const override { return nullptr; }
     [[nodiscard]] float SectionProgress(glm::vec3 p) const override { return (p.z - start.z) / (end.z - start.z); }
     [[nodiscard]] SkaterSection* nextSection() const override { return next.get(); }
-    [[nodiscard]] glm::vec3 endPoint() const override { return end; }
+    [[nodiscard]] std::optional<glm::vec3> endPoint() const override { return end; }
 };
 
 /// One crash broadcast as a listener saw it, with what it saw of the skater at that moment.

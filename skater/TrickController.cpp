@@ -1,22 +1,11 @@
 #include "skater/TrickController.h"
 
+#include "core/Global.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/Fields.h"
 #include "engine/resources/Resources.h"
 #include "skater/SkateController.h"
 
-namespace {
-
-/// The game's resource folder, as the "ResourceRoot" text names it.
-std::string ResourceRoot() {
-    const auto text = engine::Resources::Load<engine::TextAsset>("ResourceRoot");
-    if (!text) return "Zorbi";
-    std::string root = text->text();
-    while (!root.empty() && (root.back() == '\n' || root.back() == '\r' || root.back() == ' ')) root.pop_back();
-    return root;
-}
-
-}  // namespace
 
 void TrickController::VisitFields(engine::FieldVisitor& v) {
     (void)v;
@@ -24,7 +13,7 @@ void TrickController::VisitFields(engine::FieldVisitor& v) {
 
 void TrickController::Awake() {
     controller_ = gameObject().GetComponent<SkateController>();
-    for (auto& data : engine::Resources::LoadAll<TrickData>(ResourceRoot() + "/Tricks")) AddTrick(data);
+    for (auto& data : engine::Resources::LoadAll<TrickData>(Global::ResourceRoot() + "/Tricks")) AddTrick(data);
 }
 
 void TrickController::AddTrick(std::shared_ptr<TrickData> data) {

@@ -52,6 +52,9 @@ def rider():
         nodes["MiddleSpine/UpperArm%s/LowerArm%s" % (side, side)]["children"].append(
             {"name": "Hand" + side, "layer": "Rider", "position": [0, -0.18, 0]})
     nodes["Pelvis"]["children"].append({"name": "AmbientPedestrianAudio", "layer": "Rider"})
+    # Where the leg IK puts the feet on the board.
+    nodes[""]["children"] += [{"name": "LeftFootIK", "layer": "Rider", "position": [-0.1, 0.05, 0.2]},
+                              {"name": "RightFootIK", "layer": "Rider", "position": [0.1, 0.05, -0.2]}]
     return nodes[""]
 
 
@@ -88,24 +91,28 @@ def skater():
     return {
         "name": "Skater", "layer": "Skater",
         "components": [
-            {"type": "CharacterController", "center": [0, 0.9, 0], "height": 1.8, "radius": 0.3,
-             "skinWidth": 0.02, "slopeLimit": 50, "stepOffset": 0.2},
-            {"type": "SkateController", "config": "Zorbi/Skater/SkateMovementData",
+            {"type": "CharacterController", "center": [0, 1.1, 0], "height": 1.6, "radius": 0.35,
+             "skinWidth": 0.02, "slopeLimit": 60, "stepOffset": 0.3},
+            {"type": "Skater", "rider": "Character/Skater/Rider", "movement": "", "board": "Character/Board/Board",
+             "riderSpawn": "Character/Skater", "boardSpawn": "Character/Board", "cameraTarget": "CameraTarget"},
+            {"type": "TrickController"},
+            # Pedestrians and vehicles are hazards: hitting one crashes, and the crash tells which.
+            {"type": "SkateController", "config": "Zorbi/Skater/SkateMovementData", "raycastOffset": 1,
              "environmentMask": mask("Ground", "Environment", "Ramp"),
              "hazardMask": mask("Hazard", "Pedestrian", "Vehicle"),
-             "pedestrianMask": mask("Pedestrian"), "vehicleMask": mask("Vehicle"),
-             "debrisMask": mask("Debris")},
-            {"type": "TrickController"},
-            {"type": "Skater", "riderSpawn": "Character/Skater", "boardSpawn": "Character/Board",
-             "cameraTarget": "CameraTarget"},
+             "vehicleMask": mask("Vehicle"), "pedestrianMask": mask("Pedestrian"), "debrisMask": mask("Debris"),
+             "airTricks": [10, 1, 16, 15, 6, 19]},
+            {"type": "PowerupManager"},
         ],
         "children": [
-            {"name": "CameraTarget", "position": [0, 1.5, 0]},
-            {"name": "Character", "children": [
-                {"name": "Skater", "position": [0, 0.15, 0],
-                 "children": [{"name": "Rider", "template": "Zorbi/Skater/Rider"}]},
-                {"name": "Board", "children": [{"name": "Board", "template": "Zorbi/Skater/Board"}]},
-            ]},
+            {"name": "CameraTarget", "position": [0, 1.5, -3]},
+            {"name": "Character",
+             "components": [{"type": "Animator", "enabled": False, "controller": "Zorbi/Skater/RiderGame"}],
+             "children": [
+                 {"name": "Skater", "position": [0, 0.15, 0],
+                  "children": [{"name": "Rider", "template": "Zorbi/Skater/Rider"}]},
+                 {"name": "Board", "children": [{"name": "Board", "template": "Zorbi/Skater/Board"}]},
+             ]},
         ],
     }
 

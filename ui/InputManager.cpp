@@ -3,21 +3,19 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
-#include "engine/resources/Fields.h"
+#include "engine/input/InputSystem.h"
 
-void InputManager::VisitFields(engine::FieldVisitor& v) {
-    (void)v;
+namespace {
+
+/// Whether the project's input settings name `axis` (headless set-ups may have none).
+bool HasAxis(std::string_view axis) {
+    const engine::InputSystem* input = engine::InputSystem::Current();
+    return input && input->axes().Has(axis);
 }
 
-void InputManager::Awake() {
-    Instance = this;
-}
-
-void InputManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+}  // namespace
 
 void InputManager::Update() {
-    turn = blockTurn ? 0.0f : std::clamp(engine::Input::GetAxis("Horizontal"), -1.0f, 1.0f);
-    jump = !blockJump && engine::Input::GetButton("Jump");
+    turn = !blockTurn && HasAxis("Horizontal") ? std::clamp(engine::Input::GetAxis("Horizontal"), -1.0f, 1.0f) : 0.0f;
+    jump = !blockJump && HasAxis("Jump") && engine::Input::GetButton("Jump");
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <exception>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,7 +12,11 @@
 
 #include "BuildList.h"
 #include "Options.h"
+#include "core/Persist.h"
 #include "engine/application/Application.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/InputAxes.h"
+#include "engine/input/InputSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
 
@@ -53,7 +58,11 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine;
+    // Silent audio and no devices headless; a window's input comes with the window.
+    engine::AudioSystem audio(headless ? "null" : "openal");
+    std::unique_ptr<engine::InputSystem> input;
     try {
+        input = std::make_unique<engine::InputSystem>(engine::InputAxes(engine::InputAxes::LoadProjectSettings()));
         RegisterBuildList(engine.scenes());
         engine.scenes().LoadScene(0);
     } catch (const std::exception& e) {
@@ -88,5 +97,10 @@ int main(int argc, char** argv) {
         }
     }
     engine.SendApplicationQuit();
+    // The profile saved last (at game over, at quit) is on disk before the process ends.
+    if (!Persist::WaitForPendingSaves()) {
+        std::fprintf(stderr, "zorbi-skater: the profile could not be saved\n");
+        return 1;
+    }
     return failedFrames == 0 ? 0 : 1;
 }

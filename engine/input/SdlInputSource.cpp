@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/render/Screen.h"
+
 namespace engine {
 
 namespace {
@@ -160,10 +162,19 @@ void SdlInputSource::Poll(std::vector<InputEvent>& out, int, double) {
     }
 }
 
-void SdlInputSource::WindowSize(std::uint32_t windowId, int& w, int& h) const {
-    w = fallbackWidth_;
-    h = fallbackHeight_;
-    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &w, &h);
+SdlInputSource::Frame SdlInputSource::WindowFrame(std::uint32_t windowId) {
+    int w = Screen::width(), h = Screen::height();
+    int pw = w, ph = h;
+    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) {
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_GetWindowSizeInPixels(window, &pw, &ph);
+    }
+    Frame f;
+    f.scaleX = w > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f;
+    f.scaleY = h > 0 ? static_cast<float>(ph) / static_cast<float>(h) : 1.0f;
+    f.height = static_cast<float>(ph);
+    f.pixelWidth = static_cast<float>(pw);
+    return f;
 }
 
 void SdlInputSource::PadArrow(std::int64_t id, int button, bool down, std::vector<InputEvent>& out) {
@@ -194,20 +205,18 @@ void SdlInputSource::Translate(const SDL_Event& ev, std::vector<InputEvent>& out
     }
     case SDL_MOUSEMOTION: {
         if (ev.motion.which == SDL_TOUCH_MOUSEID) return; // touches arrive as touches
-        int w = 0, h = 0;
-        WindowSize(ev.motion.windowID, w, h);
+        const Frame f = WindowFrame(ev.motion.windowID);
         InputEvent e = Event(T::MouseMove);
-        e.position = {static_cast<float>(ev.motion.x), static_cast<float>(h - ev.motion.y)};
+        e.position = {static_cast<float>(ev.motion.x) * f.scaleX, f.height - static_cast<float>(ev.motion.y) * f.scaleY};
         out.push_back(e);
         return;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         if (ev.button.which == SDL_TOUCH_MOUSEID) return;
-        int w = 0, h = 0;
-        WindowSize(ev.button.windowID, w, h);
+        const Frame f = WindowFrame(ev.button.windowID);
         InputEvent move = Event(T::MouseMove);
-        move.position = {static_cast<float>(ev.button.x), static_cast<float>(h - ev.button.y)};
+        move.position = {static_cast<float>(ev.button.x) * f.scaleX, f.height - static_cast<float>(ev.button.y) * f.scaleY};
         out.push_back(move);
         InputEvent e = Event(ev.type == SDL_MOUSEBUTTONDOWN ? T::MouseButtonDown : T::MouseButtonUp);
         e.index = MouseIndex(ev.button.button);
@@ -226,14 +235,13 @@ void SdlInputSource::Translate(const SDL_Event& ev, std::vector<InputEvent>& out
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID) return; // the mouse makes its own finger
-        int w = 0, h = 0;
-        WindowSize(ev.tfinger.windowID, w, h);
+        const Frame f = WindowFrame(ev.tfinger.windowID);
         InputEvent e = Event(ev.type == SDL_FINGERDOWN ? T::TouchBegin : ev.type == SDL_FINGERUP ? T::TouchEnd : T::TouchMove);
         if (ev.type == SDL_FINGERDOWN) fingers_[ev.tfinger.fingerId] = nextFinger_++;
         auto it = fingers_.find(ev.tfinger.fingerId);
         if (it == fingers_.end()) return;
         e.id = it->second;
-        e.position = {ev.tfinger.x * static_cast<float>(w), (1.0f - ev.tfinger.y) * static_cast<float>(h)};
+        e.position = {ev.tfinger.x * f.pixelWidth, (1.0f - ev.tfinger.y) * f.height};
         if (ev.type == SDL_FINGERUP) fingers_.erase(it);
         out.push_back(e);
         return;

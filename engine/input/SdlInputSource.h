@@ -22,7 +22,8 @@ namespace engine {
 ///
 /// Controller buttons: A 0, B 1, X 2, Y 3, left shoulder 4, right shoulder 5, back 6, start 7
 /// (also the menu key), left stick 8, right stick 9, guide 10. The pad's arrows drive axes 4
-/// (right +1) and 5 (down +1). Axis values in [-1, 1], sticks down positive.
+/// (right +1) and 5 (down +1). Axis values in [-1, 1], sticks down positive. Positions are in
+/// the drawable's pixels (as `Screen` reports its size), y up.
 class SdlInputSource final : public InputSource {
 public:
     /// Starts SDL's event and controller parts and loads controller mappings: SDL's own,
@@ -36,19 +37,20 @@ public:
     void Poll(std::vector<InputEvent>& out, int frame, double time) override;
     /// Appends what one SDL event means; ignores events that are not input.
     void Translate(const SDL_Event& event, std::vector<InputEvent>& out);
-    /// The height used to turn window coordinates (y down) into screen ones (y up) when an event
-    /// names no window SDL knows.
-    void SetFallbackScreenSize(int width, int height) { fallbackWidth_ = width, fallbackHeight_ = height; }
 
 private:
     void PadArrow(std::int64_t id, int button, bool down, std::vector<InputEvent>& out);
-    void WindowSize(std::uint32_t windowId, int& w, int& h) const;
+    /// Window points to screen pixels (y up): the window's size in points and in pixels, or
+    /// `Screen`'s size for both when the event names no window SDL knows.
+    struct Frame {
+        float scaleX = 1, scaleY = 1, height = 0, pixelWidth = 0;
+    };
+    [[nodiscard]] static Frame WindowFrame(std::uint32_t windowId);
 
     std::map<std::int64_t, _SDL_GameController*> controllers_;
     std::map<std::int64_t, std::uint8_t> padArrows_; // bits: up, down, left, right
     std::map<std::int64_t, std::int64_t> fingers_;   // SDL finger id -> our touch id
     std::int64_t nextFinger_ = 0;
-    int fallbackWidth_ = 0, fallbackHeight_ = 0;
     bool started_ = false;
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/SdlInputSource.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
 namespace {
@@ -10,7 +11,8 @@ using T = InputEvent::Type;
 
 class SdlInputTest : public ::testing::Test {
 protected:
-    SdlInputTest() { source.SetFallbackScreenSize(800, 600); }
+    // Events of no window SDL knows are placed on a screen of Screen's size.
+    SdlInputTest() { Screen::SetSize(800, 600); }
     std::vector<InputEvent> Translate(SDL_Event e) {
         std::vector<InputEvent> out;
         source.Translate(e, out);

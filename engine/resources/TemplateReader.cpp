@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/resources/JsonFieldReader.h"
-#include "engine/resources/LayerNames.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/resources/LoadError.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TypeRegistry.h"
@@ -112,7 +112,7 @@ GameObject* TemplateReader::ReadObject(const json& node, Transform* parent, cons
 
     if (auto layer = node.find("layer"); layer != node.end()) {
         int number = layer->is_number_integer() ? layer->get<int>()
-                     : layer->is_string()       ? LayerNames::NameToLayer(layer->get<std::string>())
+                     : layer->is_string()       ? LayerMask::NameToLayer(layer->get<std::string>())
                                                 : -1;
         if (number < 0 || number > 31) Fail(path, fmt::format("unknown layer {}", layer->dump()));
         object->SetLayer(number);

@@ -7,6 +7,7 @@
 #include "skater/CrashZone.h"
 #include "skater/FallZone.h"
 #include "skater/MovementOverrideConfigData.h"
+#include "skater/PowerupManager.h"
 #include "skater/RespawnPoint.h"
 #include "skater/Rider.h"
 #include "skater/RiderBone.h"
@@ -20,13 +21,14 @@ void RegisterSkaterTypes() {
     engine::TypeRegistry::RegisterAsset<SkateMovementData>("SkateMovementData");
     engine::TypeRegistry::RegisterAsset<MovementOverrideConfigData>("MovementOverrideConfigData");
     engine::TypeRegistry::RegisterAsset<TrickData>("TrickData");
+    engine::TypeRegistry::RegisterComponent<Board>("Board");
+    engine::TypeRegistry::RegisterComponent<PowerupManager>("PowerupManager");
+    engine::TypeRegistry::RegisterComponent<Rider>("Rider");
     engine::TypeRegistry::RegisterComponent<SkateController>("SkateController");
     engine::TypeRegistry::RegisterComponent<Skater>("Skater");
-    engine::TypeRegistry::RegisterComponent<Board>("Board");
     engine::TypeRegistry::RegisterComponent<TrickController>("TrickController");
     engine::TypeRegistry::RegisterComponent<BoardToggle>("BoardToggle");
     engine::TypeRegistry::RegisterComponent<BoardRiderAttachment>("BoardRiderAttachment");
-    engine::TypeRegistry::RegisterComponent<Rider>("Rider");
     engine::TypeRegistry::RegisterComponent<RiderBone>("RiderBone");
     engine::TypeRegistry::RegisterComponent<RespawnPoint>("RespawnPoint");
     engine::TypeRegistry::RegisterComponent<CrashZone>("CrashZone");

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Global.h"
+#include "core/GameSettingsData.h"
+
+namespace engine {
+class Scene;
+}
+
+/// The game's application component on the "Global" object. Its creation runs the start-up:
+/// the scene hooks, the frame rate and physics step, the settings, and every service in a fixed
+/// order (attribution, replay manager, game services, ads, gamepad, store, missions).
+class SkaterGlobal : public engine::Cloneable<SkaterGlobal, Global> {
+public:
+    /// The game's own distance unit in metres, and its inverse.
+    static constexpr float BRISKOS_TO_METERS = 1.5f;
+    static constexpr float METERS_TO_BRISKOS = 0.6666667f;
+    static constexpr std::string_view GAME_SETTINGS = "GameSettings";
+
+    /// The settings asset loaded at start; never null after `LoadSettings`.
+    static inline std::shared_ptr<GameSettingsData> settings;
+    /// The street seed a restart keeps (-1: a fresh one).
+    static inline int nextSeed = -1;
+
+    SkaterGlobal();
+
+    /// When no `Global` exists, creates the object "Global" with a `SkaterGlobal`, which runs
+    /// the start-up at once; otherwise nothing.
+    static void Create();
+    /// `settings` = the asset at "<ResourceRoot>/GameSettings" (defaults when it is missing).
+    static void LoadSettings();
+    /// Removes the notification of a bought product.
+    static void RemoveNotificationForProduct(const std::string& productId);
+    /// The resource path of a game resource: the resource root followed by `suffix`
+    /// ("/GameSettings").
+    [[nodiscard]] static std::string ResourcePath(std::string_view suffix);
+
+    /// Forwarded to `GameManager::MuteGame` / `UnmuteGame`; the text is not read.
+    void MuteGame(const std::string& reason);
+    void UnmuteGame(const std::string& reason);
+    /// The game's own translation folder: "Shared".
+    [[nodiscard]] std::vector<std::string> GetAdditionalTranslationFiles() const { return {"Shared"}; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static void OnSceneLoaded(engine::Scene& scene);
+    static void OnSceneUnloaded(engine::Scene& scene);
+    int sceneLoadedHandler_ = 0;
+    int sceneUnloadedHandler_ = 0;
+};

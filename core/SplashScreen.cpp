@@ -1,0 +1,25 @@
+#include "core/SplashScreen.h"
+
+#include "core/Global.h"
+#include "engine/input/Input.h"
+#include "ui/Gamepad.h"
+#include "ui/ScreenManagerMain.h"
+
+void SplashScreen::Enabled() {
+    if (!bDeeplinksRegistered) {
+        // The deep-link scheme and handlers are registered with the deep links.
+        bDeeplinksRegistered = true;
+    }
+}
+
+void SplashScreen::Update() {
+    const bool tapped = engine::Input::touchCount() > 0 || engine::Input::GetMouseButtonDown(0);
+    if (tapped || (hasShown && !autoSkipped)) {
+        autoSkipped = true;
+        hasShown = true;
+        if (ScreenManagerMain::instance != nullptr) ScreenManagerMain::instance->Open(ScreenManagerMain::Screen::Home, 1);
+    }
+    if (Gamepad::GetButtonDown(Gamepad::Button::BACK)) {
+        // Sending the game to the background comes with the application object's platform calls.
+    }
+}

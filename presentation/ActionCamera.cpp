@@ -1,0 +1,6 @@
+#include "presentation/ActionCamera.h"
+
+void ActionCamera::Init() {
+    active_ = false;
+    playerRested = false;
+}

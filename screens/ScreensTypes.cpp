@@ -1,0 +1,18 @@
+#include "engine/resources/TypeRegistry.h"
+#include "screens/CrashScreen.h"
+#include "screens/GameOverScreen.h"
+#include "screens/HUDScreen.h"
+#include "screens/IntroScreen.h"
+#include "screens/PauseScreen.h"
+#include "screens/ReplayScreen.h"
+#include "screens/ReviveScreen.h"
+
+void RegisterScreensTypes() {
+    engine::TypeRegistry::RegisterComponent<CrashScreen>("CrashScreen");
+    engine::TypeRegistry::RegisterComponent<GameOverScreen>("GameOverScreen");
+    engine::TypeRegistry::RegisterComponent<HUDScreen>("HUDScreen");
+    engine::TypeRegistry::RegisterComponent<IntroScreen>("IntroScreen");
+    engine::TypeRegistry::RegisterComponent<PauseScreen>("PauseScreen");
+    engine::TypeRegistry::RegisterComponent<ReplayScreen>("ReplayScreen");
+    engine::TypeRegistry::RegisterComponent<ReviveScreen>("ReviveScreen");
+}

@@ -1,0 +1,5 @@
+#include "services/BriskoCompass.h"
+
+void BriskoCompass::StartRound() {
+    if (instance != nullptr) ++instance->roundsStarted_;
+}

@@ -1,0 +1,122 @@
+// A whole session, headless: splash, title, home, a level through the bridge, play, a crash,
+// game over, a restart through the bridge, a second run, and home again.
+
+#include <filesystem>
+#include <vector>
+
+#include "core/Persist.h"
+#include "core/StartupTestSupport.h"
+#include "screens/GameOverScreen.h"
+#include "skater/Skater.h"
+#include "ui/ScreenManagerMain.h"
+#include "ui/UIScreenManager.h"
+
+namespace {
+
+using State = GameManager::LevelState;
+
+class RunEndToEnd : public startup_testing::StartupTest {
+protected:
+    /// Records every change of the run state, frame by frame, with the level it happened in.
+    void WatchStates() {
+        engine.scenes().sceneLoaded.Add(
+            [this](engine::Scene& scene, engine::LoadSceneMode) { loadedScenes.push_back(scene.buildIndex()); });
+        engine.AddHook(engine::FramePhase::Render, [this] {
+            GameManager* manager = GameManager::instance;
+            if (manager == nullptr) {
+                watched = nullptr;
+                return;
+            }
+            if (manager != watched) {
+                watched = manager;
+                states.push_back({});
+            }
+            auto& level = states.back();
+            if (level.empty() || level.back() != manager->currentState) level.push_back(manager->currentState);
+        });
+    }
+
+    /// Plays the current level from play to a crash and the game-over screen.
+    void CrashAndWaitForGameOver(float distance) {
+        ASSERT_TRUE(StepUntil([] { return GameManager::instance && GameManager::instance->allowInput; }, 2000));
+        Skater* skater = Skater::Instance;
+        ASSERT_NE(skater, nullptr);
+        // The rider rolls down the street, then crashes and comes to rest.
+        skater->transform().SetPosition({0, 0, distance});
+        Step(2);
+        GameManager::instance->ChangeState(State::Crash);
+        Step(5);
+        skater->rider->skaterAtRest = true;
+        ASSERT_TRUE(StepUntil([] { return GameManager::instance->currentState == State::GameOver; }, 200));
+        Step();
+    }
+
+    GameOverScreen* gameOverScreen() const { return GameManager::instance->screens->Get<GameOverScreen>(); }
+
+    std::vector<std::vector<State>> states;
+    GameManager* watched = nullptr;
+    std::vector<int> loadedScenes;
+};
+
+TEST_F(RunEndToEnd, SplashHomeLevelGameOverRestartHome) {
+    WatchStates();
+    engine.scenes().LoadScene(0);
+    const std::filesystem::path saveFile = dataDir / "files" / "savegame.dat";
+
+    // Splash: the new profile is on disk before the home scene shows.
+    ASSERT_TRUE(StepUntil([this] { return activeBuildIndex() == 2; }, 600));
+    ASSERT_TRUE(Persist::WaitForPendingSaves());
+    ASSERT_TRUE(std::filesystem::exists(saveFile));
+    EXPECT_EQ(std::filesystem::file_size(saveFile), 272u);
+    EXPECT_EQ(GameData::current->runCount, 0u);
+    EXPECT_EQ(GameManager::gamesUntilAd, 3);
+
+    // The first title screen of the process waits for a tap.
+    Step(30);
+    ASSERT_NE(ScreenManagerMain::instance, nullptr);
+    EXPECT_EQ(ScreenManagerMain::instance->openScreen(), -1);
+    Script("frame 0 tap 400 300");
+    Step(2);
+    EXPECT_EQ(ScreenManagerMain::instance->openScreen(), static_cast<int>(ScreenManagerMain::Screen::Home));
+    EXPECT_EQ(ScreenManagerMain::instance->openSubScreen(), 1);
+
+    // Play: the front end configures and loads the level through the bridge.
+    GameManager::ConfigureNextScene();
+    GameManager::LoadGameScene();
+    ASSERT_TRUE(StepUntil([this] { return activeBuildIndex() == 1; }, 10));
+
+    CrashAndWaitForGameOver(150);
+    EXPECT_FLOAT_EQ(GameData::travelledDistance, 150.0f) << "pelvis z minus the start z";
+    ASSERT_TRUE(Persist::WaitForPendingSaves());
+    EXPECT_EQ(GameData::current->runCount, 1u);
+    EXPECT_FLOAT_EQ(GameData::GetTravelledDistanceMax(), 150.0f);
+
+    // Restart through the bridge: no intro, and one game counted towards the interstitial.
+    gameOverScreen()->Leave(true);
+    ASSERT_TRUE(StepUntil([this] { return activeBuildIndex() == 1 && GameManager::instance; }, 10));
+    EXPECT_EQ(GameManager::gamesUntilAd, 2);
+    CrashAndWaitForGameOver(40);
+
+    // Home, directly; the title screen moves on by itself this time.
+    gameOverScreen()->Leave(false);
+    ASSERT_TRUE(StepUntil([this] { return activeBuildIndex() == 2; }, 10));
+    Step(3);
+    EXPECT_EQ(ScreenManagerMain::instance->openScreen(), static_cast<int>(ScreenManagerMain::Screen::Home));
+
+    const std::vector<std::vector<State>> expected{
+        {State::Load, State::Intro, State::Play, State::Crash, State::GameOver},
+        {State::Load, State::Play, State::Crash, State::GameOver},
+    };
+    EXPECT_EQ(states, expected);
+    EXPECT_EQ(loadedScenes, (std::vector<int>{0, 2, 3, 1, 3, 1, 2})) << "every level through the bridge";
+
+    // The profile on disk holds both runs.
+    ASSERT_TRUE(Persist::WaitForPendingSaves());
+    EXPECT_EQ(std::filesystem::file_size(saveFile), 272u);
+    GameData::current.reset();
+    ASSERT_TRUE(GameData::Load());
+    EXPECT_EQ(GameData::current->runCount, 2u);
+    EXPECT_FLOAT_EQ(GameData::GetTravelledDistanceMax(), 150.0f);
+}
+
+} // namespace
