@@ -133,19 +133,19 @@ void AdSdk::Finish(Placeholder& ad, bool watched) {
 }
 
 void AdSdk::Placeholder::Watch() {
-    if (finished_) return;
+    if (finished_ || alive_.expired()) return;
     finished_ = true;
     sdk_.Finish(*this, true);
 }
 
 void AdSdk::Placeholder::Close() {
-    if (finished_) return;
+    if (finished_ || alive_.expired()) return;
     finished_ = true;
     sdk_.Finish(*this, false);
 }
 
 void AdSdk::Placeholder::Click() {
-    if (finished_ || kind_ != Kind::Interstitial) return;
+    if (finished_ || alive_.expired() || kind_ != Kind::Interstitial) return;
     sdk_.Deliver([sdk = &sdk_] {
         if (sdk->interstitial_.clicked) sdk->interstitial_.clicked();
     });

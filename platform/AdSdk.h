@@ -40,11 +40,12 @@ public:
 
     /// One ad on screen. `Watch` plays it to the end (a rewarded video pays its reward), `Close`
     /// leaves early, `Click` taps it (interstitials). After the first `Watch` or `Close` the
-    /// placeholder is finished and ignores further calls.
+    /// placeholder is finished and ignores further calls, as it does once the SDK is gone.
     class Placeholder {
     public:
         enum class Kind { Rewarded, Interstitial };
-        Placeholder(AdSdk& sdk, Kind kind, std::string placement) : sdk_(sdk), kind_(kind), placement_(std::move(placement)) {}
+        Placeholder(AdSdk& sdk, Kind kind, std::string placement)
+            : sdk_(sdk), alive_(sdk.alive_), kind_(kind), placement_(std::move(placement)) {}
         void Watch();
         void Close();
         void Click();
@@ -54,6 +55,7 @@ public:
 
     private:
         AdSdk& sdk_;
+        std::weak_ptr<bool> alive_;  // a placeholder kept after the SDK is gone does nothing
         Kind kind_;
         std::string placement_;
         bool finished_ = false;

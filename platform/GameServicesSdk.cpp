@@ -54,7 +54,10 @@ void GameServicesSdk::AuthenticateSilently(std::function<void(bool)> done) {
 void GameServicesSdk::Authenticate(std::function<void(bool)> done) {
     if (!activated_) return FinishSignIn(false, std::move(done));
     if (!signInHook_) return FinishSignIn(true, std::move(done));
-    signInHook_([this, done](bool signedIn) { FinishSignIn(signedIn, done); });
+    std::weak_ptr<bool> alive = alive_;
+    signInHook_([this, alive, done](bool signedIn) {
+        if (alive.lock()) FinishSignIn(signedIn, done);
+    });
 }
 
 void GameServicesSdk::SignOut() {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,6 +89,7 @@ private:
     std::map<std::string, std::int64_t> leaderboards_;
     std::string defaultLeaderboard_;
     int achievementsShown_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // a late sign-in answer after destruction does nothing
 };
 
 }  // namespace platform

@@ -107,6 +107,17 @@ TEST_F(AdSdkTest, FailuresAreReportedThroughCallbacks) {
     EXPECT_EQ(log, (std::vector<std::string>{"available", "unavailable", "loadFailed"}));
 }
 
+TEST_F(AdSdkTest, APlaceholderKeptAfterThePlatformIsGoneDoesNothing) {
+    ads.Init("c9ab7e04");
+    ads.ShowRewardedVideo("GetKey");
+    Settle();
+    ASSERT_TRUE(shown);
+    platform.reset();
+    shown->Watch();
+    EXPECT_FALSE(shown->finished());
+    engine.Step(1.0 / 60.0);
+}
+
 TEST_F(AdSdkTest, PlacementRewardsComeFromTheConfiguration) {
     ads.Init("c9ab7e04");
     ASSERT_TRUE(ads.GetPlacementReward("EarnCoinsVideo"));

@@ -20,6 +20,7 @@
 #include "skater/Skater.h"
 #include "skater/SkaterSection.h"
 #include "skater/TrickController.h"
+#include "skater/TrickData.h"
 #include "ui/InputManager.h"
 
 namespace {
@@ -65,6 +66,10 @@ void SkateController::Awake() {
     riderXf_ = skaterXf_ ? skaterXf_->Find("Rider") : nullptr;
     skater_ = gameObject().GetComponent<Skater>();
     tricks_ = gameObject().GetComponent<TrickController>();
+    if (auto* t = tricks_.get())
+        t->onTrickEnd.Add([self = engine::Ref<SkateController>(this)](const TrickData& trick) {
+            if (SkateController* c = self.get()) c->AddTricksToRunStats(trick);
+        });
     boardRoot_ = xf.Find("Character/Board");
     if (boardRoot_)
         if (engine::Transform* b = boardRoot_->Find("Board")) board_ = b->gameObject().GetComponent<Board>();
@@ -75,6 +80,15 @@ void SkateController::Awake() {
     if (auto* a = animator()) a->SetEnabled(false);
     boardRoll = 0.0f;
     enableMovement_ = false;
+}
+
+void SkateController::AddTricksToRunStats(const TrickData& trick) {
+    if (bGhost()) return;
+    if (trick.type == SkaterTrickType::Grind)
+        ++GameData::grindsCompleted;
+    else if (trick.id == SkaterTrick::Heligrab)
+        ++GameData::helicopterRides;
+    ++GameData::tricksCompleted;
 }
 
 void SkateController::OnDisable() {

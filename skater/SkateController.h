@@ -32,6 +32,7 @@ class Board;
 class SkateMovementData;
 class Skater;
 class TrickController;
+class TrickData;
 
 /// Moves one skater: the player's, or one that a recording drives (a "recorded" skater, whose
 /// board carries `bGhost`). It does not move in the engine's physics step: each frame it runs
@@ -175,6 +176,8 @@ public:
     void ProcessHit(glm::vec3 point, glm::vec3 normal, engine::Rigidbody* body, engine::GameObject* object,
                     engine::Collider* collider);
     void EndGrindMode();
+    /// Counts a finished trick into the run's statistics (not for a recorded skater).
+    void AddTricksToRunStats(const TrickData& trick);
 
     // --- Queries ------------------------------------------------------------------------------
     /// The board's ghost flag: a recording drives this skater.

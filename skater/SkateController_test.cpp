@@ -590,3 +590,163 @@ TEST_F(SkateWorld, TheSkaterTemplateHasEveryPartTheControllerLooksUpAndRidesAtCr
 }
 
 }  // namespace
+
+namespace {
+
+// --- Hits ------------------------------------------------------------------------------------
+
+class HitWorld : public SkateWorld {
+protected:
+    struct Crash {
+        int count = 0;
+        SkateController::CrashType type{};
+        engine::GameObject* entity = nullptr;
+    };
+    /// Rides at the street's cruise speed for `seconds` and reports the crashes.
+    Crash Ride(TestSkater& s, double seconds) {
+        Crash c;
+        const int id = SkateController::onCrash.Add(
+            [&](SkateController*, glm::vec3, SkateController::CrashType t, engine::GameObject* e) {
+                ++c.count;
+                c.type = t;
+                c.entity = e;
+            });
+        Run(seconds);
+        SkateController::onCrash.Remove(id);
+        return c;
+    }
+};
+
+TEST_F(HitWorld, AHazardAheadCrashesOnceThroughTheScan) {
+    FlatStreet();
+    engine::GameObject* cone = StaticBox({0, 0.5f, 20}, {1, 1, 1}, "Hazard");
+    StaticBox({0, 0.5f, 21.5f}, {1, 1, 1}, "Hazard");  // a second hazard right behind: one crash only
+    TestSkater s(tuning);
+    s.Start();
+    const Crash c = Ride(s, 2.0);
+    EXPECT_EQ(c.count, 1);
+    EXPECT_EQ(c.type, SkateController::CrashType::Hazard);
+    EXPECT_EQ(c.entity, cone);
+    EXPECT_LT(s.root->transform().position().z, 20.0f);
+    EXPECT_NEAR(glm::length(s.controller->velocity), 17.5f * 0.75f, 0.01f);
+}
+
+TEST_F(HitWorld, AVehicleOnAHazardLayerCrashesWithTheVehicleType) {
+    FlatStreet();
+    engine::GameObject* van = StaticBox({0, 1.0f, 20}, {2, 2, 4}, "Vehicle");
+    TestSkater s(tuning);
+    s.controller->hazardMask |= engine::LayerMask::GetMask({"Vehicle"});
+    s.Start();
+    const Crash c = Ride(s, 2.0);
+    EXPECT_EQ(c.count, 1);
+    EXPECT_EQ(c.type, SkateController::CrashType::Vehicle);
+    EXPECT_EQ(c.entity, van);
+}
+
+TEST_F(HitWorld, AWallHeadOnCrashesWithTheEnvironmentType) {
+    FlatStreet();
+    StaticBox({0, 1.0f, 30}, {10, 2, 1}, "Environment");
+    TestSkater s(tuning);
+    s.Start();
+    const Crash c = Ride(s, 3.0);
+    EXPECT_EQ(c.count, 1);
+    EXPECT_EQ(c.type, SkateController::CrashType::Environment);
+}
+
+TEST_F(HitWorld, AWallMetAtAShallowAngleTurnsTheSkaterAwayWithoutACrash) {
+    FlatStreet();
+    // A wall on the right closing in on the skater's line at 8 degrees.
+    const glm::quat yaw = engine::Quat::AngleAxis(-8.0f, {0, 1, 0});
+    StaticBox(glm::vec3(1.2f, 1.0f, 0) + yaw * glm::vec3(0.5f, 0, 40.0f), {1, 2, 80}, "Environment", yaw);
+    TestSkater s(tuning);
+    s.Start();
+    const Crash c = Ride(s, 2.0);
+    EXPECT_EQ(c.count, 0);
+    EXPECT_LT(Yaw(*s.controller), -15.0f);  // turned away to the left by more than the wall's angle
+    EXPECT_FALSE(s.controller->isSkiddingOut());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SkateWorld, FinishedTricksCountIntoTheRunStatisticsAndAStartedTrickClearsTheCrouch) {
+    FlatStreet();
+    TestSkater s(tuning);
+    TrickController* tricks = s.root->GetComponent<TrickController>();
+    for (auto [id, type] : {std::pair{SkaterTrick::Kickflip, SkaterTrickType::Air},
+                            std::pair{SkaterTrick::GrindRailLeft, SkaterTrickType::Grind},
+                            std::pair{SkaterTrick::Heligrab, SkaterTrickType::Air}}) {
+        auto data = std::make_shared<TrickData>();
+        data->id = id;
+        data->type = type;
+        tricks->AddTrick(data);
+    }
+    s.Start();
+    const int tricksBefore = GameData::tricksCompleted;
+    const int grindsBefore = GameData::grindsCompleted;
+    const int ridesBefore = GameData::helicopterRides;
+    s.controller->leanFactor = 0.7f;
+    for (SkaterTrick t : {SkaterTrick::Kickflip, SkaterTrick::GrindRailLeft, SkaterTrick::Heligrab}) {
+        tricks->OnTrickAnimationStart(t);
+        EXPECT_EQ(s.controller->leanFactor, 0.0f);
+        tricks->OnTrickAnimationEnd(t);
+    }
+    EXPECT_EQ(GameData::tricksCompleted - tricksBefore, 3);
+    EXPECT_EQ(GameData::grindsCompleted - grindsBefore, 1);
+    EXPECT_EQ(GameData::helicopterRides - ridesBefore, 1);
+    // A recorded skater counts nothing.
+    s.board->bGhost = true;
+    tricks->OnTrickAnimationStart(SkaterTrick::Kickflip);
+    tricks->OnTrickAnimationEnd(SkaterTrick::Kickflip);
+    EXPECT_EQ(GameData::tricksCompleted - tricksBefore, 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SkateWorld, ARecordedSkaterStepsButNeverMovesItselfAndTakesItsJumpFromTheRecording) {
+    FlatStreet();
+    TestSkater s(tuning);
+    s.board->bGhost = true;
+    s.Start();
+    const glm::vec3 start = s.root->transform().position();
+    s.input->turn = 1.0f;  // not read for a recorded skater
+    s.controller->rawTurnInput = -1.0f;
+    Run(0.5);
+    EXPECT_EQ(s.root->transform().position(), start);
+    EXPECT_NEAR(s.controller->forwardSpeed(), 17.5f, 1e-3f);
+    EXPECT_LT(s.controller->leanFactor, 0.0f);
+    s.input->jump = true;
+    EXPECT_FALSE(s.controller->bJumpingInput());
+    s.controller->SetJumpingInput(true);
+    EXPECT_TRUE(s.controller->bJumpingInput());
+}
+
+TEST_F(SkateWorld, HoldingAnAirTrickBlocksTheLandingAndTouchingDownWithItCrashes) {
+    FlatStreet();
+    TestSkater s(tuning);
+    s.controller->SetAirTricks({SkaterTrick::Kickflip});
+    s.Start();
+    engine.Step(kFrame);
+    SkateController& c = *s.controller;
+    TrickController* tricks = s.root->GetComponent<TrickController>();
+    c.Unground();
+    tricks->SetTrickInput(c.airTrick());
+    ASSERT_TRUE(c.isHoldingAirTrick());
+    c.velocity = {0, -2, 10};
+    c.transform().SetPosition({0, -0.05f, c.transform().position().z});
+    c.CheckGround(SkateController::SKATER_PHYSICS_TIMESTEP);
+    EXPECT_FALSE(c.isGrounded());
+    SkateController::CrashType type{};
+    const int id = SkateController::onCrash.Add(
+        [&](SkateController*, glm::vec3, SkateController::CrashType t, engine::GameObject*) { type = t; });
+    c.Ground({0, 1, 0}, SkateController::SKATER_PHYSICS_TIMESTEP);
+    SkateController::onCrash.Remove(id);
+    EXPECT_TRUE(c.isCrashed());
+    EXPECT_EQ(type, SkateController::CrashType::LandOnTrick);
+    EXPECT_FALSE(tricks->isHoldingTrick());
+}
+
+}  // namespace

@@ -5,14 +5,14 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/core/Behaviour.h"
-
 class MovementOverrideConfigData;
 
 /// The street section under the rider, as the skate controller sees it: the street's forward at
-/// a point and the section's own speed settings. The street's sections implement it.
-class SkaterSection : public engine::Behaviour {
+/// a point and the section's own speed settings. The street's section component implements it
+/// beside its own base (`engine::Ref<SkaterSection>` follows the component's life).
+class SkaterSection {
 public:
+    virtual ~SkaterSection() = default;
     /// The street's forward (unit vector) at world point `position`.
     [[nodiscard]] virtual glm::vec3 GetForward(glm::vec3 position) const = 0;
     /// The section's speed override, or null to ride on the board's own settings.

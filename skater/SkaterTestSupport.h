@@ -23,7 +23,7 @@
 namespace skatertest {
 
 /// A straight street along +z that ends at `end`.
-class StraightSection : public engine::Cloneable<StraightSection, SkaterSection> {
+class StraightSection final : public engine::Cloneable<StraightSection>, public SkaterSection {
 public:
     glm::vec3 start{0.0f}, end{0.0f, 0.0f, 100.0f};
     engine::Ref<SkaterSection> next;

@@ -32,7 +32,7 @@
 namespace skatertest {
 
 /// A straight street section: forward +z everywhere, with an optional speed override.
-class TestSection final : public engine::Cloneable<TestSection, SkaterSection> {
+class TestSection final : public engine::Cloneable<TestSection>, public SkaterSection {
 public:
     glm::vec3 forward{0.0f, 0.0f, 1.0f};
     std::shared_ptr<MovementOverrideConfigData> override_;

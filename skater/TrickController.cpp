@@ -7,6 +7,8 @@
 #include "skater/SkateController.h"
 
 
+TrickController::TrickController(const TrickController& other) : Serializable(other), tricks_(other.tricks_) {}
+
 void TrickController::VisitFields(engine::FieldVisitor& v) {
     (void)v;
 }

@@ -25,6 +25,9 @@ public:
         float holdTime = 0.0f;
     };
 
+    TrickController() = default;
+    /// Copies the trick assets; listeners, requests and the playing trick stay with the original.
+    TrickController(const TrickController& other);
     void VisitFields(engine::FieldVisitor& v);
 
     /// The asset of `trick`; null for `None` or an unknown id.
