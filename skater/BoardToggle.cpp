@@ -1,6 +1,7 @@
 #include "skater/BoardToggle.h"
 
 #include "engine/resources/Fields.h"
+#include "presentation/IntroSequence.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "skater/Board.h"
@@ -32,12 +33,15 @@ void BoardToggle::OnEnable() {
     const bool shop = scene->buildIndex() == HOME_SCENE;
     Show(shop ? hideInShop : hideInGame, false);
     Show(shop ? showInShop : showInGame, true);
-    // The intro's start and end (hideBeforeIntro, showAfterIntro) are heard here once the intro
-    // cinematic exists.
+    introStartHandler_ = IntroSequence::onIntroStarted.Add([this] { Show(hideBeforeIntro, false); });
+    introEndHandler_ = IntroSequence::onIntroEnded.Add([this] { Show(showAfterIntro, true); });
+    if (IntroSequence::isPlaying) Show(hideBeforeIntro, false);
 }
 
 void BoardToggle::OnDisable() {
     SkateController::onCrashSet.Remove(crashSetHandler_);
+    IntroSequence::onIntroStarted.Remove(introStartHandler_);
+    IntroSequence::onIntroEnded.Remove(introEndHandler_);
 }
 
 void BoardToggle::Reset() {

@@ -11,7 +11,8 @@ class SkateController;
 
 /// Sits on a board skin two levels below its `Board`. In the home scene (build index 2, the
 /// shop) it shows the shop's lists, elsewhere the game's; when the skater that rides this board
-/// crashes, it swaps the crash lists; `Reset` (the board mounted again) swaps them back.
+/// crashes, it swaps the crash lists; `Reset` (the board mounted again) swaps them back. The
+/// intro's start hides `hideBeforeIntro`, its end shows `showAfterIntro`.
 class BoardToggle : public engine::Serializable<BoardToggle> {
 public:
     using ObjectList = std::vector<engine::Ref<engine::GameObject>>;
@@ -33,4 +34,6 @@ protected:
 private:
     void OnCrashSet(SkateController* controller, bool crashed);
     int crashSetHandler_ = 0;
+    int introStartHandler_ = 0;
+    int introEndHandler_ = 0;
 };
