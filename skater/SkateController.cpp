@@ -244,7 +244,7 @@ void SkateController::PhysicsUpdate(float step) {
 
 void SkateController::UpdateSectionSpeeds(float step) {
     const SkaterSection* section = skater_ ? skater_->currentSection.get() : nullptr;
-    const MovementOverrideConfigData* over = section ? section->configOverride() : nullptr;
+    const MovementOverrideConfigData* over = section ? section->movementOverride() : nullptr;
     const auto& board = cfg().boardSettings;
     const float targetGround = over ? over->groundSpeed : board.groundSpeed;
     const float targetTop = over ? over->maxOverSpeed : board.maxOverSpeed;

@@ -142,7 +142,7 @@ void Skater::CheckOutOfBounds() {
     SkateController* m = movement.get();
     const SkaterSection* section = currentSection.get();
     if (!m || !section || m->isCrashed()) return;
-    const std::optional<glm::vec3> end = section->endPoint();
+    const std::optional<glm::vec3> end = section->endPointPosition();
     if (end && transform().position().y < end->y - OUT_OF_BOUND_DISTANCE)
         m->Crash(SkateController::CrashType::OutOfBounds, nullptr);
 }

@@ -16,7 +16,7 @@ public:
     /// The street's forward (unit vector) at world point `position`.
     [[nodiscard]] virtual glm::vec3 GetForward(glm::vec3 position) const = 0;
     /// The section's speed override, or null to ride on the board's own settings.
-    [[nodiscard]] virtual const MovementOverrideConfigData* configOverride() const = 0;
+    [[nodiscard]] virtual const MovementOverrideConfigData* movementOverride() const = 0;
 
     // --- What the skater root follows (section tracking and out of bounds) -------------------
     /// 0 at the section's start, 1 at its end, above 1 past it, for the world point `position`.
@@ -27,7 +27,7 @@ public:
     }
     /// The section that follows this one in the street, or null.
     [[nodiscard]] virtual SkaterSection* nextSection() const { return nullptr; }
-    /// The world point where the section ends; none (the default) when the section does not
+    /// The world position of the section's end point; none (the default) when the section does not
     /// say, and then nothing below it is out of bounds.
-    [[nodiscard]] virtual std::optional<glm::vec3> endPoint() const { return std::nullopt; }
+    [[nodiscard]] virtual std::optional<glm::vec3> endPointPosition() const { return std::nullopt; }
 };

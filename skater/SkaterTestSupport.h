@@ -28,10 +28,10 @@ public:
     glm::vec3 start{0.0f}, end{0.0f, 0.0f, 100.0f};
     engine::Ref<SkaterSection> next;
     [[nodiscard]] glm::vec3 GetForward(glm::vec3) const override { return {0.0f, 0.0f, 1.0f}; }
-    [[nodiscard]] const MovementOverrideConfigData* configOverride() const override { return nullptr; }
+    [[nodiscard]] const MovementOverrideConfigData* movementOverride() const override { return nullptr; }
     [[nodiscard]] float SectionProgress(glm::vec3 p) const override { return (p.z - start.z) / (end.z - start.z); }
     [[nodiscard]] SkaterSection* nextSection() const override { return next.get(); }
-    [[nodiscard]] std::optional<glm::vec3> endPoint() const override { return end; }
+    [[nodiscard]] std::optional<glm::vec3> endPointPosition() const override { return end; }
 };
 
 /// One crash broadcast as a listener saw it, with what it saw of the skater at that moment.

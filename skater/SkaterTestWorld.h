@@ -37,7 +37,7 @@ public:
     glm::vec3 forward{0.0f, 0.0f, 1.0f};
     std::shared_ptr<MovementOverrideConfigData> override_;
     [[nodiscard]] glm::vec3 GetForward(glm::vec3) const override { return forward; }
-    [[nodiscard]] const MovementOverrideConfigData* configOverride() const override { return override_.get(); }
+    [[nodiscard]] const MovementOverrideConfigData* movementOverride() const override { return override_.get(); }
 };
 
 inline int Layer(const char* name) { return engine::LayerMask::NameToLayer(name); }
