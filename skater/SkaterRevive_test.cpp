@@ -99,3 +99,27 @@ TEST_F(SkaterRevive, MarkersAreTakenOncePassedAndOnlyOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SkaterRevive, ACarrierLiftsTheSkaterToItsOffsetAndPutsItDownAgain) {
+    Skater* s = Spawn({0, 0, 5});
+    s->EnableMovement(true);
+    engine::Transform* carrier = Marker("Helicopter", {0, 6, 5}, false);
+    carrier->SetRotation(engine::Quat::AngleAxis(30.0f, {0, 1, 0}));
+    const glm::vec3 offset{0, -2, 0};
+    s->Attach(carrier, 1.0f, offset, false);
+    EXPECT_EQ(s->transform().parent(), carrier);
+    EXPECT_FALSE(s->movement->enableMovement());
+    EXPECT_EQ(glm::length(s->movement->velocity), 0.0f);
+    StepFrames(80);
+    const glm::vec3 lowered = offset - glm::vec3(0, s->board->deckHeight(), 0);
+    EXPECT_NEAR(glm::distance(s->transform().localPosition(), lowered), 0.0f, 1e-4f);
+    EXPECT_NEAR(std::abs(s->transform().localRotation().w), 1.0f, 1e-5f);
+
+    s->Detatch();
+    EXPECT_EQ(s->transform().parent(), nullptr);
+    EXPECT_TRUE(s->movement->enableMovement());
+}
+
+}  // namespace
