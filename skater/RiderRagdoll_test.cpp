@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/math/Quat.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/routines/RoutineScheduler.h"
 #include "skater/SkaterTestSupport.h"
@@ -118,6 +119,27 @@ TEST_F(RiderRagdoll, TheFlashHidesAndRestoresExactlyTheShownRenderers) {
     EXPECT_TRUE(shown->enabled());
     EXPECT_FALSE(hidden->enabled()) << "a renderer it did not hide stays hidden";
     EXPECT_FALSE(r->invulnerabilityFlash);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RiderRagdoll, ASkidTwistFlipsAboutTheSidewaysAxisTheWayTheRiderFaced) {
+    float flips[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        Skater* s = Spawn({i * 4.0f, 0, 0});
+        s->transform().SetRotation(engine::Quat::AngleAxis(i == 0 ? 20.0f : -20.0f, {0, 1, 0}));  // +x, then -x
+        StepFrames(1);
+        Rider* r = s->rider.get();
+        s->movement->Crash(CrashType::Skid, nullptr);
+        StepFrames(2);
+        const engine::Rigidbody* pelvis = r->pelvis->gameObject().GetComponent<engine::Rigidbody>();
+        const glm::vec3 w = pelvis->angularVelocity();
+        flips[i] = glm::dot(w, r->pelvis->right());
+        EXPECT_GT(std::abs(flips[i]), 0.5f) << "flipping about the sideways axis";
+    }
+    EXPECT_LT(flips[0] * flips[1], 0.0f) << "facing +x and -x flip opposite ways";
 }
 
 }  // namespace
