@@ -7,6 +7,8 @@
 #include "skater/CrashZone.h"
 #include "skater/FallZone.h"
 #include "skater/MovementOverrideConfigData.h"
+#include "skater/Powerup.h"
+#include "skater/PowerupDataSet.h"
 #include "skater/PowerupManager.h"
 #include "skater/RespawnPoint.h"
 #include "skater/Rider.h"
@@ -22,7 +24,9 @@ void RegisterSkaterTypes() {
     engine::TypeRegistry::RegisterAsset<MovementOverrideConfigData>("MovementOverrideConfigData");
     engine::TypeRegistry::RegisterAsset<TrickData>("TrickData");
     engine::TypeRegistry::RegisterComponent<Board>("Board");
+    engine::TypeRegistry::RegisterComponent<Powerup>("Powerup");
     engine::TypeRegistry::RegisterComponent<PowerupManager>("PowerupManager");
+    engine::TypeRegistry::RegisterAsset<PowerupDataSet>("PowerupDataSet");
     engine::TypeRegistry::RegisterComponent<Rider>("Rider");
     engine::TypeRegistry::RegisterComponent<SkateController>("SkateController");
     engine::TypeRegistry::RegisterComponent<Skater>("Skater");
