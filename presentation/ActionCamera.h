@@ -104,6 +104,10 @@ public:
     void FollowTarget(bool immediate, bool crashed = false);
     /// One late-pass step with the rider's crash state.
     void UpdatePosition(bool crashed);
+    /// Turns the node toward the tracked point (smoothed; slower once the rider crashed).
+    void SmoothLookAt(bool crashed);
+    /// Zooms so `fovHeight` stays in view at the target's depth, settling after a cut.
+    void FOVUpdate();
 
 protected:
     void Awake() override;
@@ -112,7 +116,5 @@ protected:
 
 private:
     void StartShot();
-    void SmoothLookAt(bool crashed);
-    void FOVUpdate();
     [[nodiscard]] bool Blocked(glm::vec3 from, glm::vec3 to);
 };
