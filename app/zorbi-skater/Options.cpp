@@ -4,10 +4,11 @@
 #include <cstdlib>
 
 const char* const kUsage =
-    "usage: zorbi-skater [--headless] [--frames N] [--data-dir DIR]\n"
-    "  --headless      no window, no sound: null back ends, 1/60 s per frame, as fast as possible\n"
-    "  --frames N      stop after N frames\n"
-    "  --data-dir DIR  keep the save folders in DIR\n";
+    "usage: zorbi-skater [--headless] [--frames N] [--data-dir DIR] [--input-script FILE]\n"
+    "  --headless           no window, no sound: null back ends, 1/60 s per frame, as fast as possible\n"
+    "  --frames N           stop after N frames\n"
+    "  --data-dir DIR       keep the save folders in DIR\n"
+    "  --input-script FILE  take input from FILE's timed inputs instead of the devices\n";
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     ParsedOptions out;
@@ -19,6 +20,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 return nullptr;
             }
             return &args[++i];
+        };
+        // A value that must not be empty, stored in `into`; false (with the error) otherwise.
+        auto path = [&](std::string& into, const char* what) {
+            const std::string* v = value();
+            if (v && v->empty()) out.error = a + " needs " + what;
+            if (!v || v->empty()) return false;
+            into = *v;
+            return true;
         };
         if (a == "--headless") {
             out.options.headless = true;
@@ -36,13 +45,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             }
             out.options.frames = n;
         } else if (a == "--data-dir") {
-            const std::string* v = value();
-            if (!v) return out;
-            if (v->empty()) {
-                out.error = "--data-dir needs a folder";
-                return out;
-            }
-            out.options.dataDir = *v;
+            if (!path(out.options.dataDir, "a folder")) return out;
+        } else if (a == "--input-script") {
+            if (!path(out.options.inputScript, "a file")) return out;
         } else {
             out.error = "unknown argument \"" + a + "\"";
             return out;

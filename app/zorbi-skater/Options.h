@@ -11,6 +11,9 @@ struct Options {
     std::optional<long> frames;
     /// Where the save folders go instead of the user's data folder; empty for the default.
     std::string dataDir;
+    /// A script of timed inputs that replaces the devices (engine/input/README.md); empty: the
+    /// window's keyboard, mouse, touches and pads, or no input at all headless.
+    std::string inputScript;
     bool help = false;
 };
 

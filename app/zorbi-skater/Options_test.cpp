@@ -10,6 +10,7 @@ struct OptionCase {
     std::optional<long> frames;
     std::string dataDir;
     bool failed;
+    std::string inputScript = {};
 };
 
 class CommandLine : public ::testing::TestWithParam<OptionCase> {};
@@ -22,6 +23,7 @@ TEST_P(CommandLine, ReadsOrRefuses) {
     EXPECT_EQ(p.options.headless, c.headless);
     EXPECT_EQ(p.options.frames, c.frames);
     EXPECT_EQ(p.options.dataDir, c.dataDir);
+    EXPECT_EQ(p.options.inputScript, c.inputScript);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -33,6 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{{"--frames", "12x"}, false, std::nullopt, "", true},
                       OptionCase{{"--frames", "-1"}, false, std::nullopt, "", true},
                       OptionCase{{"--data-dir", ""}, false, std::nullopt, "", true},
-                      OptionCase{{"--fast"}, false, std::nullopt, "", true}));
+                      OptionCase{{"--fast"}, false, std::nullopt, "", true},
+                      OptionCase{{"--headless", "--input-script", "run.input"}, true, std::nullopt, "", false, "run.input"},
+                      OptionCase{{"--input-script"}, false, std::nullopt, "", true},
+                      OptionCase{{"--input-script", ""}, false, std::nullopt, "", true}));
 
 } // namespace

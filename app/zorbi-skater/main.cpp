@@ -13,12 +13,17 @@
 #include "BuildList.h"
 #include "Options.h"
 #include "core/Persist.h"
+#include "core/PlatformConnection.h"
 #include "engine/application/Application.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputAxes.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -58,11 +63,23 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine;
-    // Silent audio and no devices headless; a window's input comes with the window.
+    // The window where there is a display; the null device (and why) when none can be opened.
+    std::string noWindow;
+    const auto renderer = engine::RenderDevice::Create(headless, &noWindow);
+    if (!noWindow.empty()) std::fprintf(stderr, "zorbi-skater: no window, running headless: %s\n", noWindow.c_str());
+    // The phone the game talks to: its activity, intents, store and SDKs.
+    platform::Platform phone;
+    ConnectGlobalToPlatform();
+    // Silent audio and no devices headless; a window's input comes with the window. A script of
+    // timed inputs replaces the devices (headless runs and their tests).
     engine::AudioSystem audio(headless ? "null" : "openal");
     std::unique_ptr<engine::InputSystem> input;
     try {
         input = std::make_unique<engine::InputSystem>(engine::InputAxes(engine::InputAxes::LoadProjectSettings()));
+        if (!options.inputScript.empty())
+            input->AddSource(std::make_unique<engine::InputScript>(engine::InputScript::Load(options.inputScript)));
+        else if (renderer->backendName() == "gl")
+            input->AddSource(std::make_unique<engine::SdlInputSource>());
         RegisterBuildList(engine.scenes());
         engine.scenes().LoadScene(0);
     } catch (const std::exception& e) {
