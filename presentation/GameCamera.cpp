@@ -15,6 +15,7 @@
 using engine::Mathf::Lerp;
 
 void GameCamera::VisitFields(engine::FieldVisitor& v) {
+    engine::Field(v, "gameCamera", gameCamera);
     engine::Field(v, "xFormOveride", xFormOveride);
     engine::Field(v, "introShotAXForm", introShotAXForm);
     engine::Field(v, "introShotBXForm", introShotBXForm);
@@ -57,7 +58,7 @@ void GameCamera::Awake() {
     offsetXForm = transform().Find("Float/Offset");
     gameCameraXform = transform().Find("Float/Offset/Camera");
     streakPivot = transform().Find("Float/Offset/Camera/Pivot");
-    if (gameCameraXform) gameCamera = gameCameraXform->gameObject().GetComponent<engine::Camera>();
+    if (!gameCamera && gameCameraXform) gameCamera = gameCameraXform->gameObject().GetComponent<engine::Camera>();
     // A landing dip that ends off zero would leave the camera low; the default dips and returns.
     if (groundImpactCurve.length() == 0)
         groundImpactCurve = engine::AnimationCurve({{0, 0, 0, 0}, {0.25f, 1, 0, 0}, {1, 0, 0, 0}});
@@ -69,15 +70,15 @@ void GameCamera::OnEnable() { lastPosition = transform().position(); }
 void GameCamera::OnDisable() { cameraTargetOffset = glm::vec3(0.0f); }
 
 void GameCamera::OnDestroy() {
-    PlayerSkaterLink::UnsubscribeGrounded(groundedHandler_);
+    PlayerSkaterLink::UnsubscribeGrounded(grounded_);
     if (Instance == this) Instance = nullptr;
 }
 
 void GameCamera::Init() {
     cameraTarget = Skater::Instance != nullptr ? Skater::Instance->cameraTarget.get() : nullptr;
     if (cameraTarget) transform().SetPositionAndRotation(cameraTarget->position(), cameraTarget->rotation());
-    PlayerSkaterLink::UnsubscribeGrounded(groundedHandler_);
-    groundedHandler_ = PlayerSkaterLink::SubscribeGrounded(
+    PlayerSkaterLink::UnsubscribeGrounded(grounded_);
+    grounded_ = PlayerSkaterLink::SubscribeGrounded(
         [this](bool grounded, glm::vec3 force) { Movement_onGrounded(grounded, force); });
 }
 

@@ -97,6 +97,8 @@ public:
 
     // --- Nodes (found at creation) ----------------------------------------------------------------
     engine::Ref<engine::Transform> offsetXForm, gameCameraXform, streakPivot;
+    /// The rig's camera (on the camera node unless set); the level applies its layer cull
+    /// distances to it.
     engine::Ref<engine::Camera> gameCamera;
 
     // --- Operations -------------------------------------------------------------------------------
@@ -134,6 +136,6 @@ private:
     engine::Routine ClearOffset(float duration, engine::AnimationCurve curve);
     void TakeShotPose(const engine::Ref<engine::Transform>& shot);
 
-    int groundedHandler_ = 0;
+    GroundedSubscription grounded_;
     bool introStarted_ = false;
 };

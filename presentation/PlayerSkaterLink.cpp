@@ -1,6 +1,7 @@
 #include "presentation/PlayerSkaterLink.h"
 
 #include "core/GameManager.h"
+#include "skater/SkateController.h"
 #include "skater/Skater.h"
 
 namespace {
@@ -12,24 +13,37 @@ SkateController* PlayerController() {
 
 }  // namespace
 
-// The skater's controller does not yet carry speed, velocity, lean, grinding or ground events;
-// until it does the cameras see a grounded skater standing still.
 bool PlayerSkaterLink::Read(FollowSubject& out) {
     SkateController* controller = PlayerController();
     if (controller == nullptr) return false;
-    out = FollowSubject{};
-    out.grounded = controller->grounded;
+    out.speedFactor = controller->GetSpeedFactor();
+    out.grounded = controller->isGrounded();
+    out.grinding = controller->isGrinding();
+    out.crashed = controller->isCrashed();
+    out.velocity = controller->velocity;
+    out.leanFactor = controller->leanFactor;
     return true;
 }
 
-void PlayerSkaterLink::SetCoverFace(bool) {}
+void PlayerSkaterLink::SetCoverFace(bool cover) {
+    if (SkateController* controller = PlayerController()) controller->coverFace = cover;
+}
 
+// The rider does not name its middle spine bone yet; the pelvis sits just below it.
 engine::Transform* PlayerSkaterLink::ActionTarget() {
     Skater* skater = Skater::Instance;
     if (skater == nullptr || !skater->rider) return nullptr;
     return skater->rider->pelvis.get();
 }
 
-int PlayerSkaterLink::SubscribeGrounded(std::function<void(bool, glm::vec3)>) { return 0; }
+GroundedSubscription PlayerSkaterLink::SubscribeGrounded(std::function<void(bool, glm::vec3)> handler) {
+    SkateController* controller = PlayerController();
+    if (controller == nullptr) return {};
+    return {controller, controller->onGrounded.Add(std::move(handler))};
+}
 
-void PlayerSkaterLink::UnsubscribeGrounded(int) {}
+void PlayerSkaterLink::UnsubscribeGrounded(GroundedSubscription& subscription) {
+    if (auto* controller = dynamic_cast<SkateController*>(subscription.controller.get()))
+        controller->onGrounded.Remove(subscription.id);
+    subscription = {};
+}

@@ -4,9 +4,18 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
 namespace engine {
 class Transform;
 }
+
+/// A handler on one controller's landing event.
+struct GroundedSubscription {
+    engine::Ref<engine::Component> controller;
+    int id = 0;
+};
 
 /// What the cameras read of the player's skater in one step.
 struct FollowSubject {
@@ -30,8 +39,9 @@ public:
     static void SetCoverFace(bool cover);
     /// The node the action camera films: the rider's middle spine bone, else its pelvis.
     [[nodiscard]] static engine::Transform* ActionTarget();
-    /// Calls `handler(grounded, force)` whenever the player's controller changes ground state;
-    /// returns an id for `UnsubscribeGrounded` (0: nothing to subscribe to).
-    [[nodiscard]] static int SubscribeGrounded(std::function<void(bool, glm::vec3)> handler);
-    static void UnsubscribeGrounded(int id);
+    /// Calls `handler(grounded, force)` whenever the player's controller changes ground state
+    /// (an empty subscription without a controller).
+    [[nodiscard]] static GroundedSubscription SubscribeGrounded(std::function<void(bool, glm::vec3)> handler);
+    /// Removes the handler from the controller it was added to, if that still exists.
+    static void UnsubscribeGrounded(GroundedSubscription& subscription);
 };

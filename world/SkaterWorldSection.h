@@ -1,6 +1,7 @@
 #pragma once
 
-#include "world/MovementOverrideConfigData.h"
+#include "skater/MovementOverrideConfigData.h"
+#include "skater/SkaterSection.h"
 #include "world/WorldSection.h"
 
 #include <glm/vec3.hpp>
@@ -9,7 +10,7 @@
 
 /// The section type the rider moves on: a travel direction from marker to marker and an optional
 /// movement override for the skate physics.
-class SkaterWorldSection : public engine::Serializable<SkaterWorldSection, WorldSection> {
+class SkaterWorldSection : public engine::Serializable<SkaterWorldSection, WorldSection>, public SkaterSection {
 public:
     /// Unit vector from the start marker's world position to the end marker's, taken at every
     /// set-up (a reversed section points back along the street, towards -z).
@@ -28,5 +29,7 @@ public:
     /// The point between the two markers at `SectionProgress`, clamped to the segment.
     [[nodiscard]] glm::vec3 GetPathPosition(glm::vec3 position) const;
     /// The street's forward at `position`: `sectionDirection`.
-    [[nodiscard]] glm::vec3 GetForward(glm::vec3 position) const;
+    [[nodiscard]] glm::vec3 GetForward(glm::vec3 position) const override;
+    /// `configOverride`, for the skate step.
+    [[nodiscard]] const MovementOverrideConfigData* movementOverride() const override { return configOverride.get(); }
 };

@@ -1,6 +1,5 @@
 // The content types of the world folder, by the names content files use.
 
-#include "world/MovementOverrideConfigData.h"
 #include "world/RandomProp.h"
 #include "world/RandomPropField.h"
 #include "world/RuleProp.h"
@@ -22,5 +21,4 @@ void RegisterWorldTypes() {
     TypeRegistry::RegisterComponent<RandomPropField>("RandomPropField");
     TypeRegistry::RegisterComponent<RuleProp>("RuleProp");
     TypeRegistry::RegisterAsset<ThemeInfo>("ThemeInfo");
-    TypeRegistry::RegisterAsset<MovementOverrideConfigData>("MovementOverrideConfigData");
 }
