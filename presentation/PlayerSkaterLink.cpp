@@ -7,7 +7,8 @@
 namespace {
 
 SkateController* PlayerController() {
-    Skater* skater = GameManager::instance != nullptr ? GameManager::instance->skater.get() : Skater::Instance;
+    Skater* skater = GameManager::instance != nullptr ? GameManager::instance->skater.get() : nullptr;
+    if (skater == nullptr) skater = Skater::Instance;
     return skater != nullptr ? skater->movement.get() : nullptr;
 }
 
