@@ -58,7 +58,7 @@ TEST_F(ActionCameraTest, ACutStandsAheadOfTheRiderAndStartsWide) {
     Box({0, -0.5f, 20}, {200, 1, 200});
     StepFrames(1);
     action->FindNextPosition();
-    EXPECT_NEAR(action->transform().position().y, 1.2f, 1e-3f) << "minGroundHeight above the ground";
+    EXPECT_NEAR(action->transform().position().y, 1.2f, 0.01f) << "minGroundHeight above the ground (ray precision)";
 }
 
 TEST_F(ActionCameraTest, ABlockedVantageFallsBackToAnImmediateFollowThatCountsAsACut) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioTestSupport.h"
+#include "engine/canvas/RawImage.h"
 #include "engine/core/TestSupport.h"
 #include "engine/render/Screen.h"
 #include "presentation/AspectRatioFOV.h"
@@ -68,7 +69,12 @@ TEST_F(CameraComponentsTest, RenderTargetScalesTheScreenOrStandsDownAtFullResolu
     auto* cam = engine::GameObject::Create("Cam")->AddComponent<engine::Camera>();
     auto* target = go->AddComponent<RenderTargetCamera>();
     target->targetCameras = {cam};
+    engine::GameObject* picture = engine::GameObject::Create("Picture");
+    picture->SetActive(false);
+    target->canvasImage = picture->AddComponent<engine::RawImage>();
     target->UpdateTargetScale(0.75f);
+    EXPECT_TRUE(picture->activeSelf());
+    EXPECT_EQ(target->canvasImage->texture, target->GetTarget());
     ASSERT_TRUE(target->GetTarget());
     EXPECT_EQ(target->GetTarget()->width(), 750) << "truncated";
     EXPECT_EQ(target->GetTarget()->height(), 450);

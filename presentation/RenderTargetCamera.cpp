@@ -27,4 +27,8 @@ void RenderTargetCamera::UpdateTargetScale(float scale) {
                                                       static_cast<int>(scale * static_cast<float>(height)), 24);
     for (const auto& cam : targetCameras)
         if (cam) cam->targetTexture = target_;
+    if (canvasImage) {
+        canvasImage->texture = target_;
+        canvasImage->gameObject().SetActive(true);
+    }
 }
