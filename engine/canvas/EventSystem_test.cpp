@@ -56,9 +56,9 @@ TEST_F(CanvasEvents, RaycastTargetOffAndCanvasGroupsLetPointersThrough) {
         return hits.empty() ? std::string("none") : hits.front().gameObject->name();
     };
     EXPECT_EQ(top(), "Front");
-    front->GetComponent<Image>()->raycastTarget = false;
+    front->GetComponent<UIImage>()->raycastTarget = false;
     EXPECT_EQ(top(), "Back");
-    front->GetComponent<Image>()->raycastTarget = true;
+    front->GetComponent<UIImage>()->raycastTarget = true;
     auto* group = root->AddComponent<CanvasGroup>();
     group->blocksRaycasts = false;
     EXPECT_EQ(top(), "none");
