@@ -51,7 +51,7 @@ struct Screen {
             Child("Price", card, {130, 30})->AddComponent<Text>()->SetText(std::to_string(250 * i));
         }
         system = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-        CanvasDrawer::Collect();  // bakes the glyphs once
+        (void)CanvasDrawer::Collect();  // bakes the glyphs once
     }
 };
 
