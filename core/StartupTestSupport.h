@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 // A fresh process for the start-up and run tests: an engine with null audio and scripted
 // input, the real content, the data folder in a temporary directory, and the game's process
 // statics back at their start values. Header-only; not part of the library.
@@ -77,7 +79,8 @@ protected:
     void SetUp() override {
         ResetProcessStatics();
         dataDir = std::filesystem::temp_directory_path() /
-                  ("zs-startup-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("zs-startup-" + std::to_string(::getpid()) + "-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dataDir);
         engine::Application::ConfigureFolders("zorbi-skater", dataDir);
         engine::Prefs::Reload();
