@@ -2,10 +2,16 @@
 
 #include "engine/resources/TypeRegistry.h"
 #include "skater/Board.h"
+#include "skater/GroundOffset.h"
 #include "skater/MovementOverrideConfigData.h"
+#include "skater/Pickup.h"
+#include "skater/PickupGlobalRotator.h"
+#include "skater/PickupManager.h"
 #include "skater/Powerup.h"
+#include "skater/PowerupCoinMagnet.h"
 #include "skater/PowerupDataSet.h"
 #include "skater/PowerupManager.h"
+#include "skater/PowerupShield.h"
 #include "skater/Rider.h"
 #include "skater/SkateController.h"
 #include "skater/SkateMovementData.h"
@@ -18,7 +24,13 @@ void RegisterSkaterTypes() {
     engine::TypeRegistry::RegisterAsset<MovementOverrideConfigData>("MovementOverrideConfigData");
     engine::TypeRegistry::RegisterAsset<TrickData>("TrickData");
     engine::TypeRegistry::RegisterComponent<Board>("Board");
+    engine::TypeRegistry::RegisterComponent<GroundOffset>("GroundOffset");
+    engine::TypeRegistry::RegisterComponent<Pickup>("Pickup");
+    engine::TypeRegistry::RegisterComponent<PickupGlobalRotator>("PickupGlobalRotator");
+    engine::TypeRegistry::RegisterComponent<PickupManager>("PickupManager");
     engine::TypeRegistry::RegisterComponent<Powerup>("Powerup");
+    engine::TypeRegistry::RegisterComponent<PowerupCoinMagnet>("PowerupCoinMagnet");
+    engine::TypeRegistry::RegisterComponent<PowerupShield>("PowerupShield");
     engine::TypeRegistry::RegisterComponent<PowerupManager>("PowerupManager");
     engine::TypeRegistry::RegisterAsset<PowerupDataSet>("PowerupDataSet");
     engine::TypeRegistry::RegisterComponent<Rider>("Rider");
