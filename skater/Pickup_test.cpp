@@ -9,7 +9,9 @@
 #include "engine/core/Instantiate.h"
 #include "skater/PowerupManager.h"
 #include "skater/GroundOffset.h"
+#include "engine/physics/Rigidbody.h"
 #include "skater/PickupGlobalRotator.h"
+#include "skater/PropMagnet.h"
 #include "skater/PickupTestSupport.h"
 
 namespace {
@@ -180,6 +182,29 @@ TEST_F(PickupWorld, PickupsSpinAndCoinsFloatAboveTheGround) {
     EXPECT_NEAR(sunk->transform().position().y, 0.0f, 1e-3f) << "the ray starts half a metre up";
     EXPECT_FLOAT_EQ(nothingBelow->transform().position().y, 4.0f);
     EXPECT_FALSE(floating->GetComponent<GroundOffset>()->enabled());
+}
+
+TEST_F(PickupWorld, APropMagnetPullsHarderForwardThanBackAndNotBeyondItsReach) {
+    auto prop = [](glm::vec3 at, glm::vec3 targetAt) {
+        engine::GameObject* target = engine::GameObject::Create("Target");
+        target->transform().SetPosition(targetAt);
+        engine::GameObject* go = engine::GameObject::Create("Prop");
+        go->SetActive(false);
+        go->transform().SetPosition(at);
+        go->AddComponent<engine::SphereCollider>();
+        go->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+        go->AddComponent<PropMagnet>()->target = &target->transform();
+        go->SetActive(true);
+        return go->GetComponent<engine::Rigidbody>();
+    };
+    engine::Rigidbody* forward = prop({0, 10, 0}, {0, 10, 4});
+    engine::Rigidbody* back = prop({20, 10, 0}, {20, 10, -4});
+    engine::Rigidbody* far = prop({40, 10, 0}, {40, 10, 16});
+    StepFrames(3);
+    EXPECT_GT(forward->velocity().z, 0.0f);
+    EXPECT_LT(back->velocity().z, 0.0f);
+    EXPECT_NEAR(forward->velocity().z / -back->velocity().z, 2.5f, 0.2f) << "strength 5 ahead, 2 behind";
+    EXPECT_FLOAT_EQ(far->velocity().z, 0.0f) << "16 m is beyond the 15 m reach";
 }
 
 TEST_F(PickupWorld, TheShippedPickupAndPowerupTemplatesLoad) {

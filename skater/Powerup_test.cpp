@@ -7,6 +7,8 @@
 
 #include "core/GameManager.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/physics/Rigidbody.h"
+#include "skater/CoinAttractor.h"
 #include "skater/PickupTestSupport.h"
 #include "skater/PowerupCoinMagnet.h"
 #include "skater/PowerupManager.h"
@@ -28,6 +30,10 @@ protected:
         magnetSphere->SetRadius(1.0f);
         magnetSphere->SetIsTrigger(true);
         magnet->collectionCollider = magnetSphere;
+        auto* body = magnet->gameObject().AddComponent<engine::Rigidbody>();
+        body->SetIsKinematic(true);
+        body->SetUseGravity(false);
+        magnet->gameObject().SetLayer(engine::LayerMask::NameToLayer("PowerupCoinMagnet"));
         powerups = root->AddComponent<PowerupManager>();
         root->SetActive(true);
         StepFrames(1);  // the managers' Start: pickup handlers registered
@@ -192,6 +198,42 @@ TEST_F(PowerupWorld, OnlyTheFirstManagerServesAndUnknownIdsAreIgnored) {
 
     Powerup* orphan = Child<Powerup>(second, "nothing");
     EXPECT_THROW(orphan->StoreActivation(0), std::runtime_error) << "no data entry for its level";
+}
+
+TEST_F(PowerupWorld, TheCoinMagnetPullsCoinsToTheRiderAndADisabledCoinResets) {
+    engine::GameObject* riderObject = engine::GameObject::Create("Rider", &skater->transform());
+    engine::GameObject* pelvis = engine::GameObject::Create("Pelvis", &riderObject->transform());
+    pelvis->transform().SetLocalPosition({0, 0.9f, 0});
+    skater->rider = riderObject->AddComponent<Rider>();
+    skater->rider->pelvis = &pelvis->transform();
+
+    Pickup* coin = MakePickup("Coin", {0, 1, 8});
+    coin->transform().SetLocalScale({2, 2, 2});
+    auto* pull = coin->gameObject().AddComponent<CoinAttractor>();
+    pull->speedCurve.SetKeys({{0, 0, 1, 1}, {1, 1, 1, 1}});
+    pull->scaleCurve.SetKeys({{0, 0, 1, 1}, {1, 1, 1, 1}});
+    pull->targetLocalScale = {0.5f, 0.5f, 0.5f};
+    StepFrames(3);
+    EXPECT_FALSE(pull->attracting) << "the resting collector is too small to reach";
+
+    magnet->Activate(false, 0);
+    StepFrames(2);
+    ASSERT_TRUE(pull->attracting);
+    EXPECT_EQ(pull->target.get(), &pelvis->transform());
+    StepFrames(10);
+    EXPECT_NEAR(pull->attractProgress, 12.0f / 120.0f, 0.01f) << "2 s from start to arrival";
+    EXPECT_LT(coin->transform().position().z, 6.0f) << "on its way to the rider at z = -50";
+    EXPECT_LT(coin->transform().localScale().x, 2.0f);
+    int coins = 0;
+    manager->RegisterHandler("Coin", [&](Pickup&, engine::GameObject*) { ++coins; });
+
+    StepFrames(60);  // it reaches the skater's capsule and is collected, so switched off
+    EXPECT_EQ(coins, 1);
+    EXPECT_FALSE(coin->gameObject().activeSelf());
+    EXPECT_FALSE(pull->attracting);
+    EXPECT_FALSE(pull->target);
+    EXPECT_FLOAT_EQ(pull->attractProgress, 0.0f);
+    EXPECT_FLOAT_EQ(coin->transform().localScale().x, 2.0f);
 }
 
 } // namespace

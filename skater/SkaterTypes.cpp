@@ -2,6 +2,7 @@
 
 #include "engine/resources/TypeRegistry.h"
 #include "skater/Board.h"
+#include "skater/CoinAttractor.h"
 #include "skater/GroundOffset.h"
 #include "skater/MovementOverrideConfigData.h"
 #include "skater/Pickup.h"
@@ -12,6 +13,7 @@
 #include "skater/PowerupDataSet.h"
 #include "skater/PowerupManager.h"
 #include "skater/PowerupShield.h"
+#include "skater/PropMagnet.h"
 #include "skater/Rider.h"
 #include "skater/SkateController.h"
 #include "skater/SkateMovementData.h"
@@ -24,6 +26,7 @@ void RegisterSkaterTypes() {
     engine::TypeRegistry::RegisterAsset<MovementOverrideConfigData>("MovementOverrideConfigData");
     engine::TypeRegistry::RegisterAsset<TrickData>("TrickData");
     engine::TypeRegistry::RegisterComponent<Board>("Board");
+    engine::TypeRegistry::RegisterComponent<CoinAttractor>("CoinAttractor");
     engine::TypeRegistry::RegisterComponent<GroundOffset>("GroundOffset");
     engine::TypeRegistry::RegisterComponent<Pickup>("Pickup");
     engine::TypeRegistry::RegisterComponent<PickupGlobalRotator>("PickupGlobalRotator");
@@ -31,6 +34,7 @@ void RegisterSkaterTypes() {
     engine::TypeRegistry::RegisterComponent<Powerup>("Powerup");
     engine::TypeRegistry::RegisterComponent<PowerupCoinMagnet>("PowerupCoinMagnet");
     engine::TypeRegistry::RegisterComponent<PowerupShield>("PowerupShield");
+    engine::TypeRegistry::RegisterComponent<PropMagnet>("PropMagnet");
     engine::TypeRegistry::RegisterComponent<PowerupManager>("PowerupManager");
     engine::TypeRegistry::RegisterAsset<PowerupDataSet>("PowerupDataSet");
     engine::TypeRegistry::RegisterComponent<Rider>("Rider");
