@@ -7,8 +7,10 @@
 #include "skater/Skater.h"
 
 void PowerupManager::Awake() {
+    // A second manager (a ghost skater's) stands aside. Only the component goes off: the
+    // manager may share its object with the skater, and its power-ups stay off as authored.
     if (instance != nullptr && instance != this) {
-        gameObject().SetActive(false);
+        SetEnabled(false);
         return;
     }
     instance = this;

@@ -188,9 +188,11 @@ TEST_F(PowerupWorld, TheHeadStartRunsTheStoredPowerupForItsMaxDurationOnce) {
 
 TEST_F(PowerupWorld, OnlyTheFirstManagerServesAndUnknownIdsAreIgnored) {
     engine::GameObject* second = engine::GameObject::Create("Second");
-    second->AddComponent<PowerupManager>();
+    const PowerupManager* ghosts = second->AddComponent<PowerupManager>();
     EXPECT_EQ(PowerupManager::instance, powerups);
-    EXPECT_FALSE(second->activeSelf());
+    EXPECT_FALSE(ghosts->enabled());
+    EXPECT_TRUE(ghosts->powerups.empty());
+    EXPECT_TRUE(second->activeSelf()) << "a ghost skater sharing the object stays on";
 
     powerups->ActivatePowerup("jetpack", 3.0f);
     powerups->StorePowerup("jetpack", 3.0f);
