@@ -25,9 +25,8 @@ void CoinAttractor::OnTriggerEnter(engine::Collider& other) {
 engine::Routine CoinAttractor::Attract() {
     attracting = true;
     startLocalScale = transform().localScale();
-    // The rider's body: the pelvis until the ragdoll's spine bones are in.
     const Skater* skater = Skater::Instance;
-    if (skater && skater->rider) target = skater->rider->pelvis;
+    if (skater && skater->rider) target = skater->rider->middleSpine;
     if (!target) {
         attracting = false;
         co_return;

@@ -4,5 +4,7 @@
 
 void PowerupShield::Shield(bool on) {
     Skater* skater = PlayerSkater();
-    if (skater && skater->movement) skater->movement->EnableShield(on);
+    if (skater == nullptr) return;
+    skater->DetectHazards(!on);
+    if (skater->movement) skater->movement->EnableShield(on);
 }

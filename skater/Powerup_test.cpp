@@ -204,10 +204,10 @@ TEST_F(PowerupWorld, OnlyTheFirstManagerServesAndUnknownIdsAreIgnored) {
 
 TEST_F(PowerupWorld, TheCoinMagnetPullsCoinsToTheRiderAndADisabledCoinResets) {
     engine::GameObject* riderObject = engine::GameObject::Create("Rider", &skater->transform());
-    engine::GameObject* pelvis = engine::GameObject::Create("Pelvis", &riderObject->transform());
-    pelvis->transform().SetLocalPosition({0, 0.9f, 0});
+    engine::GameObject* spine = engine::GameObject::Create("MiddleSpine", &riderObject->transform());
+    spine->transform().SetLocalPosition({0, 1.1f, 0});
     skater->rider = riderObject->AddComponent<Rider>();
-    skater->rider->pelvis = &pelvis->transform();
+    skater->rider->middleSpine = &spine->transform();
 
     Pickup* coin = MakePickup("Coin", {0, 1, 8});
     coin->transform().SetLocalScale({2, 2, 2});
@@ -221,7 +221,7 @@ TEST_F(PowerupWorld, TheCoinMagnetPullsCoinsToTheRiderAndADisabledCoinResets) {
     magnet->Activate(false, 0);
     StepFrames(2);
     ASSERT_TRUE(pull->attracting);
-    EXPECT_EQ(pull->target.get(), &pelvis->transform());
+    EXPECT_EQ(pull->target.get(), &spine->transform());
     StepFrames(10);
     EXPECT_NEAR(pull->attractProgress, 12.0f / 120.0f, 0.01f) << "2 s from start to arrival";
     EXPECT_LT(coin->transform().position().z, 6.0f) << "on its way to the rider at z = -50";

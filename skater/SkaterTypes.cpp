@@ -2,7 +2,11 @@
 
 #include "engine/resources/TypeRegistry.h"
 #include "skater/Board.h"
+#include "skater/BoardRiderAttachment.h"
+#include "skater/BoardToggle.h"
 #include "skater/CoinAttractor.h"
+#include "skater/CrashZone.h"
+#include "skater/FallZone.h"
 #include "skater/GroundOffset.h"
 #include "skater/MovementOverrideConfigData.h"
 #include "skater/Pickup.h"
@@ -14,7 +18,9 @@
 #include "skater/PowerupManager.h"
 #include "skater/PowerupShield.h"
 #include "skater/PropMagnet.h"
+#include "skater/RespawnPoint.h"
 #include "skater/Rider.h"
+#include "skater/RiderBone.h"
 #include "skater/SkateController.h"
 #include "skater/SkateMovementData.h"
 #include "skater/Skater.h"
@@ -41,4 +47,10 @@ void RegisterSkaterTypes() {
     engine::TypeRegistry::RegisterComponent<SkateController>("SkateController");
     engine::TypeRegistry::RegisterComponent<Skater>("Skater");
     engine::TypeRegistry::RegisterComponent<TrickController>("TrickController");
+    engine::TypeRegistry::RegisterComponent<BoardToggle>("BoardToggle");
+    engine::TypeRegistry::RegisterComponent<BoardRiderAttachment>("BoardRiderAttachment");
+    engine::TypeRegistry::RegisterComponent<RiderBone>("RiderBone");
+    engine::TypeRegistry::RegisterComponent<RespawnPoint>("RespawnPoint");
+    engine::TypeRegistry::RegisterComponent<CrashZone>("CrashZone");
+    engine::TypeRegistry::RegisterComponent<FallZone>("FallZone");
 }
