@@ -92,7 +92,13 @@ void DeepLinks::ResumeApplication() { bWaitingToCheckForDeeplinks = true; }
 void DeepLinks::DoDeepPendingDeeplinks() {
     if (!bWaitingToCheckForDeeplinks) return;
     bWaitingToCheckForDeeplinks = false;
-    const std::optional<std::string> text = TakeLaunchLink();
+    std::optional<std::string> text;
+    try {
+        text = TakeLaunchLink();
+    } catch (const platform::BridgeException&) {
+        // No activity or intent to ask: there is no link to take.
+        return;
+    }
     if (!text || text->empty()) return;
     const std::optional<Link> link = Parse(*text);
     if (!link || deeplinkProtocol.empty() || !EqualsIgnoringCase(link->scheme, deeplinkProtocol)) return;
