@@ -2,11 +2,17 @@
 
 #include "engine/resources/TypeRegistry.h"
 #include "skater/Board.h"
+#include "skater/BoardRiderAttachment.h"
+#include "skater/BoardToggle.h"
+#include "skater/CrashZone.h"
+#include "skater/FallZone.h"
 #include "skater/MovementOverrideConfigData.h"
 #include "skater/Powerup.h"
 #include "skater/PowerupDataSet.h"
 #include "skater/PowerupManager.h"
+#include "skater/RespawnPoint.h"
 #include "skater/Rider.h"
+#include "skater/RiderBone.h"
 #include "skater/SkateController.h"
 #include "skater/SkateMovementData.h"
 #include "skater/Skater.h"
@@ -25,4 +31,10 @@ void RegisterSkaterTypes() {
     engine::TypeRegistry::RegisterComponent<SkateController>("SkateController");
     engine::TypeRegistry::RegisterComponent<Skater>("Skater");
     engine::TypeRegistry::RegisterComponent<TrickController>("TrickController");
+    engine::TypeRegistry::RegisterComponent<BoardToggle>("BoardToggle");
+    engine::TypeRegistry::RegisterComponent<BoardRiderAttachment>("BoardRiderAttachment");
+    engine::TypeRegistry::RegisterComponent<RiderBone>("RiderBone");
+    engine::TypeRegistry::RegisterComponent<RespawnPoint>("RespawnPoint");
+    engine::TypeRegistry::RegisterComponent<CrashZone>("CrashZone");
+    engine::TypeRegistry::RegisterComponent<FallZone>("FallZone");
 }
