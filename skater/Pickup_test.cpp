@@ -18,19 +18,12 @@ namespace {
 
 using pickuptest::PickupWorld;
 
-/// The game's coin handler as the skater registers it: one coin for the run.
-void CountCoin(Pickup&, engine::GameObject* context) {
-    const Skater* skater = context ? context->GetComponent<Skater>() : nullptr;
-    if (skater && !skater->bGhost) GameData::AddCollectedCoin(1);
-}
-
 TEST_F(PickupWorld, ACoinIsCollectedOnceRoutedByTypeThenToEveryHandlerAndCounted) {
     std::vector<std::string> calls;
     manager->RegisterHandler([&](Pickup& p, engine::GameObject*) { calls.push_back("all:" + p.pickupType); });
-    manager->RegisterHandler("Coin", [&](Pickup& p, engine::GameObject* c) {
+    manager->RegisterHandler("Coin", [&](Pickup& p, engine::GameObject*) {
         calls.push_back("coin");
         EXPECT_FALSE(p.isCollected) << "marked collected only after every handler";
-        CountCoin(p, c);
     });
     manager->RegisterHandler("shield", [&](Pickup&, engine::GameObject*) { calls.push_back("shield"); });
 
@@ -48,7 +41,7 @@ TEST_F(PickupWorld, ACoinIsCollectedOnceRoutedByTypeThenToEveryHandlerAndCounted
     EXPECT_EQ(raised, 1);
     EXPECT_TRUE(coin->isCollected);
     EXPECT_FALSE(coin->gameObject().activeSelf()) << "a collected pickup hides";
-    EXPECT_EQ(GameData::coinsCollected, 1);
+    EXPECT_EQ(GameData::coinsCollected, 1) << "the skater's own coin handler counts it";
 
     GameData::ApplySessionStats();
     EXPECT_EQ(GameData::current->coinsCollectedTotal, 1) << "the run's coins reach the profile's ledger";

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 
+#include "core/GameData.h"
 #include "core/GameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Fields.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "presentation/AudioManager.h"
 #include "replay/SkaterReplayManager.h"
 #include "skater/Board.h"
+#include "skater/PickupManager.h"
+#include "skater/PowerupManager.h"
 #include "skater/Rider.h"
 #include "skater/SkateMovementData.h"
 
@@ -42,6 +46,17 @@ void Skater::Awake() {
     parentScene_ = gameObject().scene();
 }
 
+void Skater::Start() {
+    if (PickupManager* pickups = PickupManager::instance)
+        coinHandler_ = pickups->RegisterHandler("Coin", [this](Pickup& p, engine::GameObject* c) { PickupCoin(p, c); });
+}
+
+void Skater::PickupCoin(Pickup&, engine::GameObject*) {
+    if (bGhost) return;
+    if (AudioManager* audio = AudioManager::instance) audio->PlaySoundEffect(AudioManager::SoundType::CoinPickup);
+    GameData::AddCollectedCoin(1);
+}
+
 void Skater::OnEnable() {
     crashHandler_ = SkateController::onCrash.Add(
         [this](SkateController* c, glm::vec3 v, SkateController::CrashType t, engine::GameObject* e) {
@@ -55,6 +70,7 @@ void Skater::OnDisable() {
 
 void Skater::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (coinHandler_ >= 0 && PickupManager::instance) PickupManager::instance->DeregisterHandler("Coin", coinHandler_);
 }
 
 bool Skater::isPlayer() const {
@@ -132,7 +148,7 @@ void Skater::onSkaterCrash(SkateController* context, glm::vec3 velocity, SkateCo
     m->EnableMovement(false);
     if (auto* r = rider.get()) r->Crash(v, crashType);
     if (auto* b = board.get()) b->Crash(v, crashType);
-    // The power-ups are cancelled here once they exist.
+    if (PowerupManager* powerups = PowerupManager::instance) powerups->CancelAll();
     if (GameManager* manager = GameManager::instance) manager->ChangeState(GameManager::LevelState::Crash);
     if (auto* body = rBody_.get()) body->SetDetectCollisions(false);
     // The recording switches to the ragdoll and board streams here once it records them.

@@ -29,6 +29,8 @@ class Board;
 /// invulnerability, and lets a carrier pick it up.
 ///
 /// Only its own controller's crash moves it: a ghost's crash never ends the player's run.
+class Pickup;
+
 class Skater : public engine::Serializable<Skater> {
 public:
     static constexpr std::string_view LAYER_SKATER = "Skater";
@@ -99,8 +101,12 @@ public:
     /// power-up's time remaining until the power-ups exist.
     [[nodiscard]] float reviveTimeRemaining() const { return reviveTimeRemaining_; }
 
+    /// The "Coin" pickup handler: one coin for the run (nothing for a recorded skater).
+    void PickupCoin(Pickup& pickup, engine::GameObject* context);
+
 protected:
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -114,5 +120,6 @@ private:
     engine::Ref<engine::Rigidbody> rBody_;
     engine::Scene* parentScene_ = nullptr;
     int crashHandler_ = 0;
+    int coinHandler_ = -1;
     float reviveTimeRemaining_ = 0.0f;
 };

@@ -102,9 +102,9 @@ def skater():
              "hazardMask": mask("Hazard", "Pedestrian", "Vehicle"),
              "vehicleMask": mask("Vehicle"), "pedestrianMask": mask("Pedestrian"), "debrisMask": mask("Debris"),
              "airTricks": [10, 1, 16, 15, 6, 19]},
-            {"type": "PowerupManager"},
         ],
         "children": [
+            {"name": "Powerups", "template": "Zorbi/Skater/Powerups"},
             {"name": "CameraTarget", "position": [0, 1.5, -3]},
             {"name": "Character",
              "components": [{"type": "Animator", "enabled": False, "controller": "Zorbi/Skater/RiderGame"}],

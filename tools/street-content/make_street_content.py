@@ -281,7 +281,8 @@ def prop(name, size, colour, layer="Default", parts=None):
 def coin_line(name, points):
     coins = [node(f"Coin_{i}", p, layer="PickUp", children=[
         node("Mesh", scale=(0.5, 0.5, 0.08), components=visual("Box_Gold"))],
-        components=[{"type": "SphereCollider", "isTrigger": True, "radius": 0.4}]) for i, p in enumerate(points)]
+        components=[{"type": "SphereCollider", "isTrigger": True, "radius": 0.4},
+                    {"type": "Pickup", "pickupType": "Coin"}]) for i, p in enumerate(points)]
     return node(name, children=coins)
 
 
