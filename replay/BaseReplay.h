@@ -1,11 +1,14 @@
 #pragma once
 
 #include "replay/BaseRecordingStream.h"
+#include "replay/FxRecordingSystem.h"
+#include "replay/PickupRecordingSystem.h"
 #include "replay/ReplayReader.h"
 #include "replay/ReplayWriter.h"
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -90,6 +93,32 @@ public:
     bool bHasPlayedLastFrame = false;
     /// Run before and after the streams record a frame.
     std::function<void()> onBeforeRecordFrame, onAfterRecordFrame;
+
+    // The event channels -----------------------------------------------------------------
+
+    /// Effects channel; none until the concrete replay creates it.
+    std::unique_ptr<FxRecordingSystem> fx;
+    /// Pickups channel; none until the concrete replay creates it.
+    std::unique_ptr<PickupRecordingSystem> pickups;
+    void AddFxRecordingSystem(FxRecordingSystem::Result playback);
+    void AddFxRecordingSystem(FxRecordingSystem::ResultWithVelocity playback);
+    void AddPickupRecordingSystem(std::function<void(int pickupIndex, float duration)> playback);
+    /// An effect at replay time now; nothing without an effects channel.
+    void AddFxItem(int type, glm::vec3 position, glm::quat rotation, glm::vec3 velocity = glm::vec3(0.0f));
+    /// An on-field value; nothing without a pickups channel.
+    void AddPickup(int value);
+    /// A claimed item at replay time now; nothing without a pickups channel.
+    void AddClaimedPickup(int type, float duration);
+    /// Plays the claimed items due at replay time now.
+    void UpdateClaimedPickups();
+    /// The pickups channel's next on-field value; -1 when none is left or there is no channel.
+    [[nodiscard]] virtual int GetNextPickup();
+    /// The channels' bytes; a missing channel writes as an empty one, and reading creates one
+    /// (with no playback callback) when there is none.
+    void WriteFxSystem(ReplayWriter& writer) const;
+    void ReadFxSystem(ReplayReader& reader);
+    void WritePickupSystem(ReplayWriter& writer) const;
+    void ReadPickupSystem(ReplayReader& reader);
 
     /// The streams in the order they were added: the order they record and play. Not owned.
     [[nodiscard]] const std::vector<BaseRecordingStream*>& recorderObjects() const { return recorders; }

@@ -34,6 +34,8 @@ void BaseReplay::Reset() {
     timeTillNextFrame = 0.0f;
     bActive = false;
     frameIter = 0;
+    if (fx) fx->Reset();
+    if (pickups) pickups->Reset();
 }
 
 void BaseReplay::Start(float howManySecondsAheadToStart) {
@@ -84,6 +86,7 @@ void BaseReplay::PlayFrame() {
         stream->PlayFrame();
         if (!stream->bLastFrameSet) unfinished = true;
     }
+    if (fx) fx->Update(ReplayTime());
     if (unfinished) bHasPlayedLastFrame = false;
     if (onAfterPlayFrame) onAfterPlayFrame();
     if (!unfinished && bActive && !bHasPlayedLastFrame && onAfterPlaybackComplete) {
@@ -122,4 +125,62 @@ void BaseReplay::ReadTimeStamps(ReplayReader& reader) {
     const std::vector<float> times = ReplayFunctions::DecodeTimestamps(reader, count);
     frameCount = count;
     frameTimestamps.insert(frameTimestamps.end(), times.begin(), times.end());
+}
+
+// --- Event channels ------------------------------------------------------------------------------
+
+void BaseReplay::AddFxRecordingSystem(FxRecordingSystem::Result playback) {
+    fx = std::make_unique<FxRecordingSystem>(std::move(playback));
+}
+
+void BaseReplay::AddFxRecordingSystem(FxRecordingSystem::ResultWithVelocity playback) {
+    fx = std::make_unique<FxRecordingSystem>(std::move(playback));
+}
+
+void BaseReplay::AddPickupRecordingSystem(std::function<void(int, float)> playback) {
+    pickups = std::make_unique<PickupRecordingSystem>(std::move(playback));
+}
+
+void BaseReplay::AddFxItem(int type, glm::vec3 position, glm::quat rotation, glm::vec3 velocity) {
+    if (fx) fx->AddFxItem(type, ReplayTime(), position, rotation, velocity);
+}
+
+void BaseReplay::AddPickup(int value) {
+    if (pickups) pickups->AddPickup(value);
+}
+
+void BaseReplay::AddClaimedPickup(int type, float duration) {
+    if (pickups) pickups->AddClaimedPickup(ReplayTime(), type, duration);
+}
+
+void BaseReplay::UpdateClaimedPickups() {
+    if (pickups) pickups->UpdateClaimedPickups(ReplayTime());
+}
+
+int BaseReplay::GetNextPickup() { return pickups ? pickups->GetNextPickup() : -1; }
+
+void BaseReplay::WriteFxSystem(ReplayWriter& writer) const {
+    if (fx) {
+        fx->Write(writer);
+        return;
+    }
+    FxRecordingSystem(FxRecordingSystem::Result{}).Write(writer);
+}
+
+void BaseReplay::ReadFxSystem(ReplayReader& reader) {
+    if (!fx) fx = std::make_unique<FxRecordingSystem>(FxRecordingSystem::Result{});
+    fx->Read(reader);
+}
+
+void BaseReplay::WritePickupSystem(ReplayWriter& writer) const {
+    if (pickups) {
+        pickups->Write(writer);
+        return;
+    }
+    PickupRecordingSystem({}).Write(writer);
+}
+
+void BaseReplay::ReadPickupSystem(ReplayReader& reader) {
+    if (!pickups) pickups = std::make_unique<PickupRecordingSystem>(nullptr);
+    pickups->Read(reader);
 }

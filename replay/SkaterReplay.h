@@ -66,7 +66,7 @@ public:
     void Reset() override;
     /// Prepares the replay on the player's skater. Recording: no frames, the street builder's
     /// seed, rule hashes and start symbol (unless isPlaying), the current theme, state
-    /// RECORDING. Otherwise state PLAYBACK.
+    /// RECORDING, with fresh effects and pickups channels. Otherwise state PLAYBACK.
     void SetupPlayerSkater(bool isRecording, bool isPlaying);
     /// Records getting on or off the board: the time now, then a frame on each side of the
     /// switch (both with this timestamp).

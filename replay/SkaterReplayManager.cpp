@@ -5,6 +5,7 @@
 #include "core/Global.h"
 #include "engine/core/GameObject.h"
 #include "online/Translation.h"
+#include "skater/PowerupManager.h"
 #include "skater/Skater.h"
 #include "world/WorldBuilder.h"
 
@@ -188,9 +189,17 @@ void SkaterReplayManager::NotifyGrounded(const SkateController* movement, bool) 
 }
 
 void SkaterReplayManager::AddClaimedPickupToCurrent(const std::string& pickupId, float duration) {
-    // Claimed power-ups join the recording with the pickups channel.
-    (void)pickupId;
-    (void)duration;
+    if (pickupId == "crasheffect" || current == nullptr) return;
+    const auto found = pickupLookupViaString.find(pickupId);
+    if (found == pickupLookupViaString.end()) return;
+    current->AddClaimedPickup(found->second, duration);
+}
+
+void SkaterReplayManager::ApplyClaimedPickup(int pickupIndex, float duration) {
+    // An index read from a file outside the table activates nothing.
+    if (pickupIndex < 0 || static_cast<std::size_t>(pickupIndex) >= pickupLookupViaInt.size()) return;
+    if (PowerupManager::instance != nullptr)
+        PowerupManager::instance->ActivatePowerup(pickupLookupViaInt[static_cast<std::size_t>(pickupIndex)], duration);
 }
 
 // --- Determinism hooks -----------------------------------------------------------------------------

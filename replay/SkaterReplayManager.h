@@ -81,6 +81,8 @@ public:
     static void NotifyGrounded(const SkateController* movement, bool grounded);
     /// The claim of a power-up (not "crasheffect"), whatever the state; unknown ids are ignored.
     void AddClaimedPickupToCurrent(const std::string& pickupId, float duration);
+    /// Playback of a claimed item: activates the power-up of that table index for that long.
+    static void ApplyClaimedPickup(int pickupIndex, float duration);
 
     // Determinism hooks.
     /// The street builder's seed source: the chosen ghost's or replay's seed, hashes and start

@@ -120,6 +120,19 @@ TEST_F(ReplayManagerTest, RacingCopiesTheGhostsValuesAndRunsItAhead) {
     EXPECT_EQ(WorldBuilder::axiom, "Level_Easy");
 }
 
+TEST_F(ReplayManagerTest, ClaimedPowerupsAreRecordedByTableIndex) {
+    SkaterReplayManager::StartRun();
+    SkaterReplay* run = SkaterReplayManager::currentReplay();
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(run->pickups, nullptr);
+    manager->AddClaimedPickupToCurrent("shield", 12.0f);
+    manager->AddClaimedPickupToCurrent("crasheffect", 3.0f);
+    manager->AddClaimedPickupToCurrent("no-such-powerup", 3.0f);
+    ASSERT_EQ(run->pickups->pickupsClaimed.size(), 1u);
+    EXPECT_EQ(run->pickups->pickupsClaimed[0].pickupIndex, 3);
+    EXPECT_EQ(run->pickups->pickupsClaimed[0].duration, 12.0f);
+}
+
 TEST_F(ReplayManagerTest, ChallengeWithoutAGhostRecords) {
     SkaterReplayManager::ChallengeThisReplayNext(nullptr);
     SkaterReplayManager::StartRun();

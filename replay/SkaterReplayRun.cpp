@@ -1,5 +1,7 @@
 #include "replay/SkaterReplay.h"
 
+#include "replay/SkaterReplayManager.h"
+
 #include "world/GenerationRules.h"
 #include "world/ThemeInfo.h"
 #include "world/WorldBuilder.h"
@@ -40,6 +42,9 @@ void SkaterReplay::SetupPlayerSkater(bool isRecording, bool isPlaying) {
         levelAxiomInt = static_cast<std::uint8_t>(symbol != LevelAxiom.end() ? symbol - LevelAxiom.begin() : 0);
     }
     state = State::RECORDING;
+    // The effects are played by the particle manager once it exists; until then they are kept.
+    AddFxRecordingSystem(FxRecordingSystem::Result{});
+    AddPickupRecordingSystem(&SkaterReplayManager::ApplyClaimedPickup);
     themeIndex = static_cast<std::uint8_t>(std::clamp(ThemeInfo::currentIndex, 0, 255));
 }
 
