@@ -1,11 +1,13 @@
 // The recorder core: the shared clock, stream spans, playback stepping and the timestamp bytes.
 
+#include "core/Persist.h"
 #include "engine/core/TestSupport.h"
 #include "replay/BaseReplay.h"
 #include "replay/ReplayFunctions.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -232,7 +234,13 @@ TEST_F(Recorder, SavedReplayLoadsBackItsFramesSpansAndSamples) {
     replay.stream.StartRecording();
     Record(replay, 0.5, 0.05);
     replay.stream.EndRecording();
-    const auto bytes = replay.SaveDataToMemory();
+    const auto saved = replay.SaveDataToMemory();
+    ASSERT_TRUE(saved.has_value());
+    // Through a file, as the game keeps its replays.
+    const auto path = std::filesystem::temp_directory_path() / "zs-recorder-test.replay";
+    ASSERT_TRUE(Persist::WriteAllBytes(path, *saved, false));
+    const auto bytes = Persist::ReadAllBytes(path, false);
+    std::filesystem::remove(path);
     ASSERT_TRUE(bytes.has_value());
 
     FloatReplay loaded;
