@@ -3,6 +3,7 @@
 #include "core/Persist.h"
 #include "engine/core/TestSupport.h"
 #include "replay/BaseReplay.h"
+#include "replay/GenericRecordingStream.h"
 #include "replay/ReplayFunctions.h"
 
 #include <gtest/gtest.h>
@@ -293,6 +294,70 @@ TEST_F(Recorder, TimestampBlockLimitsAndBadSpans) {
         ReplayReader reader(writer.Bytes());
         EXPECT_THROW((void)stream.ReadTimeStamps(reader), ReplayReadError);
     }
+}
+
+TEST_F(Recorder, GenericStreamSamplesPlaysAndWritesThroughItsCallbacks) {
+    // A steering-like stream: a turn value, written as signed fixed point.
+    struct Wheel {
+        float turn = 0.0f;
+    } wheel;
+    using Steering = GenericRecordingStream<float, Wheel>;
+    Steering* self = nullptr;
+    Steering stream(
+        1200,
+        [&](const float& a, const float& b, float t, float) {
+            const float k = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
+            self->target->turn = a + (b - a) * k;
+        },
+        [&] { return self->target->turn; },
+        [&](ReplayReader& reader) {
+            const int count = reader.ReadUInt16();
+            for (int i = 0; i < count; ++i) self->AppendFrame(ReplayFunctions::ReadFixedPoint(reader));
+        },
+        [&](ReplayWriter& writer) {
+            writer.WriteUInt16(static_cast<std::uint16_t>(self->frames.size()));
+            for (std::size_t i = 0; i < self->frames.size(); ++i) ReplayFunctions::WriteFixedPoint(self->Value(i), writer);
+        });
+    self = &stream;
+    stream.SetTargets(&wheel);
+
+    ReplayWriter none;
+    stream.Write(none);
+    EXPECT_EQ(none.Bytes(), (std::vector<std::uint8_t>{0, 0}));
+
+    BaseReplay replay;
+    replay.AddRecorder(stream);
+    replay.state = BaseReplay::State::RECORDING;
+    StepFrames(1);
+    replay.Start(0.0f);
+    stream.StartRecording();
+    for (float turn : {0.0f, 1.0f}) {
+        wheel.turn = turn;
+        replay.RecordFrame();
+        StepFrames(6, 0.1 / 6);
+    }
+    stream.EndRecording();
+    ReplayWriter writer;
+    stream.Write(writer);
+    EXPECT_EQ(writer.Size(), 2u + 2u * 2u);
+
+    replay.Reset();
+    replay.state = BaseReplay::State::PLAYBACK;
+    replay.Start(0.05f); // half way between the two frames
+    replay.Update();
+    EXPECT_NEAR(wheel.turn, 0.5f, 0.01f);
+
+    // Read back: frames without a span list, so playback applies nothing.
+    Steering back(0, nullptr, nullptr, nullptr, nullptr);
+    back.onRead = [&](ReplayReader& reader) {
+        const int count = reader.ReadUInt16();
+        for (int i = 0; i < count; ++i) back.AppendFrame(ReplayFunctions::ReadFixedPoint(reader));
+    };
+    ReplayReader reader(writer.Bytes());
+    back.Read(reader);
+    ASSERT_EQ(back.frames.size(), 2u);
+    EXPECT_FLOAT_EQ(back.Value(1), 32767.0f / 32768.0f);
+    EXPECT_TRUE(back.startStopFrames.empty());
 }
 
 } // namespace
