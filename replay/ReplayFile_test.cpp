@@ -1,3 +1,4 @@
+#include "engine/resources/Resources.h"
 #include "replay/BriskoCompression.h"
 #include "replay/ReplayFixtureBody_test.h"
 #include "replay/ReplaySettings.h"
@@ -36,8 +37,13 @@ protected:
         const char* old = std::getenv("ZS_CONTENT_DIR");
         savedContent = old ? old : "";
         setenv("ZS_CONTENT_DIR", (fixture::Dir() / "content").c_str(), 1);
+        engine::Resources::SetRoot(fixture::Dir() / "content");
     }
-    void TearDown() override { setenv("ZS_CONTENT_DIR", savedContent.c_str(), 1); }
+    void TearDown() override
+    {
+        setenv("ZS_CONTENT_DIR", savedContent.c_str(), 1);
+        engine::Resources::SetRoot(ZS_CONTENT_DIR);
+    }
 
     static std::vector<std::uint8_t> Load(const char* name) { return fixture::ReadFile(fixture::Dir() / name); }
 
@@ -56,6 +62,7 @@ TEST_F(ReplayFile, FixtureContentSignsWithTheGameKey)
 {
     const auto fixtureKey = ReplaySettings::ReplayKey();
     setenv("ZS_CONTENT_DIR", ZS_CONTENT_DIR, 1);
+    engine::Resources::SetRoot(ZS_CONTENT_DIR);
     EXPECT_EQ(ReplaySettings::ReplayKey(), fixtureKey);
 }
 
@@ -255,6 +262,7 @@ TEST_F(ReplayFile, SignedButCutBodiesFailCleanly)
 TEST_F(ReplayFile, LoadWithoutTheKeySettingFailsClearly)
 {
     setenv("ZS_CONTENT_DIR", (fixture::Dir() / "no-such-content").c_str(), 1);
+    engine::Resources::SetRoot(fixture::Dir() / "no-such-content");
     FixtureReplay replay;
     EXPECT_FALSE(replay.SaveDataToMemory());
     EXPECT_FALSE(replay.LoadDataFromMemory(Load("replay_2_4_board.bin"), false));

@@ -1,53 +1,128 @@
 #pragma once
 
 #include "engine/resources/Serializable.h"
+#include "replay/SkaterReplay.h"
 
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
-/// The replay controller on the "Global" object: decides at each level load whether the run
-/// records, plays a recording back or races a ghost, and hooks the game flow, the street's seed
-/// source and the pickups. So far every run records; playback and ghosts come with the
-/// recording streams.
+class SkateController;
+
+/// The replay controller on the "Global" object. Each run records a new replay, plays a
+/// chosen replay back on the player's skater (watching), or records while a ghost replays an
+/// earlier run (challenging). It is told before a level loads which replay to use, sets the
+/// run up at level load, starts the replays' clocks on the game manager's events, steps them
+/// every frame and answers the street builder's seed hook so a watched or raced run rebuilds
+/// the same street. It keeps the current and ghost replays across runs.
 class SkaterReplayManager : public engine::Serializable<SkaterReplayManager> {
 public:
+    enum class State { Idle = 0, Recording = 1, Playing = 2, Challenging = 3 };
+
     void VisitFields(engine::FieldVisitor&) {}
 
     /// The replay manager; null until `Create`.
     static inline SkaterReplayManager* instance = nullptr;
 
-    /// Adds the replay manager to the "Global" object, stores it as the instance and hooks the
-    /// game manager's start and end events and the world builder's seed source (replacing an
-    /// earlier one).
+    /// Adds the replay manager to the "Global" object, stores it as the instance and installs
+    /// its hooks (`CallbackSetup`). Does nothing when one exists or there is no "Global".
     static void Create();
-    /// At level load: racing a ghost when one was chosen, else playing back when a replay was
-    /// chosen, else recording; then clears both choices.
-    static void StartRun();
 
+    // Modes. The two flags mirror `state` (kept as plain flags: the game core reads them often).
     /// True while a recorded run plays back on the main skater.
     static inline bool PlayingReplay = false;
     /// True while a ghost is raced.
     static inline bool ChallengingReplay = false;
-    /// False without a replay manager, else whether the next run plays a replay back.
+    /// True while an ordinary run is recorded.
+    [[nodiscard]] static bool RecordingReplay();
+    /// The current replay is being recorded (recording or challenging).
+    [[nodiscard]] bool CurrentIsRecorder() const;
+    [[nodiscard]] State GetState() const { return state; }
+    /// The replay recorded or watched (after a run: the run just done); null before the first.
+    [[nodiscard]] static SkaterReplay* currentReplay();
+    /// The raced replay; null after a run that was not a race.
+    [[nodiscard]] static SkaterReplay* ghostReplay();
+    /// False without a replay manager, else whether the next run plays `current` back.
     [[nodiscard]] static bool bReplayNext();
+    /// False without a replay manager, else whether the next run races `ghost`.
+    [[nodiscard]] static bool bChallengeNext();
+
+    // Choosing the next run (the replay is shared: the manager keeps it across runs).
+    /// The next run races this replay. Without a manager nothing happens.
+    static void ChallengeThisReplayNext(std::shared_ptr<SkaterReplay> replay);
+    /// The next run plays this replay back. Without a manager nothing happens.
+    static void ViewThisReplayNext(std::shared_ptr<SkaterReplay> replay);
     /// The theme of the ghost or replay chosen for the next run, else -1.
     [[nodiscard]] static int GetThemeForGhost();
-    /// The street builder's seed source: no recording is chosen, so a fresh seed (-1), no rule
-    /// hashes, and the easy axiom until the profile has completed the easy sections.
-    static void GetWorldBuilderSeed();
 
-    /// While recording or racing, marks the recording as attached to the board again.
+    // Run control.
+    /// At level load, before the street is built: racing when a ghost was chosen, else
+    /// watching when a replay was chosen, else recording; then clears both choices.
+    static void StartRun();
+    /// Game started: the watched clock, or the ghost's (half a second ahead) and the race's.
+    static void NotifyOnGameStart();
+    /// Gameplay started: the recording clock restarts and the first on-board toggle is recorded.
+    static void NotifyOnGameplayStart();
+    /// The run has ended: the recording's end time, once.
+    void NotifyOnRested();
+    /// The game-over or pause screen closes the run: recording ends, the clocks stop, Idle.
+    static void NotifyOnGameEnd();
+
+    // Notifications while recording or challenging.
+    /// Marks the recording as attached to the board again.
     void NotifyAttachedToBoard();
-    /// Records the claim of a power-up (not "crasheffect") with its duration.
+    /// A crash of the player's skater, with its crash type.
+    void NotifyCrashed(std::uint16_t crashType);
+    /// A change of the grounded state of `movement`: an extra frame, only for the player's
+    /// skater (the current replay's target). The flag is not used.
+    static void NotifyGrounded(const SkateController* movement, bool grounded);
+    /// The claim of a power-up (not "crasheffect"), whatever the state; unknown ids are ignored.
     void AddClaimedPickupToCurrent(const std::string& pickupId, float duration);
+    /// Playback of a claimed item: activates the power-up of that table index for that long.
+    static void ApplyClaimedPickup(int pickupIndex, float duration);
 
-    /// Whether the current run is being recorded (between game start and game end).
-    [[nodiscard]] bool recording() const { return recording_; }
+    // Determinism hooks.
+    /// The street builder's seed source: the chosen ghost's or replay's seed, hashes and start
+    /// symbol; otherwise a fresh seed (-1), no hashes and the start symbol by the profile.
+    static void GetWorldBuilderSeed();
+    /// A vehicle lane's seed: the ghost's next (copied into the recording), the watched
+    /// replay's next, or -1 for a fresh one.
+    [[nodiscard]] int HandleGetTrafficSeed();
+    /// A vehicle lane's fresh seed, recorded while recording or challenging.
+    void AddTrafficSeedToCurrent(int seed);
+
+    /// Pickup table: "repel" 0, "magnet" 1, "shrink" 2, "shield" 3, "crasheffect" 4.
+    static constexpr std::array<const char*, 5> pickupLookupViaInt{"repel", "magnet", "shrink", "shield",
+                                                                   "crasheffect"};
+    /// The same by name; filled when the manager is created.
+    static inline std::map<std::string, int> pickupLookupViaString;
+
+    /// Receives each feedback text ("ghosts." keys, translated); screens subscribe while shown.
+    static inline std::function<void(const std::string&)> OnFeedback;
+    /// Per run: [0] the start text was shown, [1] and [2] the defeated text was shown.
+    std::array<bool, 3> HaveShownFeedback{};
 
 protected:
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
+    void Update() override;
+    void OnDestroy() override;
 
 private:
-    bool recording_ = false;
+    void CallbackSetup();
+    void SetState(State next);
+    void SetupRecordMode();
+    void SetupPlayMode();
+    void SetupChallengeMode();
+    void CheckRaceFeedback();
+    void CheckWatchFeedback();
+    void SetFeedbackText(const std::string& text) const;
+    [[nodiscard]] std::string GhostText(const std::string& pair) const;
+
+    State state = State::Idle;
+    std::shared_ptr<SkaterReplay> current;
+    std::shared_ptr<SkaterReplay> ghost;
+    bool challengeNext = false;
+    bool replayNext = false;
 };

@@ -1,0 +1,175 @@
+// The replay manager: its hooks, the record / watch / race decision and a recorded headless run.
+
+#include "core/StartupTestSupport.h"
+#include "engine/resources/Resources.h"
+#include "replay/SkaterReplayManager.h"
+#include "skater/Skater.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using State = SkaterReplayManager::State;
+
+class ReplayManagerTest : public startup_testing::StartupTest {
+protected:
+    void SetUp() override {
+        engine::Resources::SetRoot(ZS_CONTENT_DIR); // the game's content, whatever ran before
+        StartupTest::SetUp();
+        GameManager::LoadGameData();
+        SkaterGlobal::Create();
+        manager = SkaterReplayManager::instance;
+        ASSERT_NE(manager, nullptr);
+    }
+    static std::shared_ptr<SkaterReplay> Recorded(int seed, std::uint8_t axiom, std::uint8_t theme) {
+        auto replay = std::make_shared<SkaterReplay>();
+        replay->worldBuilderInfo.seed = seed;
+        replay->worldBuilderInfo.rulesHash = "0123456789abcdef0123456789abcdef";
+        replay->worldBuilderInfo.propRulesHash = "fedcba9876543210fedcba9876543210";
+        replay->levelAxiomInt = axiom;
+        replay->themeIndex = theme;
+        return replay;
+    }
+    SkaterReplayManager* manager = nullptr;
+};
+
+TEST_F(ReplayManagerTest, CreateInstallsTheGameHooksAndThePickupTable) {
+    EXPECT_EQ(GameManager::onGameStarted.size(), 1u);
+    EXPECT_EQ(GameManager::onGameplayStarted.size(), 1u);
+    EXPECT_EQ(GameManager::onGameEnded.size(), 1u);
+    ASSERT_TRUE(static_cast<bool>(WorldBuilder::GetRNGSeed));
+    EXPECT_EQ(SkaterReplayManager::pickupLookupViaString.at("shield"), 3);
+    EXPECT_EQ(SkaterReplayManager::pickupLookupViaString.at("crasheffect"), 4);
+    // A second create keeps the one manager and its one set of hooks.
+    SkaterReplayManager::Create();
+    EXPECT_EQ(SkaterReplayManager::instance, manager);
+    EXPECT_EQ(GameManager::onGameStarted.size(), 1u);
+    EXPECT_EQ(manager->GetState(), State::Idle);
+}
+
+TEST_F(ReplayManagerTest, WatchingHandsTheBuilderTheReplaysStreetAndValues) {
+    auto watched = Recorded(1234, 1, 2);
+    watched->AddTrafficSeed(70);
+    watched->AddTrafficSeed(71);
+    SkaterReplayManager::ViewThisReplayNext(watched);
+    EXPECT_TRUE(SkaterReplayManager::bReplayNext());
+    EXPECT_EQ(SkaterReplayManager::GetThemeForGhost(), 2);
+
+    WorldBuilder::rngSeed = -1;
+    WorldBuilder::GetRNGSeed();
+    EXPECT_EQ(WorldBuilder::rngSeed, 1234);
+    EXPECT_EQ(WorldBuilder::rulesHash, watched->worldBuilderInfo.rulesHash);
+    EXPECT_EQ(WorldBuilder::propRulesHash, watched->worldBuilderInfo.propRulesHash);
+    EXPECT_EQ(WorldBuilder::axiom, "Level_Easy");
+
+    SkaterReplayManager::StartRun();
+    EXPECT_EQ(manager->GetState(), State::Playing);
+    EXPECT_TRUE(SkaterReplayManager::PlayingReplay);
+    EXPECT_FALSE(SkaterReplayManager::bReplayNext());
+    EXPECT_EQ(SkaterReplayManager::currentReplay(), watched.get());
+    // Recorded values in order, then fresh ones; nothing is recorded.
+    EXPECT_EQ(manager->HandleGetTrafficSeed(), 70);
+    EXPECT_EQ(manager->HandleGetTrafficSeed(), 71);
+    EXPECT_EQ(manager->HandleGetTrafficSeed(), -1);
+    manager->AddTrafficSeedToCurrent(99);
+    EXPECT_EQ(watched->trafficSeeds.size(), 2u);
+
+    SkaterReplayManager::NotifyOnGameEnd();
+    SkaterReplayManager::NotifyOnGameEnd();
+    EXPECT_EQ(manager->GetState(), State::Idle);
+    EXPECT_FALSE(SkaterReplayManager::PlayingReplay);
+    EXPECT_EQ(SkaterReplayManager::currentReplay(), watched.get());
+}
+
+TEST_F(ReplayManagerTest, RacingCopiesTheGhostsValuesAndRunsItAhead) {
+    auto ghost = Recorded(777, 0, 1);
+    ghost->AddTrafficSeed(5);
+    ghost->AddTrafficSeed(-2); // a 16-bit seed read back negative
+    SkaterReplayManager::ChallengeThisReplayNext(ghost);
+    WorldBuilder::GetRNGSeed();
+    EXPECT_EQ(WorldBuilder::rngSeed, 777);
+    EXPECT_EQ(WorldBuilder::axiom, "Level");
+
+    SkaterReplayManager::StartRun();
+    EXPECT_EQ(manager->GetState(), State::Challenging);
+    EXPECT_TRUE(SkaterReplayManager::ChallengingReplay);
+    SkaterReplay* race = SkaterReplayManager::currentReplay();
+    ASSERT_NE(race, nullptr);
+    ASSERT_NE(race, ghost.get());
+    EXPECT_EQ(race->state, BaseReplay::State::RECORDING);
+
+    EXPECT_EQ(manager->HandleGetTrafficSeed(), 5);
+    EXPECT_EQ(manager->HandleGetTrafficSeed(), -2);
+    EXPECT_EQ(manager->HandleGetTrafficSeed(), -1);
+    manager->AddTrafficSeedToCurrent(42); // the lane's fresh seed
+    EXPECT_EQ(race->trafficSeeds, (std::vector<int>{5, 42}));
+
+    GameManager::onGameStarted.Invoke();
+    EXPECT_NEAR(ghost->ReplayTime() - race->ReplayTime(), 0.5f, 1e-4f);
+
+    // The next ordinary run drops the ghost and takes a fresh street by the profile.
+    SkaterReplayManager::NotifyOnGameEnd();
+    SkaterReplayManager::StartRun();
+    EXPECT_EQ(manager->GetState(), State::Recording);
+    EXPECT_EQ(SkaterReplayManager::ghostReplay(), nullptr);
+    WorldBuilder::GetRNGSeed();
+    EXPECT_EQ(WorldBuilder::rngSeed, -1);
+    EXPECT_TRUE(WorldBuilder::rulesHash.empty());
+    EXPECT_EQ(WorldBuilder::axiom, "Level_Easy");
+}
+
+TEST_F(ReplayManagerTest, ClaimedPowerupsAreRecordedByTableIndex) {
+    SkaterReplayManager::StartRun();
+    SkaterReplay* run = SkaterReplayManager::currentReplay();
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(run->pickups, nullptr);
+    manager->AddClaimedPickupToCurrent("shield", 12.0f);
+    manager->AddClaimedPickupToCurrent("crasheffect", 3.0f);
+    manager->AddClaimedPickupToCurrent("no-such-powerup", 3.0f);
+    ASSERT_EQ(run->pickups->pickupsClaimed.size(), 1u);
+    EXPECT_EQ(run->pickups->pickupsClaimed[0].pickupIndex, 3);
+    EXPECT_EQ(run->pickups->pickupsClaimed[0].duration, 12.0f);
+}
+
+TEST_F(ReplayManagerTest, ChallengeWithoutAGhostRecords) {
+    SkaterReplayManager::ChallengeThisReplayNext(nullptr);
+    SkaterReplayManager::StartRun();
+    EXPECT_EQ(manager->GetState(), State::Recording);
+    EXPECT_TRUE(SkaterReplayManager::RecordingReplay());
+    EXPECT_EQ(SkaterReplayManager::GetThemeForGhost(), -1);
+}
+
+TEST_F(ReplayManagerTest, HeadlessRunRecordsTheStreetSeedAndItsFrames) {
+    GameManager::restartedLevel = true;
+    engine.scenes().LoadScene(1);
+    Step();
+    GameManager* game = GameManager::instance;
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(StepUntil([game] { return game->currentState == GameManager::LevelState::Play; }, 10));
+    ASSERT_EQ(manager->GetState(), State::Recording);
+    SkaterReplay* run = SkaterReplayManager::currentReplay();
+    ASSERT_NE(run, nullptr);
+    EXPECT_GE(run->worldBuilderInfo.seed, 0);
+    EXPECT_EQ(run->worldBuilderInfo.seed, WorldBuilder::rngSeed);
+    EXPECT_FALSE(run->worldBuilderInfo.rulesHash.empty());
+    // Gameplay start: the clock runs and the on-board toggle took its two frames.
+    EXPECT_TRUE(run->bActive);
+    EXPECT_EQ(run->toggleDetachedFromBoard.size(), 1u);
+
+    const int before = run->frameCount;
+    Step(120); // two seconds at 60 updates a second
+    EXPECT_GE(run->frameCount - before, 17);
+    EXPECT_LE(run->frameCount - before, 21);
+
+    game->SkipRevive(); // the run ends
+    const float end = run->endOfReplayTimestamp;
+    EXPECT_GT(end, 1.9f);
+    SkaterReplayManager::NotifyOnGameEnd();
+    EXPECT_EQ(manager->GetState(), State::Idle);
+    EXPECT_FALSE(run->bActive);
+    EXPECT_EQ(run->endOfReplayTimestamp, end);
+}
+
+} // namespace
