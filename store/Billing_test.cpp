@@ -43,6 +43,14 @@ protected:
         StoreManager::Create();
         ASSERT_NE(StoreManager::instance, nullptr);
         ASSERT_TRUE(StepUntil([] { return IAB::connected(); }));
+        Settle();
+    }
+    /// Lets the start-up listing (queued by the waiter in the next frame) and every other
+    /// worker finish, and delivers their messages.
+    void Settle() {
+        Step(2);
+        IAB::WaitForWorkers();
+        Step(2);
     }
     /// Destroys the facade (the client unbinds) and makes a new one, as a new launch does.
     void RestartStore() {
@@ -147,6 +155,7 @@ TEST_F(BillingTest, OwnedPurchasesSignedWithAnotherKeyAreNotApplied) {
     StartStore();
     ASSERT_TRUE(StoreManager::RequestProductPayment("kx.keydoubler.1"));
     ASSERT_TRUE(StepUntil([&] { return HasEvent("kx.keydoubler.1 1"); }));
+    Settle();
     GameData::hasKeyDoubler = false;
 
     engine::Destroy(StoreManager::instance);
@@ -158,11 +167,8 @@ TEST_F(BillingTest, OwnedPurchasesSignedWithAnotherKeyAreNotApplied) {
     while (std::getline(pem, line))
         if (!line.starts_with("-----")) der += line;
     PurchaseSignature::SetPublicKey(der);
-    ASSERT_TRUE(StepUntil([&] {
-        std::lock_guard lock(exceptionsMutex);
-        return !exceptions.empty();
-    }));
-    Step(5);
+    ASSERT_TRUE(StepUntil([] { return IAB::connected(); }));
+    Settle();
     EXPECT_FALSE(GameData::HasKeyDoubler());
     std::lock_guard lock(exceptionsMutex);
     EXPECT_EQ(exceptions, std::vector<std::string>{"an owned purchase's signature does not verify"});

@@ -124,6 +124,11 @@ void IAB::Deinit() {
     service.reset();
 }
 
+void IAB::WaitForWorkers() {
+    std::lock_guard guard(poolMutex);
+    if (pool) pool->WaitIdle();
+}
+
 bool IAB::connected() {
     std::lock_guard guard(lock);
     return service.has_value();

@@ -78,6 +78,8 @@ public:
     /// 1337 while a buy screen is pending, else 0; the pending product id.
     [[nodiscard]] static std::int32_t paymentRequestCode() { return paymentRequestCode_; }
     [[nodiscard]] static const std::optional<std::string>& paymentRequestProduct() { return paymentRequestProduct_; }
+    /// Blocks until every queued worker has finished (tests; never from a worker).
+    static void WaitForWorkers();
     /// Whether a service is bound now (under the lock).
     [[nodiscard]] static bool connected();
 
