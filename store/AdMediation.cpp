@@ -35,6 +35,11 @@ void AdMediation::MediationInit() {
     bMediationStarted = true;
 }
 
+void AdMediation::StartSdk() {
+    bMediationStarted = true;
+    OnSdkReady("");
+}
+
 void AdMediation::OnSdkReady(const std::string& advertisingId) {
     auto* sdk = Sdk();
     if (sdk == nullptr) return;

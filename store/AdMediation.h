@@ -50,8 +50,13 @@ public:
     static inline std::function<void(bool available)> onVideoAvailabilityChanged;
     static inline AdMediation* instance = nullptr;
 
-    /// Requests the SDK's start once (also from `InterstitialAd::LoadAd`).
+    /// Requests the SDK's start once (also from `InterstitialAd::LoadAd`); the SDK starts when
+    /// the advertising identifier arrives, in a later frame.
     static void MediationInit();
+    /// Starts the platform's SDK at once (its callbacks, then initialisation with the key)
+    /// without waiting for the advertising identifier, and marks the start requested. For a
+    /// new platform (tests); nothing without one.
+    static void StartSdk();
     /// False without a key; else whether the SDK has a rewarded video.
     [[nodiscard]] static bool IsRewardedVideoAvailable();
     /// The reward amount of the placement; 0 for a placement the SDK does not know.

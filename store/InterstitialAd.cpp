@@ -66,8 +66,8 @@ void InterstitialAd::CallbacksSetup() {
     if (sdk == nullptr) return;
     platform::AdSdk::InterstitialCallbacks callbacks;
     callbacks.ready = [] { OnLoaded(); };
-    callbacks.loadFailed = [](const std::string&) { OnLoadOrShowFailed(); };
-    callbacks.showFailed = [](const std::string&) { OnLoadOrShowFailed(); };
+    callbacks.loadFailed = [](const std::string&) { OnLoadFailed(); };
+    callbacks.showFailed = [](const std::string&) { OnLoadFailed(); };
     callbacks.showSucceeded = [] { OnShowSucceeded(); };
     callbacks.clicked = [] {};
     callbacks.closed = [] { OnClosed(); };
@@ -79,7 +79,7 @@ void InterstitialAd::SignalClosed() {
     adClosed->Set();
 }
 
-void InterstitialAd::OnLoadOrShowFailed() {
+void InterstitialAd::OnLoadFailed() {
     autoLoadNextAd = true;
     failedToLoad = true;
     loaded_ = false;

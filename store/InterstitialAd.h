@@ -28,11 +28,14 @@ public:
 
     /// SDK callbacks.
     static void OnLoaded() { loaded_ = true; }
-    static void OnLoadOrShowFailed();
+    /// A load or a show failed.
+    static void OnLoadFailed();
     static void OnShowSucceeded() { adShowing = true; }
     static void OnClosed();
 
     [[nodiscard]] static bool isShowing() { return adShowing; }
+    /// The run controller's name for `IsLoaded`.
+    [[nodiscard]] static bool isReady() { return IsLoaded(); }
     [[nodiscard]] static bool failed() { return failedToLoad; }
     /// Forgets every state (a fresh process; tests).
     static void Reset();

@@ -20,6 +20,8 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "platform/Platform.h"
@@ -62,6 +64,10 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine;
+    // The window where there is a display; the null device (and why) when none can be opened.
+    std::string noWindow;
+    const auto renderer = engine::RenderDevice::Create(headless, &noWindow);
+    if (!noWindow.empty()) std::fprintf(stderr, "zorbi-skater: no window, running headless: %s\n", noWindow.c_str());
     // The phone the game talks to: its activity, intents, store and SDKs.
     platform::Platform phone;
     ConnectGlobalToPlatform();
@@ -73,7 +79,7 @@ int main(int argc, char** argv) {
         input = std::make_unique<engine::InputSystem>(engine::InputAxes(engine::InputAxes::LoadProjectSettings()));
         if (!options.inputScript.empty())
             input->AddSource(std::make_unique<engine::InputScript>(engine::InputScript::Load(options.inputScript)));
-        else if (!headless)
+        else if (renderer->backendName() == "gl")
             input->AddSource(std::make_unique<engine::SdlInputSource>());
         RegisterBuildList(engine.scenes());
         engine.scenes().LoadScene(0);
@@ -109,6 +115,8 @@ int main(int argc, char** argv) {
         }
     }
     engine.SendApplicationQuit();
+    // Stored preferences (theme, sound switches, head start) outlive the process.
+    if (!engine::Prefs::Save()) std::fprintf(stderr, "zorbi-skater: the preferences could not be saved\n");
     // The profile saved last (at game over, at quit) is on disk before the process ends.
     if (!Persist::WaitForPendingSaves()) {
         std::fprintf(stderr, "zorbi-skater: the profile could not be saved\n");

@@ -19,6 +19,11 @@
 #include "engine/render/gl/GlPrograms.h"
 #include "engine/render/gl/GlResources.h"
 
+// Under the leak checker: the D-Bus library that SDL's video part starts keeps a buffer for the
+// life of the process, which no shutdown of ours can free. Weak, so a program with its own rules
+// replaces these.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace engine {
 
 struct GlDevice::State {
@@ -132,7 +137,9 @@ GlDevice::~GlDevice() {
     *s_->alive = false;  // buffers still held by meshes and textures are freed with the context
     SDL_GL_DeleteContext(s_->context);
     SDL_DestroyWindow(s_->window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video subsystem stays up until the process ends: closing it unloads the display
+    // driver, whose process-lifetime allocations would then read as leaks, and the next window
+    // would load it all again.
 }
 
 void GlDevice::UploadMesh(Mesh& mesh) { gl::Prepare(mesh, s_->alive); }

@@ -19,12 +19,6 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/VirtualDisplay.h"
 
-// The system's display libraries keep a few process-lifetime allocations (D-Bus, the driver's
-// loader) that the leak checker would report; they are not ours.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\nleak:libc.so.6\nleak:libasan.so\nleak:libGLX\nleak:libX11\nleak:dri\n";
-}
-
 namespace engine {
 namespace {
 
