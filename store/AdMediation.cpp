@@ -27,20 +27,14 @@ void AdMediation::OnApplicationPause(bool paused) {
 }
 
 void AdMediation::MediationInit() {
-    if (!bMediationStarted && platform::Platform::Exists()) {
-        // The SDK starts once the advertising identifier is known.
-        platform::Platform::Current().RequestAdvertisingId(
-            [](const std::string& id, bool, const std::string&) { OnSdkReady(id); });
-    }
+    auto* sdk = Sdk();
+    // A new platform (a new process, a test) is a new SDK to start.
+    if (!bMediationStarted || (sdk != nullptr && !sdk->initialised())) StartSdk();
     bMediationStarted = true;
 }
 
 void AdMediation::StartSdk() {
     bMediationStarted = true;
-    OnSdkReady("");
-}
-
-void AdMediation::OnSdkReady(const std::string& advertisingId) {
     auto* sdk = Sdk();
     if (sdk == nullptr) return;
     platform::AdSdk::RewardedCallbacks callbacks;
@@ -55,9 +49,12 @@ void AdMediation::OnSdkReady(const std::string& advertisingId) {
     };
     sdk->SetRewardedCallbacks(std::move(callbacks));
     InterstitialAd::CallbacksSetup();
-    sdk->SetUserId(advertisingId);
     sdk->Init(mediationAppKey);
     sdk->ValidateIntegration();
+    // The identifier comes later; ads do not wait for it.
+    platform::Platform::Current().RequestAdvertisingId([](const std::string& id, bool, const std::string&) {
+        if (auto* current = Sdk()) current->SetUserId(id);
+    });
 }
 
 bool AdMediation::IsRewardedVideoAvailable() {

@@ -50,12 +50,12 @@ public:
     static inline std::function<void(bool available)> onVideoAvailabilityChanged;
     static inline AdMediation* instance = nullptr;
 
-    /// Requests the SDK's start once (also from `InterstitialAd::LoadAd`); the SDK starts when
-    /// the advertising identifier arrives, in a later frame.
+    /// Starts the SDK once (also from `InterstitialAd::LoadAd`), and again for a new platform
+    /// whose SDK is not initialised.
     static void MediationInit();
-    /// Starts the platform's SDK at once (its callbacks, then initialisation with the key)
-    /// without waiting for the advertising identifier, and marks the start requested. For a
-    /// new platform (tests); nothing without one.
+    /// Starts the platform's SDK now: its callbacks, initialisation with the key, the
+    /// integration check; the advertising identifier becomes the user id when it arrives.
+    /// Marks the start requested; without a platform nothing else happens.
     static void StartSdk();
     /// False without a key; else whether the SDK has a rewarded video.
     [[nodiscard]] static bool IsRewardedVideoAvailable();
@@ -86,7 +86,6 @@ protected:
     void OnApplicationPause(bool paused) override;
 
 private:
-    static void OnSdkReady(const std::string& advertisingId);
     static void OnRewarded(const std::string& rewardName, std::int32_t amount);
     static void OnClosed();
     static engine::Routine VideoTimeout();
