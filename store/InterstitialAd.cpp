@@ -1,39 +1,98 @@
 #include "store/InterstitialAd.h"
 
-#include "platform/AdSdk.h"
-#include "platform/Platform.h"
-#include "store/AdMediation.h"
+#include <chrono>
 
-void InterstitialAd::LoadAd() {
-    AdMediation::StartSdk();
-    if (showing_) {
-        reloadAfterClose_ = true;
-        return;
-    }
-    if (ready_ || loading_) return;
-    loading_ = true;
-    if (platform::Platform::Exists()) platform::Platform::Current().ads().LoadInterstitial();
+#include "engine/threads/EventWaitHandle.h"
+#include "platform/AdSdk.h"
+#include "store/AdMediation.h"
+#include "store/StoreAnalytics.h"
+
+namespace {
+
+void Report(const char* result) {
+    if (StoreAnalytics::AdvertisingEvent) StoreAnalytics::AdvertisingEvent("Interstitial", result);
 }
 
-bool InterstitialAd::ShowAd() {
-    if (showing_ || !ready_) return false;
-    ready_ = false;
-    showing_ = true;
-    closeSignalled_ = false;
-    if (platform::Platform::Exists()) platform::Platform::Current().ads().ShowInterstitial();
-    return true;
+void RequestLoad() {
+    if (auto* sdk = AdMediation::Sdk()) sdk->LoadInterstitial();
+}
+
+}  // namespace
+
+void InterstitialAd::LoadAd() {
+    if (!AdMediation::bMediationStarted) {
+        AdMediation::MediationInit();
+        return;
+    }
+    if (!IsClosed()) {
+        autoLoadNextAd = true;
+        return;
+    }
+    if (!adClosed) adClosed = std::make_unique<engine::AutoResetEvent>(false);
+    if (IsLoaded()) return;
+    failedToLoad = false;
+    RequestLoad();
 }
 
 bool InterstitialAd::IsClosed() {
-    if (!showing_) return true;
-    if (!closeSignalled_) return false;
-    showing_ = false;
-    closeSignalled_ = false;
-    if (reloadAfterClose_) {
-        reloadAfterClose_ = false;
+    if (!adShowing) return true;
+    if (!adClosed || !adClosed->WaitOne(std::chrono::milliseconds(0))) return false;
+    adShowing = false;
+    failedToLoad = false;
+    if (autoLoadNextAd) {
+        autoLoadNextAd = false;
         LoadAd();
     }
     return true;
 }
 
-void InterstitialAd::Reset() { loading_ = ready_ = showing_ = closeSignalled_ = reloadAfterClose_ = false; }
+bool InterstitialAd::ShowAd() {
+    if (IsClosed() && IsLoaded()) {
+        // A failure signalled while nothing was on screen must not release the wait for this one.
+        if (adClosed) adClosed->Reset();
+        loaded_ = false;
+        if (auto* sdk = AdMediation::Sdk()) sdk->ShowInterstitial();
+        adShowing = true;
+        Report("Shown");
+        if (StoreAnalytics::InterstitialAdSuccess) StoreAnalytics::InterstitialAdSuccess();
+        return true;
+    }
+    Report(failedToLoad ? "FailedToLoad" : "NotShown");
+    return false;
+}
+
+void InterstitialAd::CallbacksSetup() {
+    auto* sdk = AdMediation::Sdk();
+    if (sdk == nullptr) return;
+    platform::AdSdk::InterstitialCallbacks callbacks;
+    callbacks.ready = [] { OnLoaded(); };
+    callbacks.loadFailed = [](const std::string&) { OnLoadFailed(); };
+    callbacks.showFailed = [](const std::string&) { OnLoadFailed(); };
+    callbacks.showSucceeded = [] { OnShowSucceeded(); };
+    callbacks.clicked = [] {};
+    callbacks.closed = [] { OnClosed(); };
+    sdk->SetInterstitialCallbacks(std::move(callbacks));
+}
+
+void InterstitialAd::SignalClosed() {
+    if (!adClosed) adClosed = std::make_unique<engine::AutoResetEvent>(false);
+    adClosed->Set();
+}
+
+void InterstitialAd::OnLoadFailed() {
+    autoLoadNextAd = true;
+    failedToLoad = true;
+    loaded_ = false;
+    SignalClosed();
+}
+
+void InterstitialAd::OnClosed() {
+    autoLoadNextAd = true;
+    RequestLoad();
+    SignalClosed();
+}
+
+void InterstitialAd::Reset() {
+    adShowing = failedToLoad = autoLoadNextAd = loaded_ = false;
+    adClosed.reset();
+}
