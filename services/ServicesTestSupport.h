@@ -53,10 +53,10 @@ protected:
     }
 
     /// The JSON lines a stand-in SDK wrote on its last flushes.
-    static std::vector<nlohmann::json> ReadLines(const std::filesystem::path& file) {
-        std::vector<nlohmann::json> lines;
+    static std::vector<nlohmann::ordered_json> ReadLines(const std::filesystem::path& file) {
+        std::vector<nlohmann::ordered_json> lines;
         std::ifstream in(file);
-        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::ordered_json::parse(line));
         return lines;
     }
 };
