@@ -1,12 +1,18 @@
 #include "core/GameManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "core/GameData.h"
+#include "core/Global.h"
+#include "core/PoolPrewarmData.h"
+#include "core/TimeScaleController.h"
 #include "core/Splash.h"
 #include "engine/input/Input.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Shader.h"
 #include "engine/routines/Wait.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -15,6 +21,7 @@
 #include "presentation/GameCamera.h"
 #include "presentation/IntroSequence.h"
 #include "replay/ReplayManager.h"
+#include "replay/ScreenShotCameraController.h"
 #include "replay/SkaterReplayManager.h"
 #include "screens/CrashScreen.h"
 #include "screens/GameOverScreen.h"
@@ -25,6 +32,7 @@
 #include "screens/ReviveScreen.h"
 #include "services/BriskoCompass.h"
 #include "skater/CrashEffect.h"
+#include "skater/PowerupDataSet.h"
 #include "skater/PowerupManager.h"
 #include "skater/RespawnPoint.h"
 #include "skater/Skater.h"
@@ -56,6 +64,11 @@ void GameManager::Missing(std::string_view what) {
                  static_cast<int>(what.size()), what.data());
 }
 
+AudioManager* GameManager::Audio() {
+    if (AudioManager::instance == nullptr) Missing("audio manager");
+    return AudioManager::instance;
+}
+
 namespace {
 
 void Activate(UIScreen* screen) {
@@ -84,6 +97,8 @@ void GameManager::Awake() {
         return;
     }
     instance = this;
+    TimeScaleController::gameManagerEvents = {&onPaused, &onUnPaused, &onScreenShotToggled,
+                                              [] { return instance != nullptr && instance->screenshotMode; }};
     if (!GameData::HasPaidToRemoveAds()) InterstitialAd::LoadAd();
     ApplyLighting();
     CrashEffect::Load();
@@ -91,6 +106,8 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     if (instance != this) return;
+    ApplyLayerCullDistances();
+    engine::Shader::SetGlobalColor("globalColor", engine::Color{1, 1, 1, 1});
     RefreshCoins();
     NextState();
 }
@@ -125,6 +142,30 @@ void GameManager::OnApplicationQuit() {
 
 void GameManager::ApplyLighting() {
     // The theme's fog, ambient light and main light come with the themes.
+    engine::Shader::SetGlobalColor("globalColor", engine::Color{1, 1, 1, 1});
+}
+
+void GameManager::ApplyLayerCullDistances() {
+    struct Distance {
+        const char* layer;
+        float metres;
+    };
+    static constexpr Distance kDistances[] = {{"Destructible", 200}, {"DestructibleSmall", 75}, {"Shadow", 75},
+                                              {"PickUp", 75},        {"Pedestrian", 100},      {"Vehicle", 200},
+                                              {"Debris", 150},       {"Hazard", 150}};
+    std::array<float, 32> distances{};
+    for (const Distance& d : kDistances) {
+        const int layer = engine::LayerMask::NameToLayer(d.layer);
+        if (layer >= 0 && layer < 32) {
+            distances[static_cast<std::size_t>(layer)] = d.metres;
+        } else {
+            Missing(std::string("layer ") + d.layer);
+        }
+    }
+    if (GameCamera::Instance != nullptr && GameCamera::Instance->gameCamera)
+        GameCamera::Instance->gameCamera->layerCullDistances = distances;
+    if (ScreenShotCameraController::Instance != nullptr && ScreenShotCameraController::Instance->screenshotCamera)
+        ScreenShotCameraController::Instance->screenshotCamera->layerCullDistances = distances;
 }
 
 // --- Operations --------------------------------------------------------------------------------
@@ -144,9 +185,9 @@ void GameManager::SkipRevive() {
 }
 
 void GameManager::Revive() {
-    if (AudioManager::instance != nullptr) {
-        AudioManager::instance->StartMusic();
-        AudioManager::instance->IntroSkipped();
+    if (AudioManager* audio = Audio()) {
+        audio->StartMusic();
+        audio->IntroSkipped();
     }
     engine::Transform* respawn = RespawnPoint::lastTransform.get();
     if (Skater::Instance != nullptr) Skater::Instance->Revive(respawn);
@@ -167,8 +208,14 @@ void GameManager::StartGameplay() {
 void GameManager::ApplyHeadstart() {
     const std::string id = engine::Prefs::GetString("HeadStartPowerup", "");
     if (id.empty()) return;
-    // The power-up's duration comes from the power-up data set, with the skater's power-ups.
-    (void)PowerupManager::instance;
+    PowerupDataSet* powerups = PowerupDataSet::instance();
+    const Powerup::Data* data = powerups != nullptr ? powerups->GetData(id) : nullptr;
+    // A stored id that names no power-up starts nothing and stays stored.
+    if (data == nullptr || PowerupManager::instance == nullptr) return;
+    PowerupManager::instance->ActivatePowerup(id, data->maxDuration);
+    engine::Prefs::SetString("HeadStartPowerup", "");
+    if (SkaterReplayManager::instance != nullptr)
+        SkaterReplayManager::instance->AddClaimedPickupToCurrent(id, data->maxDuration);
 }
 
 void GameManager::RefreshCoins() {
@@ -180,7 +227,7 @@ void GameManager::RefreshKeys() {
 }
 
 void GameManager::CrashTimescale() {
-    // Slow motion comes with the time-scale controller.
+    if (TimeScaleController::instance != nullptr) TimeScaleController::instance->SetTimescale(0.3f, 1.0f);
 }
 
 bool GameManager::playerHasControl() const {
@@ -254,40 +301,40 @@ void GameManager::Load() {
     if (GameCamera::Instance != nullptr) GameCamera::Instance->Init();
 }
 
-void GameManager::BuildPools() {
-    // The pool warm-up comes with the object pools.
-}
+void GameManager::BuildPools() { PoolPrewarmData::WarmAll(); }
 
 engine::Routine GameManager::IntroState() {
     if (restartedLevel) {
         // No intro after a restart.
         introSkipped = true;
-        if (AudioManager::instance != nullptr) AudioManager::instance->IntroSkipped();
+        if (AudioManager* audio = Audio()) audio->IntroSkipped();
         StartGame();
         NextState();
         co_return;
     }
-    IntroScreen* introScreen = Screen<IntroScreen>();
+    IntroScreen* introScreen = RequireScreen<IntroScreen>("intro screen");
     Activate(introScreen);
     if (introRoot) {
         introRoot->SetActive(true);
     } else {
+        // Nothing would end the intro: play starts at once.
         Missing("intro cinematic");
+        StartGame();
     }
-    if (AudioManager::instance != nullptr) AudioManager::instance->StartMusic();
+    if (AudioManager* audio = Audio()) audio->StartMusic();
     if (InputManager::Instance != nullptr) {
         InputManager::Instance->blockJump = true;
         InputManager::Instance->blockTurn = true;
     }
     const double introStart = engine::Time::unscaledTimeAsDouble();
     const bool skipAllowed = GameData::GetFlag(GameData::GameFlag::WatchedCutscene);
-    if (HUDScreen* hud = Screen<HUDScreen>()) hud->StartCinematicMode();
+    if (HUDScreen* hud = RequireScreen<HUDScreen>("heads-up display")) hud->StartCinematicMode();
 
     while (currentState == LevelState::Intro) {
         const bool longEnough = engine::Time::unscaledTimeAsDouble() - introStart >= minIntroTime;
         if (longEnough && skipAllowed && TapOrSkipPressed()) {
             introSkipped = true;
-            if (AudioManager::instance != nullptr) AudioManager::instance->IntroSkipped();
+            if (AudioManager* audio = Audio()) audio->IntroSkipped();
             StartGame();
             break;
         }
@@ -305,10 +352,10 @@ engine::Routine GameManager::ChallengeReplayState() {
         InputManager::Instance->blockJump = true;
         InputManager::Instance->blockTurn = true;
     }
-    if (HUDScreen* hud = Screen<HUDScreen>()) hud->StartCinematicMode();
-    if (AudioManager::instance != nullptr) {
-        AudioManager::instance->StartMusic();
-        AudioManager::instance->IntroSkipped();
+    if (HUDScreen* hud = RequireScreen<HUDScreen>("heads-up display")) hud->StartCinematicMode();
+    if (AudioManager* audio = Audio()) {
+        audio->StartMusic();
+        audio->IntroSkipped();
     }
     co_await engine::NextFrame();
     currentState = LevelState::Play;
@@ -327,13 +374,14 @@ void GameManager::SetupGameStart() {
     }
     if (!SkaterReplayManager::bReplayNext() && !SkaterReplayManager::PlayingReplay) BriskoCompass::StartRound();
     onGameStarted.Invoke();
+    Global::EnableScreenDimmer();
     if (renderScaleManager) renderScaleManager->SetActive(true);
 }
 
 engine::Routine GameManager::PlayState() {
     startingBestDistance = GameData::GetTravelledDistanceMax();
     SetupGameStart();
-    HUDScreen* hud = Screen<HUDScreen>();
+    HUDScreen* hud = RequireScreen<HUDScreen>("heads-up display");
     Activate(hud);
     if (ActionCamera::Instance != nullptr) ActionCamera::Instance->Deactivate();
     if (GameCamera::Instance != nullptr) {
@@ -377,7 +425,7 @@ engine::Routine GameManager::PlayState() {
 }
 
 engine::Routine GameManager::ReplayState() {
-    ReplayScreen* replayScreen = Screen<ReplayScreen>();
+    ReplayScreen* replayScreen = RequireScreen<ReplayScreen>("replay screen");
     Activate(replayScreen);
     SetupGameStart();
     if (GameCamera::Instance != nullptr) GameCamera::Instance->Deactivate();
@@ -385,9 +433,9 @@ engine::Routine GameManager::ReplayState() {
         ActionCamera::Instance->Activate();
         ActionCamera::Instance->handheldWobble = true;
     }
-    if (AudioManager::instance != nullptr) {
-        AudioManager::instance->StartMusic();
-        AudioManager::instance->IntroSkipped();
+    if (AudioManager* audio = Audio()) {
+        audio->StartMusic();
+        audio->IntroSkipped();
     }
     while (currentState == LevelState::Replay) co_await engine::NextFrame();
     if (ActionCamera::Instance != nullptr) ActionCamera::Instance->handheldWobble = false;
@@ -397,8 +445,8 @@ engine::Routine GameManager::ReplayState() {
 }
 
 engine::Routine GameManager::CrashState() {
-    if (AudioManager::instance != nullptr) AudioManager::instance->StopMusic();
-    CrashScreen* crashScreen = Screen<CrashScreen>();
+    if (AudioManager* audio = Audio()) audio->StopMusic();
+    CrashScreen* crashScreen = RequireScreen<CrashScreen>("crash screen");
     Activate(crashScreen);
     if (GameCamera::Instance != nullptr) GameCamera::Instance->Deactivate();
     if (ActionCamera::Instance != nullptr) ActionCamera::Instance->Activate();
@@ -429,7 +477,7 @@ engine::Routine GameManager::CrashState() {
 engine::Routine GameManager::ReviveState() {
     revived = false;
     co_await engine::WaitForSecondsRealtime(3.0f);
-    ReviveScreen* reviveScreen = Screen<ReviveScreen>();
+    ReviveScreen* reviveScreen = RequireScreen<ReviveScreen>("revive screen");
     if (reviveScreen != nullptr) {
         reviveScreen->SetCountdownTime(-1);
         reviveScreen->Show();
@@ -458,7 +506,7 @@ engine::Routine GameManager::ReviveState() {
 
 engine::Routine GameManager::GameOverState() {
     reviveCount = 0;
-    Activate(Screen<GameOverScreen>());
+    Activate(RequireScreen<GameOverScreen>("game-over screen"));
     // The game-over screen leaves the level (Restart or ToHome); this routine only waits.
     while (currentState == LevelState::GameOver) co_await engine::NextFrame();
 }

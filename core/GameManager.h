@@ -13,6 +13,7 @@
 #include "engine/resources/Serializable.h"
 #include "ui/UIScreenManager.h"
 
+class AudioManager;
 class Skater;
 
 /// The run controller of the level scene: loads the run, plays the intro, hands control to the
@@ -158,9 +159,16 @@ public:
     static void UnmuteGame();
     /// true: time stops; false: time runs again.
     static void Pause(bool pause);
+    /// Flip, set or clear the manager's own `paused` flag, raising `onPaused` or `onUnPaused`
+    /// when it changed. Nothing in the game calls them; the time-scale controller listens.
+    void PauseToggle();
+    void Pause();
+    void UnPause();
     /// Toggles photo mode.
     void ScreenshotMode();
     [[nodiscard]] static bool isPaused() { return paused; }
+    /// The objects this level's content lacked, in the order they were first missed.
+    [[nodiscard]] const std::vector<std::string>& reportedMissing() const { return reported_; }
 
 protected:
     void Awake() override;
@@ -179,7 +187,10 @@ private:
     void SetupGameStart();
     void BuildPools();
     void ApplyLighting();
+    /// Far layers (props, traffic, pickups) drawn only up to their distance on both cameras.
+    void ApplyLayerCullDistances();
     void AutomaticPause();
+    static void SetPausedFlag(bool value);
     /// The level's screen of type T; null when the level has none.
     template <class T>
     T* Screen() const {
@@ -187,6 +198,15 @@ private:
     }
     /// Reports, once per name, an object the level's content lacks.
     void Missing(std::string_view what);
+    /// The level's screen of type T; a missing one is reported once as `what`.
+    template <class T>
+    T* RequireScreen(std::string_view what) {
+        T* screen = Screen<T>();
+        if (screen == nullptr) Missing(what);
+        return screen;
+    }
+    /// The audio manager; a missing one is reported once.
+    AudioManager* Audio();
 
     engine::Routine LoadState();
     engine::Routine IntroState();

@@ -2,6 +2,7 @@
 
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/TimeScaleController.h"
 #include "engine/application/Application.h"
 #include "engine/audio/AudioListener.h"
 #include "presentation/ActionCamera.h"
@@ -60,28 +61,56 @@ void GameManager::AutomaticPause() {
 }
 
 void GameManager::MuteGame() {
-    if (muted) return;
+    // Where no time-scale controller lives (the home scene) there is nothing to freeze.
+    TimeScaleController* time = TimeScaleController::instance;
+    if (muted || time == nullptr) return;
     muted = true;
     unmutedFrameRate = engine::Application::targetFrameRate();
+    bPausedBeforeMute = time->isPaused();
+    time->Pause();
     engine::Application::SetTargetFrameRate(10);
     engine::AudioListener::SetVolume(0);
 }
 
 void GameManager::UnmuteGame() {
-    if (!muted) return;
+    TimeScaleController* time = TimeScaleController::instance;
+    if (!muted || time == nullptr) return;
     muted = false;
+    if (!bPausedBeforeMute) time->UnPause();
     engine::Application::SetTargetFrameRate(unmutedFrameRate);
     if (AudioManager::IsSoundEnabled()) engine::AudioListener::SetVolume(1);
 }
 
 void GameManager::Pause(bool pause) {
-    (void)pause;
+    TimeScaleController* time = TimeScaleController::instance;
+    if (time == nullptr) return;
+    if (pause) {
+        time->Pause();
+    } else {
+        time->UnPause();
+    }
+}
+
+void GameManager::PauseToggle() { SetPausedFlag(!paused); }
+
+void GameManager::Pause() { SetPausedFlag(true); }
+
+void GameManager::UnPause() { SetPausedFlag(false); }
+
+void GameManager::SetPausedFlag(bool value) {
+    if (paused == value) return;
+    paused = value;
+    if (paused) {
+        onPaused.Invoke();
+    } else {
+        onUnPaused.Invoke();
+    }
 }
 
 void GameManager::ScreenshotMode() {
     screenshotMode = !screenshotMode;
     const bool replay = SkaterReplayManager::PlayingReplay;
-    ScreenshotScreen* photo = ScreenshotScreen::instance;
+    ScreenshotScreen* photo = Screen<ScreenshotScreen>();
     if (screenshotMode) {
         if (photo != nullptr) photo->Show();
         if (!replay) {

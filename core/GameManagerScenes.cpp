@@ -30,7 +30,10 @@ void GameManager::ConfigureNextScene() {
     if (theme >= 0) ThemeInfo::SetTheme(theme);
 }
 
-void GameManager::LoadGameScene() { BridgeScene::LoadNextScene(1); }
+void GameManager::LoadGameScene() {
+    Global::DisableScreenDimmer();
+    BridgeScene::LoadNextScene(1);
+}
 
 void GameManager::Restart(bool noAd, bool resetSeed) {
     SkaterGlobal::nextSeed = resetSeed ? -1 : WorldBuilder::rngSeed;

@@ -5,8 +5,19 @@
 
 #include "core/StartupTestSupport.h"
 #include "screens/CrashScreen.h"
+#include "screens/HUDScreen.h"
 #include "screens/IntroScreen.h"
+#include "screens/PauseScreen.h"
+#include "replay/ScreenshotScreen.h"
+#include "ui/InputManager.h"
 #include "screens/ReviveScreen.h"
+#include "engine/audio/AudioListener.h"
+#include "platform/AdSdk.h"
+#include "platform/Platform.h"
+#include "store/AdMediation.h"
+#include "store/InterstitialAd.h"
+#include "engine/physics/LayerMask.h"
+#include "skater/PowerupManager.h"
 #include "skater/Skater.h"
 #include "ui/UIScreenManager.h"
 
@@ -45,12 +56,32 @@ protected:
         Skater::Instance->isOnStartSection = false;
         GameData::AddMissionKeys(1);
     }
+    /// A restarted level played to an eligible crash: the revive state.
+    void ReachRevive() {
+        GameManager::restartedLevel = true;
+        LoadLevel();
+        ASSERT_TRUE(WaitFor(State::Play, 5));
+        MakeEligible();
+        Crash(300);
+        ASSERT_TRUE(WaitFor(State::Revive, 10));
+    }
     ReviveScreen* reviveScreen() const { return manager->screens->Get<ReviveScreen>(); }
 
     GameManager* manager = nullptr;
     int gamesStarted = 0;
     int gamesEnded = 0;
 };
+
+TEST_F(GameManagerRun, FollowCameraDrawsFarLayersOnlyUpToTheirDistance) {
+    LoadLevel();
+    Step();
+    ASSERT_NE(GameCamera::Instance, nullptr);
+    const auto& distances = GameCamera::Instance->gameCamera->layerCullDistances;
+    EXPECT_FLOAT_EQ(distances[static_cast<std::size_t>(engine::LayerMask::NameToLayer("Vehicle"))], 200.0f);
+    EXPECT_FLOAT_EQ(distances[static_cast<std::size_t>(engine::LayerMask::NameToLayer("PickUp"))], 75.0f);
+    EXPECT_FLOAT_EQ(distances[static_cast<std::size_t>(engine::LayerMask::NameToLayer("Skater"))], 0.0f);
+    EXPECT_TRUE(manager->reportedMissing().empty()) << "the level's content is complete";
+}
 
 TEST_F(GameManagerRun, IntroCannotBeSkippedBeforeItWasWatched) {
     LoadLevel();
@@ -89,12 +120,8 @@ TEST_F(GameManagerRun, RestartedLevelPlaysWithoutIntroOneFrameAfterTheStart) {
 }
 
 TEST_F(GameManagerRun, PaidReviveGoesOnPlayingAndASecondCrashEndsTheRun) {
-    GameManager::restartedLevel = true;
-    LoadLevel();
-    ASSERT_TRUE(WaitFor(State::Play, 5));
-    MakeEligible();
-    Crash(300);
-    ASSERT_TRUE(WaitFor(State::Revive, 10));
+    ReachRevive();
+    if (HasFatalFailure()) return;
     EXPECT_EQ(manager->reviveCount, 1);
 
     // The offer shows after 3 s of real time; its countdown stands still while an ad mutes.
@@ -120,12 +147,8 @@ TEST_F(GameManagerRun, PaidReviveGoesOnPlayingAndASecondCrashEndsTheRun) {
 }
 
 TEST_F(GameManagerRun, UnansweredReviveEndsTheRunAfterItsCountdown) {
-    GameManager::restartedLevel = true;
-    LoadLevel();
-    ASSERT_TRUE(WaitFor(State::Play, 5));
-    MakeEligible();
-    Crash(300);
-    ASSERT_TRUE(WaitFor(State::Revive, 10));
+    ReachRevive();
+    if (HasFatalFailure()) return;
     Step(180 + 5 * 60 - 10);
     EXPECT_EQ(manager->currentState, State::Revive);
     ASSERT_TRUE(WaitFor(State::GameOver, 20));
@@ -156,14 +179,129 @@ TEST_F(GameManagerRun, TravelledDistanceFollowsThePelvisAfterTheCrash) {
     EXPECT_FLOAT_EQ(GameData::travelledDistance, 130.0f);
 }
 
-TEST_F(GameManagerRun, MutingTwiceAndUnmutingOnceRestoresTheFirstFrameRate) {
+TEST_F(GameManagerRun, MutingTwiceAndUnmutingOnceRestoresWhatWasBeforeTheFirst) {
+    GameManager::MuteGame();
+    EXPECT_FALSE(GameManager::muted) << "no time-scale controller outside the level";
+
+    GameManager::restartedLevel = true;
+    LoadLevel();
+    ASSERT_TRUE(WaitFor(State::Play, 5));
     engine::Application::SetTargetFrameRate(60);
+    GameManager::Pause(true);
     GameManager::MuteGame();
     EXPECT_EQ(engine::Application::targetFrameRate(), 10);
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.0f);
     GameManager::MuteGame();
     GameManager::UnmuteGame();
     EXPECT_EQ(engine::Application::targetFrameRate(), 60);
     EXPECT_FALSE(GameManager::muted);
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f);
+    Step(2);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f) << "paused before the mute, paused after it";
+
+    engine::Prefs::SetInt("sound_off", 1);
+    GameManager::MuteGame();
+    GameManager::UnmuteGame();
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.0f) << "sound switched off stays silent";
+}
+
+TEST_F(GameManagerRun, HeadStartIsConsumedOnceAndAnUnknownIdIsIgnored) {
+    GameManager::restartedLevel = true;
+    engine::Prefs::SetString("HeadStartPowerup", "magnet");
+    LoadLevel();
+    ASSERT_TRUE(StepUntil([this] { return manager->allowInput; }, 5));
+    ASSERT_NE(PowerupManager::instance, nullptr);
+    EXPECT_EQ(PowerupManager::instance->activeId, "magnet");
+    EXPECT_FLOAT_EQ(PowerupManager::instance->activeDuration, 15.0f);
+    EXPECT_EQ(engine::Prefs::GetString("HeadStartPowerup", "?"), "");
+
+    PowerupManager::instance->activeId.clear();
+    engine::Prefs::SetString("HeadStartPowerup", "jetpack");
+    manager->ApplyHeadstart();
+    EXPECT_EQ(PowerupManager::instance->activeId, "");
+}
+
+TEST_F(GameManagerRun, PhotoModeSwapsTheViewAndLeavingPlayEndsIt) {
+    GameManager::restartedLevel = true;
+    LoadLevel();
+    ASSERT_TRUE(WaitFor(State::Play, 5));
+    Step();
+    auto* hud = manager->screens->Get<HUDScreen>();
+    auto* photo = manager->screens->Get<ScreenshotScreen>();
+    int toggles = 0;
+    GameManager::onScreenShotToggled.Add([&toggles] { ++toggles; });
+
+    manager->ScreenshotMode();
+    EXPECT_TRUE(photo->isShowing());
+    EXPECT_FALSE(hud->isShowing());
+    EXPECT_FALSE(GameCamera::Instance->gameObject().activeSelf());
+    Step(2);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f) << "time stands still in photo mode";
+
+    manager->ChangeState(State::Crash);
+    Step(2);
+    EXPECT_FALSE(manager->screenshotMode) << "leaving play leaves photo mode first";
+    EXPECT_FALSE(photo->isShowing());
+    EXPECT_EQ(toggles, 2);
+}
+
+TEST_F(GameManagerRun, GoingToTheBackgroundPausesAPlayerInControl) {
+    GameData::SetFlag(GameData::GameFlag::ViewedHowToPlay);
+    GameManager::restartedLevel = true;
+    LoadLevel();
+    ASSERT_TRUE(WaitFor(State::Play, 5));
+    Step(2);
+    ASSERT_FALSE(InputManager::Instance->blockJump);
+    InputManager::Instance->blockTurn = false;
+    engine.SendApplicationPause(true);
+    EXPECT_TRUE(manager->screens->Get<PauseScreen>()->isShowing());
+    Step(2);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    engine.SendApplicationPause(false);
+    GameManager::Pause(false);
+    Step(2);
+    EXPECT_GT(engine::Time::timeScale(), 0.0f);
+}
+
+TEST_F(GameManagerRun, LevelWithoutContentReportsWhatIsMissingOnceAndRuns) {
+    auto* bare = engine::GameObject::Create("BareLevel")->AddComponent<GameManager>();
+    manager = bare;
+    ASSERT_TRUE(WaitFor(State::Play, 5)) << "no intro cinematic: nothing to wait for";
+    ASSERT_TRUE(StepUntil([this] { return manager->allowInput; }, 5));
+    manager->ChangeState(State::Crash);
+    ASSERT_TRUE(WaitFor(State::GameOver, 5)) << "no rider to wait for";
+    const std::vector<std::string> expected{"skater",         "world builder",    "intro screen",
+                                            "intro cinematic", "audio manager",    "heads-up display",
+                                            "follow camera",   "crash screen",     "game-over screen"};
+    EXPECT_EQ(bare->reportedMissing(), expected);
+}
+
+TEST_F(GameManagerRun, RestartWaitsMutedForTheInterstitialToClose) {
+    platform::Platform phone;
+    std::shared_ptr<platform::AdSdk::Placeholder> shown;
+    phone.ads().SetShowHook([&shown](std::shared_ptr<platform::AdSdk::Placeholder> ad) { shown = std::move(ad); });
+    AdMediation::StartSdk();
+    GameManager::restartedLevel = true;
+    LoadLevel();
+    ASSERT_TRUE(WaitFor(State::Play, 5));
+    ASSERT_TRUE(StepUntil([] { return InterstitialAd::isReady(); }, 10)) << "the level prepared one";
+
+    int levelLoads = 0;
+    engine.scenes().sceneLoaded.Add([&levelLoads](engine::Scene& scene, engine::LoadSceneMode) {
+        if (scene.buildIndex() == 1) ++levelLoads;
+    });
+    GameManager::gamesUntilAd = 1;
+    manager->Restart(false, true);
+    Step(3);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(GameManager::muted);
+    EXPECT_EQ(levelLoads, 0) << "the level stays until the ad closes";
+    EXPECT_EQ(GameManager::gamesUntilAd, 3);
+
+    shown->Close();
+    ASSERT_TRUE(StepUntil([&levelLoads] { return levelLoads == 1; }, 10));
+    EXPECT_FALSE(GameManager::muted);
+    EXPECT_EQ(activeBuildIndex(), 1);
 }
 
 } // namespace

@@ -18,26 +18,13 @@
 #include "ui/Gamepad.h"
 #include "world/WorldBuilder.h"
 
-SkaterGlobal::SkaterGlobal() {
-    RegisterMessage("MuteGame", &SkaterGlobal::MuteGame);
-    RegisterMessage("UnmuteGame", &SkaterGlobal::UnmuteGame);
-}
-
 void SkaterGlobal::Create() {
     if (Global::instance != nullptr) return;
     engine::GameObject::Create("Global")->AddComponent<SkaterGlobal>();
 }
 
-std::string SkaterGlobal::ResourcePath(std::string_view suffix) {
-    const auto root = engine::Resources::Load<engine::TextAsset>("ResourceRoot");
-    std::string path = root ? root->text() : std::string();
-    while (!path.empty() && (path.back() == '\n' || path.back() == '\r' || path.back() == ' ')) path.pop_back();
-    path += suffix;
-    return path;
-}
-
 void SkaterGlobal::LoadSettings() {
-    settings = engine::Resources::Load<GameSettingsData>(ResourcePath("/GameSettings"));
+    settings = engine::Resources::Load<GameSettingsData>(ResourceRoot() + "/GameSettings");
     if (!settings) settings = std::make_shared<GameSettingsData>();
 }
 
@@ -59,7 +46,7 @@ void SkaterGlobal::Awake() {
     WorldBuilder::GetRNGSeed = [] { WorldBuilder::rngSeed = nextSeed; };
     if (settings->worldBuilderSeed > 0) WorldBuilder::rngSeed = settings->worldBuilderSeed;
 
-    const auto keys = engine::Resources::Load<SdkKeySettings>(ResourcePath("/Settings/SdkKeys"));
+    const auto keys = engine::Resources::Load<SdkKeySettings>(ResourceRoot() + "/Settings/SdkKeys");
     const SdkKeySettings noKeys;
     const SdkKeySettings& sdk = keys ? *keys : noKeys;
     BriskoAttribution::Setup(sdk.attributionDevKey, sdk.otherPlatformAppId, sdk.packageId);
@@ -80,12 +67,11 @@ void SkaterGlobal::OnDestroy() {
 }
 
 void SkaterGlobal::OnSceneLoaded(engine::Scene& scene) {
-    (void)scene;
-    // The level's load switches the activity spinner off (with the application counters).
+    if (scene.buildIndex() == 1) DisableActivityIndicator();
 }
 
 void SkaterGlobal::OnSceneUnloaded(engine::Scene& scene) {
-    (void)scene;
+    if (scene.buildIndex() == 3) EnableActivityIndicator();
 }
 
 void SkaterGlobal::MuteGame(const std::string&) { GameManager::MuteGame(); }

@@ -27,8 +27,6 @@ public:
     /// The street seed a restart keeps (-1: a fresh one).
     static inline int nextSeed = -1;
 
-    SkaterGlobal();
-
     /// When no `Global` exists, creates the object "Global" with a `SkaterGlobal`, which runs
     /// the start-up at once; otherwise nothing.
     static void Create();
@@ -36,15 +34,12 @@ public:
     static void LoadSettings();
     /// Removes the notification of a bought product.
     static void RemoveNotificationForProduct(const std::string& productId);
-    /// The resource path of a game resource: the resource root followed by `suffix`
-    /// ("/GameSettings").
-    [[nodiscard]] static std::string ResourcePath(std::string_view suffix);
 
     /// Forwarded to `GameManager::MuteGame` / `UnmuteGame`; the text is not read.
-    void MuteGame(const std::string& reason);
-    void UnmuteGame(const std::string& reason);
+    void MuteGame(const std::string& reason) override;
+    void UnmuteGame(const std::string& reason) override;
     /// The game's own translation folder: "Shared".
-    [[nodiscard]] std::vector<std::string> GetAdditionalTranslationFiles() const { return {"Shared"}; }
+    [[nodiscard]] std::vector<std::string> GetAdditionalTranslationFiles() const override { return {"Shared"}; }
 
 protected:
     void Awake() override;

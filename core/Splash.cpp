@@ -19,7 +19,7 @@ void Splash::Awake() {
 
 void Splash::Start() {
     // A missing splash sound leaves the splash silent.
-    if (sound_) sound_->SetClip(engine::Resources::Load<engine::AudioClip>(SkaterGlobal::ResourcePath("/SplashAudio")));
+    if (sound_) sound_->SetClip(engine::Resources::Load<engine::AudioClip>(Global::ResourceRoot() + "/SplashAudio"));
     GameManager::LoadGameData();
     SkaterGlobal::Create();
     if (sound_) sound_->Play();

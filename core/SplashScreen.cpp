@@ -19,7 +19,5 @@ void SplashScreen::Update() {
         hasShown = true;
         if (ScreenManagerMain::instance != nullptr) ScreenManagerMain::instance->Open(ScreenManagerMain::Screen::Home, 1);
     }
-    if (Gamepad::GetButtonDown(Gamepad::Button::BACK)) {
-        // Sending the game to the background comes with the application object's platform calls.
-    }
+    if (Gamepad::GetButtonDown(Gamepad::Button::BACK)) Global::AndroidQuit();
 }

@@ -6,7 +6,10 @@
 
 #include "core/Persist.h"
 #include "core/StartupTestSupport.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "platform/AdSdk.h"
+#include "platform/Platform.h"
 #include "services/BriskoAttribution.h"
 #include "services/BriskoCompass.h"
 #include "services/GameCenter_GPGSManager.h"
@@ -40,6 +43,7 @@ std::vector<std::string> GlobalComponents() {
 }
 
 TEST_F(StartupTest, ApplicationObjectStartsTheServicesInOrder) {
+    platform::Platform phone;
     engine::Application::SetTargetFrameRate(-1);
     SkaterGlobal::Create();
 
@@ -77,13 +81,20 @@ TEST_F(StartupTest, ApplicationObjectStartsTheServicesInOrder) {
     Step();
     ASSERT_NE(AdMediation::instance, nullptr);
     EXPECT_TRUE(AdMediation::instance->started());
+    EXPECT_TRUE(phone.ads().initialised()) << "the ad SDK started with the key";
 }
 
 TEST_F(StartupTest, FirstLaunchSavesTheNewProfileBeforeHome) {
     engine.scenes().LoadScene(0);
-    // The splash's start: a new profile, saved at once, three games to the first interstitial
-    // and theme 1.
+    // The splash's start: its sound, a new profile saved at once with three games to the
+    // first interstitial and theme 1, then the application object.
     Step();
+    engine::GameObject* splash = engine::GameObject::Find("Splash");
+    ASSERT_NE(splash, nullptr);
+    auto* sound = splash->GetComponentInChildren<engine::AudioSource>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_NE(sound->clip(), nullptr) << "\"/SplashAudio\" under the resource root";
+    EXPECT_TRUE(sound->isPlaying());
     ASSERT_TRUE(GameData::IsLoaded());
     EXPECT_TRUE(GameData::IsNewSaveGame());
     EXPECT_EQ(GameManager::gamesUntilAd, 3);

@@ -5,7 +5,7 @@
 #include "engine/resources/Serializable.h"
 
 /// The start-of-run cinematic: it plays while its object is on and switches its object off
-/// when it has run its length.
+/// when it has run its length. The screen does not sleep while it plays.
 class IntroSequence : public engine::Serializable<IntroSequence> {
 public:
     void VisitFields(engine::FieldVisitor& v) { engine::Field(v, "length", length); }

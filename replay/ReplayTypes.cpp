@@ -1,4 +1,8 @@
 #include "engine/resources/TypeRegistry.h"
+#include "replay/ScreenShotCameraController.h"
 #include "replay/ScreenshotScreen.h"
 
-void RegisterReplayTypes() { engine::TypeRegistry::RegisterComponent<ScreenshotScreen>("ScreenshotScreen"); }
+void RegisterReplayTypes() {
+    engine::TypeRegistry::RegisterComponent<ScreenShotCameraController>("ScreenShotCameraController");
+    engine::TypeRegistry::RegisterComponent<ScreenshotScreen>("ScreenshotScreen");
+}

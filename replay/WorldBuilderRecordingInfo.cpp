@@ -1,6 +1,7 @@
 #include "replay/WorldBuilderRecordingInfo.h"
 
 #include "replay/ReplaySettings.h"
+#include "world/GenerationRules.h"
 
 #include <openssl/evp.h>
 
@@ -31,8 +32,10 @@ bool WorldBuilderRecordingInfo::VerifyRulesCanLoad() const
 
 bool WorldBuilderRecordingInfo::GetHashValid(const std::string& path, const std::string& hash)
 {
+    if (hash.empty()) return false;
     std::string text;
-    return !hash.empty() && ReplaySettings::ReadTextResource(path, text) && Md5Hex(text) == hash;
+    if (ReplaySettings::ReadTextResource(path, text) && Md5Hex(text) == hash) return true;
+    return GenerationRules::GetContentsOfCachedRules(text, hash, GenerationRules::OldRulesFolderFor(path));
 }
 
 std::string WorldBuilderRecordingInfo::Md5Hex(const std::string& bytes)

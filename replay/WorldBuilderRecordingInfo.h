@@ -25,8 +25,8 @@ public:
     void Read(ReplayReader& reader);
     /// Both hashes name rule texts this copy of the game can generate from.
     [[nodiscard]] bool VerifyRulesCanLoad() const;
-    /// The rule text resource at `path` hashes to `hash`. Earlier rule texts kept in
-    /// the rules cache are not consulted until the street builder's cache exists.
+    /// The rule text resource at `path` hashes to `hash`, or the rules cache beside it
+    /// ("/Rules") holds an earlier text with that hash.
     [[nodiscard]] static bool GetHashValid(const std::string& path, const std::string& hash);
     /// MD5 of the bytes as 32 lowercase hexadecimal digits.
     [[nodiscard]] static std::string Md5Hex(const std::string& bytes);

@@ -14,18 +14,26 @@ public:
     static inline std::string applicationKey;
     static inline AdMediation* instance = nullptr;
 
-    /// Whether a rewarded video is ready to be shown. No SDK is attached yet: never.
-    [[nodiscard]] static bool IsRewardedVideoAvailable() { return false; }
+    /// Whether the SDK has a rewarded video ready; false without the SDK.
+    [[nodiscard]] static bool IsRewardedVideoAvailable();
+    /// Starts the ad SDK once: its interstitial callbacks, then initialisation with the key.
+    /// Without the platform there is no SDK and nothing starts.
+    static void StartSdk();
     /// Whether the SDK was started (when the component started, with a key).
     [[nodiscard]] bool started() const { return started_; }
 
 protected:
     void Awake() override { instance = this; }
-    void Start() override { started_ = !applicationKey.empty(); }
+    void Start() override {
+        StartSdk();
+        started_ = sdkStarted_;
+    }
     void OnDestroy() override {
         if (instance == this) instance = nullptr;
     }
 
 private:
     bool started_ = false;
+    static inline bool sdkStarted_ = false;
+    static inline const void* sdkOwner_ = nullptr;  // the SDK object the callbacks were given to
 };

@@ -1,12 +1,18 @@
 #include "store/InterstitialAd.h"
 
+#include "platform/AdSdk.h"
+#include "platform/Platform.h"
+#include "store/AdMediation.h"
+
 void InterstitialAd::LoadAd() {
-    sdkStarted_ = true;
+    AdMediation::StartSdk();
     if (showing_) {
         reloadAfterClose_ = true;
         return;
     }
-    if (!ready_) loading_ = true;
+    if (ready_ || loading_) return;
+    loading_ = true;
+    if (platform::Platform::Exists()) platform::Platform::Current().ads().LoadInterstitial();
 }
 
 bool InterstitialAd::ShowAd() {
@@ -14,6 +20,7 @@ bool InterstitialAd::ShowAd() {
     ready_ = false;
     showing_ = true;
     closeSignalled_ = false;
+    if (platform::Platform::Exists()) platform::Platform::Current().ads().ShowInterstitial();
     return true;
 }
 
@@ -29,6 +36,4 @@ bool InterstitialAd::IsClosed() {
     return true;
 }
 
-void InterstitialAd::Reset() {
-    sdkStarted_ = loading_ = ready_ = showing_ = closeSignalled_ = reloadAfterClose_ = false;
-}
+void InterstitialAd::Reset() { loading_ = ready_ = showing_ = closeSignalled_ = reloadAfterClose_ = false; }

@@ -1,7 +1,7 @@
 #pragma once
 
-/// Interstitial ads. The SDK's callbacks set the ready and closed states through
-/// `OnLoaded` and `OnClosed`.
+/// Interstitial ads through the platform's ad SDK (when there is one). The SDK's callbacks set
+/// the ready and closed states through `OnLoaded`, `OnLoadFailed` and `OnClosed`.
 class InterstitialAd {
 public:
     /// Starts the SDK when needed; when nothing is showing, prepares an interstitial unless one
@@ -21,6 +21,7 @@ public:
         loading_ = false;
         ready_ = true;
     }
+    static void OnLoadFailed() { loading_ = false; }
     static void OnClosed() { closeSignalled_ = true; }
 
     [[nodiscard]] static bool isReady() { return ready_; }
@@ -30,7 +31,6 @@ public:
     static void Reset();
 
 private:
-    static inline bool sdkStarted_ = false;
     static inline bool loading_ = false;
     static inline bool ready_ = false;
     static inline bool showing_ = false;

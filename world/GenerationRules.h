@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +29,20 @@ public:
 
     /// MD5 of the text's UTF-8 bytes as 32 lowercase hexadecimal digits.
     [[nodiscard]] static std::string GetHashFromText(std::string_view text);
+
+    /// Loads and parses the rule text resource at `path` (null when there is none), preferring
+    /// an old version kept in the rules cache ("/Rules" under the resource root) whose MD5 is
+    /// `hash`; a hash neither current nor cached leaves the current text in use. The result's
+    /// hash is the MD5 of the text used. Throws RuleTextError on a malformed text.
+    [[nodiscard]] static std::unique_ptr<GenerationRules> FromResource(std::string_view path, std::string_view hash);
+    /// The text of the rule text resource at `path` and its MD5; false when there is none.
+    [[nodiscard]] static bool GetContentsAndHashOfFile(std::string_view path, std::string& text, std::string& hash);
+    /// The folder of old rule texts beside a rule text: "Zorbi/rules" -> "Zorbi/Rules".
+    [[nodiscard]] static std::string OldRulesFolderFor(std::string_view path);
+    /// The old rule text whose MD5 is `hash` from the rules cache (built on first use from every
+    /// text resource of `cacheFolder`, the first text of a hash winning); false when not held.
+    [[nodiscard]] static bool GetContentsOfCachedRules(std::string& text, const std::string& hash,
+                                                       std::string_view cacheFolder);
 
     /// Reads a rule text into this object, replacing what it held (the hash
     /// is left as it was). Throws RuleTextError and then leaves this object

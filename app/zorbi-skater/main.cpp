@@ -20,6 +20,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
@@ -114,6 +115,8 @@ int main(int argc, char** argv) {
         }
     }
     engine.SendApplicationQuit();
+    // Stored preferences (theme, sound switches, head start) outlive the process.
+    if (!engine::Prefs::Save()) std::fprintf(stderr, "zorbi-skater: the preferences could not be saved\n");
     // The profile saved last (at game over, at quit) is on disk before the process ends.
     if (!Persist::WaitForPendingSaves()) {
         std::fprintf(stderr, "zorbi-skater: the profile could not be saved\n");

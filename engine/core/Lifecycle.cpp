@@ -226,7 +226,11 @@ void Lifecycle::DestroyComponent(Component& c) {
 }
 
 void Lifecycle::DestroyNow(GameObject& go) {
-    if (calls_ > 0)
+    // Objects in a scene that does not wake them (the template store) were never called: no
+    // walk holds them, so they may go at once even inside a call (a template loaded from Awake).
+    const Scene* scene = go.scene();
+    const bool neverWoke = scene && !scene->activatesObjects_ && !go.activeInHierarchy();
+    if (calls_ > 0 && !neverWoke)
         throw std::logic_error("DestroyImmediate during a lifecycle call; use Destroy, which runs at the end of the frame");
     DestroyObject(go);
 }

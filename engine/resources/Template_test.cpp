@@ -120,6 +120,19 @@ TEST_F(Templates, MalformedTemplatesNameTheFileObjectAndField) {
     EXPECT_TRUE(SceneManager::Get().templateScene().GetRootGameObjects().empty()) << "a failed load leaves nothing";
 }
 
+TEST_F(Templates, LoadFromAnAwakeCall) {
+    // A builder that loads its templates when it is created (the street builder does).
+    struct Loader : Cloneable<Loader> {
+        GameObject* loaded = nullptr;
+        void Awake() override { loaded = Resources::LoadTemplate("Zorbi/Props/Cone"); }
+    };
+    WriteCar();
+    GameObject* holder = GameObject::Create("Holder");
+    auto* loader = holder->AddComponent<Loader>();
+    ASSERT_NE(loader->loaded, nullptr);
+    EXPECT_EQ(loader->loaded->GetComponent<Probe>()->awakeCalls, 0) << "templates never wake";
+}
+
 TEST_F(Templates, ATemplateThatContainsItselfIsRefused) {
     Write("Loop.prefab.json", R"({"children": [{"template": "Loop"}]})");
     EXPECT_THROW((void)Resources::LoadTemplate("Loop"), LoadError);

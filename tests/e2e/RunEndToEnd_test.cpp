@@ -86,6 +86,8 @@ TEST_F(RunEndToEnd, SplashHomeLevelGameOverRestartHome) {
     ASSERT_TRUE(StepUntil([this] { return activeBuildIndex() == 1; }, 10));
 
     CrashAndWaitForGameOver(150);
+    EXPECT_EQ(Global::activityIndicatorCounter(), 0) << "on when the bridge unloaded, off when the level loaded";
+    EXPECT_EQ(Global::dimmerCounter(), 0) << "the screen may sleep again once play started";
     EXPECT_FLOAT_EQ(GameData::travelledDistance, 150.0f) << "pelvis z minus the start z";
     ASSERT_TRUE(Persist::WaitForPendingSaves());
     EXPECT_EQ(GameData::current->runCount, 1u);

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "engine/canvas/Button.h"
+#include "engine/canvas/CanvasTestSupport.h"
+#include "engine/canvas/ScrollRect.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine::testing {
+namespace {
+
+class CanvasControls : public CanvasTest {
+protected:
+    void Build() {
+        root = MakeCanvas();
+        system = MakeEventSystem();
+    }
+    GameObject* root = nullptr;
+    EventSystem* system = nullptr;
+};
+
+TEST_F(CanvasControls, ButtonTintsFollowItsState) {
+    Build();
+    GameObject* go = MakeRect("Play", root, {0, 0}, {200, 80});
+    auto* button = go->AddComponent<Button>();
+    button->colors.fadeDuration = 0.0f;
+    button->colors.pressedColor = {0.2f, 0.2f, 0.2f, 1.0f};
+    button->colors.selectedColor = {0.9f, 0.9f, 0.0f, 1.0f};
+    auto* image = go->GetComponent<Image>();
+    EXPECT_EQ(button->targetGraphic.get(), image) << "the graphic on the object by default";
+    Play("frame 3 touch begin 1 400 300\nframe 5 touch end 1\n");
+    StepTo(4);
+    EXPECT_EQ(button->currentSelectionState(), Selectable::SelectionState::Pressed);
+    EXPECT_FLOAT_EQ(image->tint().r, 0.2f);
+    StepTo(6);
+    EXPECT_EQ(button->currentSelectionState(), Selectable::SelectionState::Selected);
+    EXPECT_FLOAT_EQ(image->tint().b, 0.0f);
+    button->SetInteractable(false);
+    EXPECT_EQ(system->currentSelectedGameObject(), nullptr) << "a control switched off loses the selection";
+    EXPECT_FLOAT_EQ(image->tint().a, button->colors.disabledColor.a);
+}
+
+TEST_F(CanvasControls, TogglesInAGroupKeepOneOn) {
+    Build();
+    GameObject* groupObject = MakeRect("Group", root, {0, 0}, {10, 10}, false);
+    auto* group = groupObject->AddComponent<ToggleGroup>();
+    std::vector<Toggle*> toggles;
+    std::vector<std::string> changes;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* go = MakeRect("T" + std::to_string(i), root, {-200.0f + 200.0f * i, 0}, {100, 40});
+        auto* t = go->AddComponent<Toggle>();
+        t->SetIsOnWithoutNotify(i == 0);
+        t->group = group;
+        t->onValueChanged.AddListener([&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
+        toggles.push_back(t);
+    }
+    // Tap the middle one, then tap it again: it stays on, as switching off is not allowed.
+    Play("frame 3 tap 400 300\nframe 6 tap 400 300\n");
+    StepTo(8);
+    EXPECT_FALSE(toggles[0]->isOn());
+    EXPECT_TRUE(toggles[1]->isOn());
+    EXPECT_EQ(changes, (std::vector<std::string>{"0-", "1+"}));
+    group->allowSwitchOff = true;
+    toggles[1]->SetIsOn(false);
+    EXPECT_FALSE(group->AnyTogglesOn());
+}
+
+TEST_F(CanvasControls, ScrollRectFollowsTheDragAndStopsAtTheEnds) {
+    Build();
+    GameObject* view = MakeRect("View", root, {0, 0}, {200, 200});
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    scroll->inertia = false;
+    GameObject* content = MakeRect("Content", view, {0, 0}, {200, 600}, false, {0.5f, 1.0f});
+    auto* contentRect = content->GetComponent<RectTransform>();
+    contentRect->SetPivot({0.5f, 1.0f});
+    scroll->content = contentRect;
+    std::vector<glm::vec2> positions;
+    scroll->onValueChanged.AddListener([&](glm::vec2 p) { positions.push_back(p); });
+    EXPECT_EQ(scroll->normalizedPosition().y, 1.0f) << "the top shows first";
+    // Drag up by 100 pixels (past the threshold at once), then far beyond the end.
+    Play("frame 3 touch begin 1 400 300\nframe 4 touch move 1 400 330\nframe 5 touch move 1 400 400\n"
+         "frame 6 touch move 1 400 1400\nframe 7 touch end 1\n");
+    StepTo(5);
+    EXPECT_FLOAT_EQ(contentRect->anchoredPosition().y, 100.0f);
+    EXPECT_NEAR(scroll->normalizedPosition().y, 0.75f, 1e-4f);
+    StepTo(8);
+    EXPECT_FLOAT_EQ(contentRect->anchoredPosition().y, 400.0f) << "clamped at the bottom end";
+    EXPECT_FALSE(positions.empty());
+    scroll->SetNormalizedPosition({0.0f, 1.0f});
+    EXPECT_FLOAT_EQ(contentRect->anchoredPosition().y, 0.0f);
+}
+
+TEST_F(CanvasControls, CanvasDrawsThroughTheNullDeviceEachFrame) {
+    auto device = RenderDevice::Create(true);
+    Build();
+    MakeRect("A", root, {0, 0}, {10, 10});
+    MakeRect("B", root, {20, 0}, {10, 10});
+    StepFrames(1);
+    EXPECT_EQ(device->lastFrame().drawCalls, 2);
+    EXPECT_EQ(device->lastFrame().triangles, 4);
+    root->SetActive(false);
+    StepFrames(1);
+    EXPECT_EQ(device->lastFrame().drawCalls, 0);
+}
+
+} // namespace
+} // namespace engine::testing

@@ -1,0 +1,198 @@
+#include <numeric>
+
+#include <gtest/gtest.h>
+
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/CanvasTestSupport.h"
+#include "engine/canvas/Font.h"
+#include "engine/canvas/Mask.h"
+#include "engine/canvas/RawImage.h"
+#include "engine/canvas/Sprite.h"
+#include "engine/canvas/Text.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine::testing {
+namespace {
+
+using CanvasGraphics = CanvasTest;
+
+float Area(const VertexHelper& vh) {
+    float area = 0.0f;
+    const auto& v = vh.vertices();
+    const auto& i = vh.indices();
+    for (std::size_t t = 0; t + 2 < i.size(); t += 3) {
+        const glm::vec3 a = v[i[t]].position, b = v[i[t + 1]].position, c = v[i[t + 2]].position;
+        area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+    }
+    return area;
+}
+
+std::shared_ptr<Sprite> MakeSprite(int w, int h, glm::vec4 border = glm::vec4(0.0f)) {
+    return Sprite::Create(std::make_shared<Texture2D>(w, h), Rect(0, 0, static_cast<float>(w), static_cast<float>(h)),
+                          {0.5f, 0.5f}, 100.0f, border);
+}
+
+TEST_F(CanvasGraphics, TextWrapsInsideItsRect) {
+    MakeCanvas();
+    GameObject* go = MakeRect("Label", &canvas->gameObject(), {0, 0}, {150.0f, 200.0f}, false);
+    auto* text = go->AddComponent<Text>();
+    ASSERT_TRUE(text->usedFont()) << "the default font ships in content/Common/Fonts";
+    text->SetText("The quick brown fox jumps over the lazy dog");
+    text->settings.fontSize = 20.0f;
+    const auto& wrapped = text->generator();
+    ASSERT_GT(wrapped.lines().size(), 1u);
+    std::u32string joined;
+    for (const auto& line : wrapped.lines()) {
+        EXPECT_LE(line.width, 150.0f);
+        EXPECT_GE(line.x, -75.0f);
+        if (!joined.empty()) joined += U' ';
+        joined += line.text;
+    }
+    EXPECT_EQ(joined, DecodeUtf8(text->text())) << "breaks fall on spaces and lose nothing else";
+    // Lines step down from the top of the rect.
+    EXPECT_LT(wrapped.lines()[1].baseline, wrapped.lines()[0].baseline);
+    EXPECT_LT(wrapped.lines()[0].baseline, 100.0f);
+
+    struct Case {
+        const char* text;
+        HorizontalWrapMode wrap;
+        float height;
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {"The quick brown fox jumps over the lazy dog", HorizontalWrapMode::Overflow, 200.0f, 1},
+        {"The quick brown fox jumps over the lazy dog", HorizontalWrapMode::Wrap, 30.0f, 1},  // truncated
+        {"one\ntwo", HorizontalWrapMode::Wrap, 200.0f, 2},
+        {"Supercalifragilisticexpialidocious", HorizontalWrapMode::Wrap, 200.0f, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        text->SetText(c.text);
+        text->settings.horizontalOverflow = c.wrap;
+        go->GetComponent<RectTransform>()->SetSizeDelta({150.0f, c.height});
+        EXPECT_EQ(text->generator().lines().size(), c.lines);
+    }
+}
+
+TEST_F(CanvasGraphics, BestFitPicksTheLargestSizeThatFits) {
+    MakeCanvas();
+    GameObject* go = MakeRect("Title", &canvas->gameObject(), {0, 0}, {300.0f, 40.0f}, false);
+    auto* text = go->AddComponent<Text>();
+    text->SetText("Game Over");
+    text->settings.bestFit = true;
+    text->settings.minSize = 10;
+    text->settings.maxSize = 80;
+    const float size = text->generator().fontSizeUsed();
+    EXPECT_GE(size, 10.0f);
+    EXPECT_LT(size, 80.0f);
+    EXPECT_EQ(text->generator().lines().size(), 1u);
+    const Font& font = *text->usedFont();
+    EXPECT_LE(font.Ascent(size) - font.Descent(size), 40.0f);
+    EXPECT_GT(font.Ascent(size + 1) - font.Descent(size + 1), 40.0f) << "one size up no longer fits";
+}
+
+TEST_F(CanvasGraphics, FilledImagesCoverTheirShareOfTheRect) {
+    MakeCanvas();
+    GameObject* go = MakeRect("Fill", &canvas->gameObject(), {0, 0}, {100.0f, 60.0f});
+    auto* image = go->GetComponent<Image>();
+    image->sprite = MakeSprite(64, 64);
+    image->type = Image::Type::Filled;
+    struct Case {
+        Image::FillMethod method;
+        int origin;
+        bool clockwise;
+        float amount;
+        float area;
+    };
+    // The rect is 100 × 60 (6000 units²). Radial fills sweep an angle: half of a quarter turn
+    // from the bottom-left corner is the 45° line, meeting the top edge at x = 60.
+    const Case cases[] = {
+        {Image::FillMethod::Horizontal, 0, true, 0.3f, 1800.0f}, {Image::FillMethod::Vertical, 1, true, 0.7f, 4200.0f},
+        {Image::FillMethod::Radial360, 2, true, 0.5f, 3000.0f},  {Image::FillMethod::Radial360, 0, false, 0.25f, 1500.0f},
+        {Image::FillMethod::Radial180, 0, true, 0.5f, 3000.0f},  {Image::FillMethod::Radial90, 0, true, 0.5f, 1800.0f},
+        {Image::FillMethod::Radial90, 2, false, 1.0f, 6000.0f},  {Image::FillMethod::Radial360, 1, true, 1.0f, 6000.0f},
+        {Image::FillMethod::Radial360, 3, true, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.method) * 100 + c.origin);
+        image->fillMethod = c.method;
+        image->fillOrigin = c.origin;
+        image->fillClockwise = c.clockwise;
+        image->fillAmount = c.amount;
+        VertexHelper vh;
+        image->OnPopulateMesh(vh);
+        EXPECT_NEAR(Area(vh), c.area, 1.0f);
+        for (const UIVertex& v : vh.vertices()) {
+            EXPECT_GE(v.uv0.x, -1e-5f);
+            EXPECT_LE(v.uv0.x, 1.0f + 1e-5f);
+        }
+    }
+}
+
+TEST_F(CanvasGraphics, SlicedImagesKeepTheirBorders) {
+    MakeCanvas();
+    GameObject* go = MakeRect("Panel", &canvas->gameObject(), {0, 0}, {200.0f, 100.0f});
+    auto* image = go->GetComponent<Image>();
+    image->sprite = MakeSprite(32, 32, {8, 8, 8, 8});
+    image->type = Image::Type::Sliced;
+    VertexHelper vh;
+    image->OnPopulateMesh(vh);
+    EXPECT_EQ(vh.currentIndexCount(), 9 * 6);
+    EXPECT_NEAR(Area(vh), 200.0f * 100.0f, 1e-2f);
+    // The bottom-left corner quad is 8 × 8 units and shows the sprite's 8 × 8 corner.
+    EXPECT_EQ(vh.vertices()[2].position, glm::vec3(-92.0f, -42.0f, 0.0f));
+    EXPECT_NEAR(vh.vertices()[2].uv0.x, 0.25f, 1e-6f);
+    image->fillCenter = false;
+    image->OnPopulateMesh(vh);
+    EXPECT_EQ(vh.currentIndexCount(), 8 * 6);
+}
+
+TEST_F(CanvasGraphics, PreserveAspectFitsTheSpriteIntoTheRect) {
+    MakeCanvas();
+    GameObject* go = MakeRect("Icon", &canvas->gameObject(), {0, 0}, {100.0f, 100.0f});
+    auto* image = go->GetComponent<Image>();
+    image->sprite = MakeSprite(200, 100);
+    EXPECT_EQ(image->GetDrawingDimensions(false), glm::vec4(-50, -50, 50, 50));
+    EXPECT_EQ(image->GetDrawingDimensions(true), glm::vec4(-50, -25, 50, 25));
+    go->GetComponent<RectTransform>()->SetPivot({0.0f, 0.0f});
+    EXPECT_EQ(image->GetDrawingDimensions(true), glm::vec4(0, 0, 100, 50)) << "the pivot keeps its place";
+}
+
+TEST_F(CanvasGraphics, DrawnMeshesCarryGroupAlphaGlobalColourAndMaskClip) {
+    MakeCanvas();
+    GameObject* viewport = MakeRect("Viewport", &canvas->gameObject(), {0, 0}, {100.0f, 100.0f});
+    viewport->AddComponent<Mask>()->showMaskGraphic = false;
+    viewport->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    GameObject* item = MakeRect("Item", viewport, {0, 0}, {300.0f, 20.0f});
+    item->GetComponent<Image>()->SetColor({1.0f, 0.5f, 0.0f, 1.0f});
+    auto* raw = MakeRect("Picture", &canvas->gameObject(), {0, 0}, {10, 10}, false)->AddComponent<RawImage>();
+    raw->uvRect = {0.25f, 0.0f, 0.5f, 1.0f};
+    Shader::SetGlobalColor("globalColor", {0.5f, 1.0f, 1.0f, 1.0f});
+    const auto items = CanvasDrawer::Collect();
+    Shader::ResetGlobals();
+    ASSERT_EQ(items.size(), 2u) << "the mask's own graphic is hidden";
+    const CanvasDrawer::Item& drawn = items[0];
+    EXPECT_EQ(drawn.graphic->name(), "Item");
+    ASSERT_TRUE(drawn.clipped);
+    EXPECT_EQ(drawn.clip, Rect(350.0f, 250.0f, 100.0f, 100.0f));
+    // Screen pixels: the item spans x 250..550 around the screen's centre.
+    EXPECT_EQ(drawn.mesh->vertices()[0], glm::vec3(250.0f, 290.0f, 0.0f));
+    const Color c = drawn.mesh->colors32()[0];
+    EXPECT_NEAR(c.r, 0.5f, 0.01f);
+    EXPECT_NEAR(c.g, 0.5f, 0.01f);
+    EXPECT_NEAR(c.a, 0.5f, 0.01f);
+    EXPECT_FALSE(items[1].clipped);
+    EXPECT_EQ(items[1].mesh->uv()[0], glm::vec2(0.25f, 0.0f));
+    EXPECT_EQ(items[1].mesh->uv()[2], glm::vec2(0.75f, 1.0f));
+}
+
+TEST(CanvasText, Utf8DecodesAndReplacesBadBytes) {
+    EXPECT_EQ(DecodeUtf8("a\xC3\xA9\xE2\x82\xAC"), U"a\u00E9\u20AC");
+    EXPECT_EQ(DecodeUtf8("\xC3"), U"\uFFFD");
+    EXPECT_EQ(DecodeUtf8("\xFF" "b"), U"\uFFFDb");
+}
+
+} // namespace
+} // namespace engine::testing

@@ -1,0 +1,168 @@
+#include "engine/canvas/StandaloneInputModule.h"
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "engine/canvas/EventSystem.h"
+#include "engine/canvas/ExecuteEvents.h"
+#include "engine/input/Input.h"
+#include "engine/resources/Fields.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+namespace {
+bool NearZero(float v) { return std::abs(v) < 1e-6f; }
+} // namespace
+
+void StandaloneInputModule::VisitFields(FieldVisitor& v) {
+    Field(v, "horizontalAxis", horizontalAxis);
+    Field(v, "verticalAxis", verticalAxis);
+    Field(v, "submitButton", submitButton);
+    Field(v, "cancelButton", cancelButton);
+    Field(v, "inputActionsPerSecond", inputActionsPerSecond);
+    Field(v, "repeatDelay", repeatDelay);
+    Field(v, "forceModuleActive", forceModuleActive);
+}
+
+void StandaloneInputModule::UpdateModule() {
+    lastMousePosition_ = mousePosition_;
+    mousePosition_ = Input::mousePosition();
+}
+
+bool StandaloneInputModule::IsModuleSupported() {
+    return forceModuleActive || Input::mousePresent() || Input::touchSupported();
+}
+
+bool StandaloneInputModule::ShouldActivateModule() {
+    if (!BaseInputModule::ShouldActivateModule()) return false;
+    if (forceModuleActive) return true;
+    if (!submitButton.empty() && Input::GetButtonDown(submitButton)) return true;
+    if (!cancelButton.empty() && Input::GetButtonDown(cancelButton)) return true;
+    const glm::vec2 move = RawMoveVector();
+    if (!NearZero(move.x) || !NearZero(move.y)) return true;
+    if (glm::length(mousePosition_ - lastMousePosition_) > 0.0f) return true;
+    if (Input::GetMouseButtonDown(0)) return true;
+    return Input::touchCount() > 0;
+}
+
+void StandaloneInputModule::ActivateModule() {
+    BaseInputModule::ActivateModule();
+    mousePosition_ = lastMousePosition_ = Input::mousePosition();
+    EventSystem* es = eventSystem();
+    if (!es) return;
+    GameObject* toSelect = es->currentSelectedGameObject();
+    if (!toSelect) toSelect = es->firstSelectedGameObject.get();
+    es->SetSelectedGameObject(toSelect, &GetBaseEventData());
+}
+
+void StandaloneInputModule::DeactivateModule() {
+    BaseInputModule::DeactivateModule();
+    ClearSelection();
+}
+
+void StandaloneInputModule::Process() {
+    EventSystem* es = eventSystem();
+    if (!es || !es->isFocused()) return;
+    bool used = SendUpdateEventToSelectedObject();
+    if (es->sendNavigationEvents) {
+        if (!used) used = SendMoveEventToSelectedObject();
+        if (!used) (void)SendSubmitEventToSelectedObject();
+    }
+    if (!ProcessTouchEvents() && Input::mousePresent()) ProcessMouseEvent();
+}
+
+glm::vec2 StandaloneInputModule::RawMoveVector() const {
+    glm::vec2 move{0.0f};
+    if (!horizontalAxis.empty()) move.x = Input::GetAxisRaw(horizontalAxis);
+    if (!verticalAxis.empty()) move.y = Input::GetAxisRaw(verticalAxis);
+    return move;
+}
+
+bool StandaloneInputModule::SendUpdateEventToSelectedObject() {
+    EventSystem* es = eventSystem();
+    GameObject* selected = es ? es->currentSelectedGameObject() : nullptr;
+    if (!selected) return false;
+    BaseEventData& data = GetBaseEventData();
+    ExecuteEvents::Execute(selected, data, &IUpdateSelectedHandler::OnUpdateSelected);
+    return data.used();
+}
+
+bool StandaloneInputModule::SendMoveEventToSelectedObject() {
+    const float now = Time::unscaledTime();
+    const glm::vec2 move = RawMoveVector();
+    if (NearZero(move.x) && NearZero(move.y)) {
+        consecutiveMoveCount_ = 0;
+        return false;
+    }
+    const bool similar = glm::dot(move, lastMoveVector_) > 0.0f;
+    bool allow = (!horizontalAxis.empty() && Input::GetButtonDown(horizontalAxis)) ||
+                 (!verticalAxis.empty() && Input::GetButtonDown(verticalAxis));
+    if (!allow) {
+        const float wait = similar && consecutiveMoveCount_ == 1 ? repeatDelay : 1.0f / inputActionsPerSecond;
+        allow = now > prevActionTime_ + wait;
+    }
+    if (!allow) return false;
+    AxisEventData& data = GetAxisEventData(move.x, move.y, 0.6f);
+    if (data.moveDir == MoveDirection::None) {
+        consecutiveMoveCount_ = 0;
+        return false;
+    }
+    ExecuteEvents::Execute(eventSystem()->currentSelectedGameObject(), data, &IMoveHandler::OnMove);
+    consecutiveMoveCount_ = similar ? consecutiveMoveCount_ + 1 : 1;
+    prevActionTime_ = now;
+    lastMoveVector_ = move;
+    return data.used();
+}
+
+bool StandaloneInputModule::SendSubmitEventToSelectedObject() {
+    EventSystem* es = eventSystem();
+    GameObject* selected = es ? es->currentSelectedGameObject() : nullptr;
+    if (!selected) return false;
+    BaseEventData& data = GetBaseEventData();
+    if (!submitButton.empty() && Input::GetButtonDown(submitButton))
+        ExecuteEvents::Execute(selected, data, &ISubmitHandler::OnSubmit);
+    if (!cancelButton.empty() && Input::GetButtonDown(cancelButton))
+        ExecuteEvents::Execute(selected, data, &ICancelHandler::OnCancel);
+    return data.used();
+}
+
+bool StandaloneInputModule::ProcessTouchEvents() {
+    const int count = Input::touchCount();
+    for (int i = 0; i < count; ++i) {
+        const Touch touch = Input::GetTouch(i);
+        if (touch.type == TouchType::Indirect) continue;
+        bool pressed = false, released = false;
+        PointerEventData* data = GetTouchPointerEventData(touch, pressed, released);
+        ProcessPress(*data, pressed, released, true);
+        if (released) {
+            RemovePointerData(*data);
+        } else {
+            ProcessMove(*data);
+            ProcessDrag(*data);
+        }
+    }
+    return count > 0;
+}
+
+void StandaloneInputModule::ProcessMouseButton(const ButtonState& button, bool hover) {
+    ProcessPress(*button.data, button.PressedThisFrame(), button.ReleasedThisFrame(), false);
+    if (hover) ProcessMove(*button.data);
+    ProcessDrag(*button.data);
+}
+
+void StandaloneInputModule::ProcessMouseEvent() {
+    const MouseState mouse = GetMousePointerEventData();
+    ProcessMouseButton(mouse.left, true);
+    ProcessMouseButton(mouse.right, false);
+    ProcessMouseButton(mouse.middle, false);
+    PointerEventData& left = *mouse.left.data;
+    if (!NearZero(glm::dot(left.scrollDelta, left.scrollDelta))) {
+        GameObject* scroller = ExecuteEvents::GetEventHandler<IScrollHandler>(left.pointerCurrentRaycast.gameObject.get());
+        ExecuteEvents::ExecuteHierarchy(scroller, left, &IScrollHandler::OnScroll);
+    }
+}
+
+StandaloneInputModule::~StandaloneInputModule() = default;
+
+} // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/canvas/Graphic.h"
+#include "engine/canvas/TextGenerator.h"
+#include "engine/resources/Serializable.h"
+
+namespace engine {
+
+class Font;
+
+/// A text in its rect, drawn from the font's atlas. Without a font it uses `Font::Default()`.
+/// The layout (`generator()`) is made again whenever it is read after a change of text,
+/// settings or rect.
+class Text final : public Serializable<Text, Graphic> {
+public:
+    ~Text() override;
+    void VisitFields(FieldVisitor& v);
+
+    [[nodiscard]] const std::string& text() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+
+    std::shared_ptr<Font> font;
+    TextSettings settings;
+    /// Accepted for content; rich-text tags are drawn as they are written.
+    bool supportRichText = false;
+
+    /// The font drawn with (the default when `font` is unset); null when none can be loaded.
+    [[nodiscard]] std::shared_ptr<Font> usedFont() const;
+    /// The laid-out lines and characters for the current rect.
+    [[nodiscard]] const TextGenerator& generator();
+    /// Width and height the text needs unwrapped (width) and wrapped to its rect (height).
+    [[nodiscard]] float preferredWidth() const;
+    [[nodiscard]] float preferredHeight() const;
+
+    [[nodiscard]] const Texture* mainTexture() const override;
+    void OnPopulateMesh(VertexHelper& vh) override;
+
+private:
+    std::string text_;
+    TextGenerator generator_;
+    /// The pixel size of the atlas drawn from: the size on screen.
+    int atlasSize_ = 0;
+    std::shared_ptr<Font> drawnFont_;
+};
+
+} // namespace engine
