@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameManager.h"
+#include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "services/CompassButton.h"
@@ -242,11 +243,15 @@ TEST_F(FacadeTest, TheCompassButtonShowsWhileAvailableAndHidesAnEmptyCounter) {
     engine::GameObject* button = engine::GameObject::Create("Compass");
     engine::GameObject* counter = engine::GameObject::Create("Counter");
     counter->transform().SetParent(&button->transform());
+    auto* text = counter->AddComponent<engine::Text>();
+    text->SetText("7");
     auto* compass = button->AddComponent<CompassButton>();
     ASSERT_EQ(compass->counterObject.get(), counter);
+    ASSERT_EQ(compass->counterText.get(), text);
     Settle(1);
     EXPECT_TRUE(button->activeSelf());
     EXPECT_FALSE(counter->activeSelf()) << "no pending rewards: the counter stays hidden";
+    EXPECT_EQ(text->text(), "7") << "and its text untouched";
     EXPECT_GT(compass->timeTillCounterCheck, 0.9f);
 
     BriskoCompass::onShowHideCompassUI.Invoke(false);

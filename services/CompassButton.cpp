@@ -1,5 +1,8 @@
 #include "services/CompassButton.h"
 
+#include <string>
+
+#include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/time/Time.h"
@@ -8,6 +11,7 @@
 void CompassButton::Awake() {
     const engine::Transform* counter = gameObject().transform().Find("Counter");
     counterObject = counter != nullptr ? &counter->gameObject() : nullptr;
+    counterText = counter != nullptr ? counter->gameObject().GetComponentInChildren<engine::Text>(true) : nullptr;
 }
 
 void CompassButton::Start() {
@@ -33,7 +37,7 @@ void CompassButton::Update() {
         if (pending <= 0) {
             counterObject->SetActive(false);
         } else {
-            counterText = pending >= 99 ? "99" : std::to_string(pending);
+            if (counterText) counterText->SetText(pending >= 99 ? "99" : std::to_string(pending));
             counterObject->SetActive(true);
         }
     }
