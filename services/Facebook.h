@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+/// The install and activation report to the social network's app-activities endpoint: a new
+/// install is reported once (until it went through without a network error, marked by the
+/// preference "Installed"), and every launch reports an activation. Forms are posted URL-encoded
+/// to "<host>/<app id>/activities"; the host is the setting "/Settings/SocialSettings" under the
+/// resource root. Main thread.
+class Facebook {
+public:
+    /// Form fields in the order they are sent.
+    using Form = std::vector<std::pair<std::string, std::string>>;
+
+    [[nodiscard]] static Facebook& instance();
+
+    /// Asks for the advertising identifier, then sends the install report (a new install only)
+    /// and the activation report.
+    static void OnLaunch(const std::string& appId);
+    /// Adds the tracking fields to `data`: the identifier only while tracking is enabled.
+    void FillFacebookTrackingData(Form& data, const std::string& advertisingId, bool trackingEnabled) const;
+
+    /// The endpoint host ("https://…", no trailing slash): `hostOverride` when set, else the
+    /// setting; empty (nothing is sent) when both are missing.
+    [[nodiscard]] static std::string Host();
+    /// Replaces the setting's host (a local server in tests); empty uses the setting.
+    static inline std::string hostOverride;
+    /// `fields` URL-encoded as a form body.
+    [[nodiscard]] static std::string Encode(const Form& fields);
+
+private:
+    static void Report(const std::string& appId, bool newInstall, const std::string& advertisingId, bool trackingEnabled);
+    static void PostActivation(const std::string& address, const std::string& advertisingId, bool trackingEnabled);
+};
