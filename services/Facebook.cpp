@@ -6,6 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Global.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/Sprite.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Texture2D.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Asset.h"
 #include "engine/resources/Resources.h"
@@ -111,4 +116,20 @@ void Facebook::PostActivation(const std::string& address, const std::string& adv
     form.emplace_back("custom_events", events.dump());
     auto request = BriskoHttp::Request("POST", address, Encode(form), kFormType);
     request->onResponse = [](BriskoHttp&) {};
+}
+
+void Facebook::LoadFacebookAvatar(const std::string& url, engine::Image* destinationImage) {
+    if (Global::instance == nullptr || destinationImage == nullptr) return;
+    engine::Ref<engine::Image> image(destinationImage);
+    auto request = BriskoHttp::Request("GET", url, std::optional<std::vector<std::uint8_t>>{}, "");
+    request->onResponse = [image](BriskoHttp& done) {
+        if (done.errorMessage || !image) return;
+        std::vector<std::uint8_t> bytes;
+        if (done.bytes) bytes = *done.bytes;
+        else if (done.text) bytes.assign(done.text->begin(), done.text->end());
+        auto texture = std::make_shared<engine::Texture2D>(50, 50, engine::TextureFormat::RGB24, false);
+        if (!texture->LoadImage(bytes) || texture->width() < 50 || texture->height() < 50) return;
+        image->sprite = engine::Sprite::Create(texture, engine::Rect(0, 0, 50, 50), {0.0f, 0.0f});
+        image->gameObject().SetActive(true);
+    };
 }

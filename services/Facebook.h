@@ -4,6 +4,10 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+class Image;
+}
+
 /// The install and activation report to the social network's app-activities endpoint: a new
 /// install is reported once (until it went through without a network error, marked by the
 /// preference "Installed"), and every launch reports an activation. Forms are posted URL-encoded
@@ -21,6 +25,11 @@ public:
     static void OnLaunch(const std::string& appId);
     /// Adds the tracking fields to `data`: the identifier only while tracking is enabled.
     void FillFacebookTrackingData(Form& data, const std::string& advertisingId, bool trackingEnabled) const;
+
+    /// Downloads the picture at `url` and shows its bottom-left 50 x 50 pixels on
+    /// `destinationImage`, activating its object. A failed download, a picture that does not
+    /// decode or one smaller than 50 x 50 leaves the image as it was.
+    static void LoadFacebookAvatar(const std::string& url, engine::Image* destinationImage);
 
     /// The endpoint host ("https://…", no trailing slash): `hostOverride` when set, else the
     /// setting; empty (nothing is sent) when both are missing.

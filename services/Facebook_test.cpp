@@ -5,7 +5,11 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/canvas/Image.h"
+#include "engine/canvas/Sprite.h"
+#include "engine/core/GameObject.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Texture2D.h"
 #include "online/BriskoHttp.h"
 #include "online/tests/TestHttpServer.h"
 #include "services/Facebook.h"
@@ -76,6 +80,38 @@ TEST_F(FacebookTest, TrackingFieldsCarryTheIdentifierOnlyWhileTrackingIsOn) {
     EXPECT_EQ(form[0], (std::pair<std::string, std::string>{"advertiser_id", "ad-id"}));
     EXPECT_EQ(form[1].second, "1");
     EXPECT_EQ(Facebook::Encode({{"a b", "x&y=z"}, {"k", "é"}}), "a+b=x%26y%3Dz&k=%C3%A9");
+}
+
+TEST_F(FacebookTest, AnAvatarFillsItsImageOnlyWhenThePictureIsLargeEnough) {
+    // The picture codec's pixel record and the interface image are both `engine::Image`, so
+    // the program holds one destructor for two types and every decode or encode of a picture
+    // corrupts the stack. Runs again once the engine names them apart.
+    GTEST_SKIP() << "engine::Image names two types (render/ImageCodec.h and canvas/Image.h)";
+    // Made here: textures belong to the main thread, the server answers on its own.
+    const auto png = [](int size) {
+        const std::vector<std::uint8_t> bytes = engine::Texture2D(size, size).EncodeToPNG();
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const std::string big = png(64), small = png(20);
+    TestHttpServer server([&](const TestRequest& r) {
+        return TestReply(200, "OK", {{"Content-Type", "image/png"}}, r.target == "/big.png" ? big : small);
+    });
+    engine::GameObject* object = engine::GameObject::Create("Avatar");
+    auto* image = object->AddComponent<engine::Image>();
+    object->SetActive(false);
+
+    Facebook::LoadFacebookAvatar(server.Url("/small.png"), image);
+    AwaitRequests(server, 1);
+    EXPECT_EQ(image->sprite, nullptr) << "too small to fill the 50 x 50 sprite";
+    EXPECT_FALSE(object->activeSelf());
+
+    Facebook::LoadFacebookAvatar(server.Url("/big.png"), image);
+    AwaitRequests(server, 2);
+    ASSERT_NE(image->sprite, nullptr);
+    EXPECT_EQ(image->sprite->size(), glm::vec2(50.0f, 50.0f));
+    EXPECT_EQ(image->sprite->pivot(), glm::vec2(0.0f, 0.0f));
+    EXPECT_EQ(image->sprite->texture()->width(), 64);
+    EXPECT_TRUE(object->activeSelf());
 }
 
 }  // namespace
