@@ -1,5 +1,6 @@
 #include "core/SkaterGlobal.h"
 
+#include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/SdkKeySettings.h"
 #include "engine/application/Application.h"
@@ -9,6 +10,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "online/BriskoMessages.h"
+#include "online/CloudConfig.h"
+#include "online/DeepLinks.h"
+#include "online/Translation.h"
 #include "replay/SkaterReplayManager.h"
 #include "services/BriskoAttribution.h"
 #include "services/BriskoCompassWrapper.h"
@@ -29,12 +34,43 @@ void SkaterGlobal::LoadSettings() {
 }
 
 void SkaterGlobal::RemoveNotificationForProduct(const std::string& productId) {
-    // The notifications come with the message service.
-    (void)productId;
+    BriskoMessages::RemoveNotification(productId);
+}
+
+std::string SkaterGlobal::StorePage(const std::string& package) {
+    return "https://play.google.com/store/apps/details?id=" + package;
+}
+
+void SkaterGlobal::CodedNotifications(const std::string& storePackage) {
+    auto xPromo = std::make_shared<BriskoMessages::Notification>();
+    xPromo->id = "PLAY_PELLMO";
+    xPromo->title = "Pellmo";
+    xPromo->sub = Translation::Format("common.tryourothergame", {"Pellmo"});
+    xPromo->icon.url = "res:Common/NotificationIcons/pellmo_xpromo";
+    xPromo->onTap = [] {
+        if (BriskoMessages::openUrl) BriskoMessages::openUrl(StorePage("com.zorbi.pellmo"));
+    };
+    BriskoMessages::AddNotification(xPromo);
+
+    CloudConfig::CheckUpdateRequired([storePackage](bool shouldUpdate) {
+        if (!shouldUpdate) return;
+        auto update = std::make_shared<BriskoMessages::Notification>();
+        update->id = "UPDATE_REQUIRED";
+        update->title = Translation::Get("updatenag.title");
+        update->sub = Translation::Get("updatenag.desc");
+        update->icon.url = "res:Common/NotificationIcons/skater_logo";
+        update->persist = true;
+        update->onTap = [storePackage] {
+            if (BriskoMessages::openUrl && !storePackage.empty()) BriskoMessages::openUrl(StorePage(storePackage));
+        };
+        BriskoMessages::AddNotification(update);
+    });
 }
 
 void SkaterGlobal::Awake() {
     Global::Awake();
+    services.resumeDeepLinks = DeepLinks::ResumeApplication;
+    GameData::services.removeNotificationForProduct = RemoveNotificationForProduct;
     auto& scenes = engine::SceneManager::Get();
     sceneLoadedHandler_ = scenes.sceneLoaded.Add([](engine::Scene& s, engine::LoadSceneMode) { OnSceneLoaded(s); });
     sceneUnloadedHandler_ = scenes.sceneUnloaded.Add([](engine::Scene& s) { OnSceneUnloaded(s); });
@@ -55,6 +91,7 @@ void SkaterGlobal::Awake() {
     AdMediation::applicationKey = sdk.adMediationAppKey;
     gameObject().AddComponent<AdMediation>();
     Gamepad::Create();
+    CodedNotifications(sdk.packageId);
     StoreManager::Create();
     BriskoCompassWrapper::Setup();
 }

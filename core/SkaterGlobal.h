@@ -14,7 +14,8 @@ class Scene;
 
 /// The game's application component on the "Global" object. Its creation runs the start-up:
 /// the scene hooks, the frame rate and physics step, the settings, and every service in a fixed
-/// order (attribution, replay manager, game services, ads, gamepad, store, missions).
+/// order (attribution, replay manager, game services, ads, gamepad, the built-in notifications,
+/// store, missions).
 class SkaterGlobal : public engine::Cloneable<SkaterGlobal, Global> {
 public:
     /// The game's own distance unit in metres, and its inverse.
@@ -32,8 +33,14 @@ public:
     static void Create();
     /// `settings` = the asset at "<ResourceRoot>/GameSettings" (defaults when it is missing).
     static void LoadSettings();
-    /// Removes the notification of a bought product.
+    /// Removes the notification of a bought product (the card whose id is the product id).
     static void RemoveNotificationForProduct(const std::string& productId);
+    /// The game's own notification cards, in order: the cross-promotion card, then (when the
+    /// configuration says an update is required, on a later frame) the persistent update card.
+    /// `storePackage` is the game's own store package, whose page the update card opens.
+    static void CodedNotifications(const std::string& storePackage);
+    /// The store page of a package on the platform's store (a web address).
+    [[nodiscard]] static std::string StorePage(const std::string& package);
 
     /// Forwarded to `GameManager::MuteGame` / `UnmuteGame`; the text is not read.
     void MuteGame(const std::string& reason) override;

@@ -2,12 +2,14 @@
 
 #include "core/Global.h"
 #include "engine/input/Input.h"
+#include "online/DeepLinks.h"
 #include "ui/Gamepad.h"
 #include "ui/ScreenManagerMain.h"
 
 void SplashScreen::Enabled() {
     if (!bDeeplinksRegistered) {
-        // The deep-link scheme and handlers are registered with the deep links.
+        DeepLinks::deeplinkProtocol = "zorbiskater";
+        if (registerDeeplinkHandlers) registerDeeplinkHandlers();
         bDeeplinksRegistered = true;
     }
 }
@@ -19,5 +21,6 @@ void SplashScreen::Update() {
         hasShown = true;
         if (ScreenManagerMain::instance != nullptr) ScreenManagerMain::instance->Open(ScreenManagerMain::Screen::Home, 1);
     }
+    DeepLinks::DoDeepPendingDeeplinks();
     if (Gamepad::GetButtonDown(Gamepad::Button::BACK)) Global::AndroidQuit();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 // A fresh process for the start-up and run tests: an engine with null audio and scripted
 // input, the real content, the data folder in a temporary directory, and the game's process
 // statics back at their start values. Header-only; not part of the library.
@@ -28,6 +30,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "online/BriskoHttp.h"
+#include "online/BriskoMessages.h"
+#include "online/CloudConfig.h"
+#include "online/DeepLinks.h"
+#include "online/OnlineEnvironment.h"
 #include "presentation/GameCamera.h"
 #include "presentation/IntroSequence.h"
 #include "replay/SkaterReplayManager.h"
@@ -70,6 +77,11 @@ inline void ResetProcessStatics() {
     WorldBuilder::GetRNGSeed = {};
     AdMediation::applicationKey.clear();
     InterstitialAd::Reset();
+    BriskoMessages::Reset();
+    DeepLinks::Reset();
+    CloudConfig::Reset();
+    // The update check at start-up asks a port where nothing listens, never the real service.
+    CloudConfig::mainUri = "https://127.0.0.1:1/config";
 }
 
 class StartupTest : public ::testing::Test {
@@ -77,15 +89,20 @@ protected:
     void SetUp() override {
         ResetProcessStatics();
         dataDir = std::filesystem::temp_directory_path() /
-                  ("zs-startup-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("zs-startup-" + std::to_string(::getpid()) + "-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dataDir);
         engine::Application::ConfigureFolders("zorbi-skater", dataDir);
         engine::Prefs::Reload();
         engine::Prefs::DeleteAll();
         GameData::SetSaveGamePath((dataDir / "files").string());
+        OnlineEnvironment::Get().filesDir = dataDir / "files";
+        OnlineEnvironment::Get().cacheDir = dataDir / "cache";
         engine::RegisterSceneFiles();
     }
     void TearDown() override {
+        // The start-up's update check ends (refused) before the engine goes.
+        for (int i = 0; i < 600 && BriskoHttp::InFlight() > 0; ++i) Step();
         // A process exit finds every save on disk.
         (void)Persist::WaitForPendingSaves();
         ResetProcessStatics();

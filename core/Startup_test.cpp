@@ -91,6 +91,7 @@ TEST_F(StartupTest, FirstLaunchSavesTheNewProfileBeforeHome) {
     Step();
     engine::GameObject* splash = engine::GameObject::Find("Splash");
     ASSERT_NE(splash, nullptr);
+    const engine::Ref<engine::GameObject> splashObject(splash);
     auto* sound = splash->GetComponentInChildren<engine::AudioSource>();
     ASSERT_NE(sound, nullptr);
     EXPECT_NE(sound->clip(), nullptr) << "\"/SplashAudio\" under the resource root";
@@ -108,7 +109,7 @@ TEST_F(StartupTest, FirstLaunchSavesTheNewProfileBeforeHome) {
     EXPECT_EQ(activeBuildIndex(), 0);
     ASSERT_TRUE(StepUntil([this] { return activeBuildIndex() == 2; }, 120));
     Step();
-    EXPECT_EQ(engine::GameObject::Find("Splash"), nullptr);
+    EXPECT_FALSE(splashObject) << "the splash object is destroyed once home has loaded";
     EXPECT_NE(engine::GameObject::Find("Global"), nullptr) << "the application object survives";
 }
 

@@ -1,7 +1,9 @@
 #include "engine/resources/TypeRegistry.h"
 #include "screens/CrashScreen.h"
+#include "screens/FrontScreen.h"
 #include "screens/GameOverScreen.h"
 #include "screens/HUDScreen.h"
+#include "screens/HomeScreen.h"
 #include "screens/IntroScreen.h"
 #include "screens/PauseScreen.h"
 #include "screens/ReplayScreen.h"
@@ -11,6 +13,8 @@ void RegisterScreensTypes() {
     engine::TypeRegistry::RegisterComponent<CrashScreen>("CrashScreen");
     engine::TypeRegistry::RegisterComponent<GameOverScreen>("GameOverScreen");
     engine::TypeRegistry::RegisterComponent<HUDScreen>("HUDScreen");
+    engine::TypeRegistry::RegisterComponent<HomeScreen>("HomeScreen");
+    engine::TypeRegistry::RegisterComponent<FrontScreen>("FrontScreen");
     engine::TypeRegistry::RegisterComponent<IntroScreen>("IntroScreen");
     engine::TypeRegistry::RegisterComponent<PauseScreen>("PauseScreen");
     engine::TypeRegistry::RegisterComponent<ReplayScreen>("ReplayScreen");

@@ -1,19 +1,43 @@
 #pragma once
-// The skateboard under the rider: its geometry, its pose and its turn.
+// The skateboard under the rider: its pose, its turn, the foot anchors and the crash flight.
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/Serializable.h"
+#include "skater/SkateController.h"
 
-/// The board as the skate controller drives it: a kinematic child of the skater that copies its
-/// animated target bone each animation step and turns its trucks with the steering. The truck
-/// points and heights stand here until the board skin supplies them. (Sounds, dust, the crash
-/// flight and the foot anchors are completed with the board work.)
+namespace engine {
+class Collider;
+class Rigidbody;
+}  // namespace engine
+
+class Skater;
+
+/// While the skater rides, a kinematic child of the board mount that copies its animated target
+/// bone each animation step, turns its trucks and rolls its deck with the steering, and keeps the
+/// two foot anchors ("FrontFoot", "RearFoot") that the leg IK reaches for. When its skater
+/// crashes it flies off as a free rigid body (`Crash`), until `Reset` mounts it again.
+///
+/// The deck's height and foot offsets and the truck points stand in the template until the
+/// board skin supplies them.
 class Board : public engine::Serializable<Board> {
 public:
+    static constexpr float WHEELBASE = 0.6f;
+    static constexpr float KINGPIN_ANGLE_SIN = 0.5f;
+    static constexpr float IK_TARGET_ROTATE_SPEED = 20.0f;
+    static constexpr float IK_TARGET_TRANSLATE_SMOOTH = 0.05f;
+    /// Upward impulse of the crash flight.
+    static constexpr float CRASH_UP_IMPULSE = 7.0f;
+
+    Board() = default;
+    /// A clone finds its own parts when it wakes.
+    Board(const Board& other);
     void VisitFields(engine::FieldVisitor& v);
 
-    /// Signed distances of the trucks along the skater's forward (metres).
+    /// Signed distances of the trucks along the board's forward (metres).
     [[nodiscard]] float frontTruckOffset() const { return frontTruckOffset_; }
     [[nodiscard]] float rearTruckOffset() const { return rearTruckOffset_; }
     /// Height of a truck above its wheels' contact (metres).
@@ -21,12 +45,30 @@ public:
     /// Height of the deck's top, where the rider stands (metres).
     [[nodiscard]] float deckHeight() const { return deckHeight_; }
 
-    /// One animation step: the board takes its animated target's pose; the jump timer runs down.
+    /// One animation step: the board takes its animated target's pose, the foot anchors follow
+    /// the deck (or the animation during a foot-tracking trick or a face cover), the jump timer
+    /// runs down.
     void UpdatePosition(float step);
-    /// Turns the trucks and rolls the deck by a turn rate (nothing until a skin was loaded).
+    /// Turns the trucks by ±rate/(WHEELBASE/2) radians and rolls the deck (nothing until a skin
+    /// was loaded).
     void SetTurn(float turnRate);
     /// Starts the jump timer; the crouch is not read.
     void Jump(float crouch);
+    /// The profile's saved board (its skin comes with the shop's skins).
+    void LoadSkin() { loaded = true; }
+    /// Places the foot anchors on the deck top from the deck's height and foot offsets.
+    void ConfigureSkin();
+    /// Mounted under `spawn` (none: stays where it is): kinematic, still, no collisions.
+    void Reset(engine::Transform* spawn);
+    /// Flies off: detached, dynamic with interpolation and collisions, the crash velocity `v`
+    /// without its downward part (x0.2 for a skid, x1.5 otherwise), plus an upward impulse.
+    void Crash(glm::vec3 v, SkateController::CrashType crashType);
+    /// Unparented (keeping its world pose) and the component disabled.
+    void Detach();
+
+    [[nodiscard]] engine::Rigidbody* body() const { return rBody_.get(); }
+    [[nodiscard]] engine::Transform* footIKFront() const { return footIKFront_.get(); }
+    [[nodiscard]] engine::Transform* footIKRear() const { return footIKRear_.get(); }
 
     /// Set on the board of a skater that a recording drives; its controller reads it as its own.
     bool bGhost = false;
@@ -34,17 +76,37 @@ public:
     bool loaded = false;
     float jumpTime = 0.0f;
     float jumpTimeRemaining = 0.0f;
+    /// Offset of both foot anchors from the deck top.
+    glm::vec3 ikTargetFootOffset{0.0f};
+    /// The anchors' local rest poses.
+    glm::vec3 footIKFrontPos{0.0f};
+    glm::vec3 footIKBackPos{0.0f};
+    glm::quat footIKFrontRot{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat footIKBackRot{1.0f, 0.0f, 0.0f, 0.0f};
 
 protected:
     void Awake() override;
 
 private:
+    void FollowTarget(engine::Transform* anchor, const engine::Transform* animated, bool followAnimation,
+                      glm::vec3 restPos, glm::quat restRot, glm::vec3& velocity, float step);
+
     engine::Ref<engine::Transform> animationTarget_;
+    engine::Ref<engine::Transform> footAnimationTargetFront_;
+    engine::Ref<engine::Transform> footAnimationTargetBack_;
     engine::Ref<engine::Transform> frontTruck_;
     engine::Ref<engine::Transform> rearTruck_;
     engine::Ref<engine::Transform> deckRoot_;
+    engine::Ref<engine::Transform> footIKFront_;
+    engine::Ref<engine::Transform> footIKRear_;
+    engine::Ref<engine::Rigidbody> rBody_;
+    engine::Ref<Skater> skater_;
     float frontTruckOffset_ = 0.3f;
     float rearTruckOffset_ = -0.3f;
     float truckHeight_ = 0.1f;
     float deckHeight_ = 0.15f;
+    float frontFootOffset_ = 0.2f;
+    float rearFootOffset_ = 0.2f;
+    glm::vec3 leftFootVelocity_{0.0f};
+    glm::vec3 rightFootVelocity_{0.0f};
 };

@@ -1,17 +1,129 @@
 #pragma once
+// The person on the board: kinematic limbs while riding, a ragdoll after a crash.
 
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/resources/Fields.h"
 #include "engine/resources/Serializable.h"
+#include "engine/routines/Routine.h"
+#include "skater/SkateController.h"
 
-/// The ragdoll rider on the board.
+namespace engine {
+class Renderer;
+class Rigidbody;
+}  // namespace engine
+
+class Skater;
+
+/// The ragdoll rider. Its limbs (every `RiderBone` below it) are rigid bodies joined by joints
+/// from the template: kinematic and animated while the skater rides, thrown off dynamic when
+/// it crashes, with a velocity by crash type and a short twist. From then on it watches for the
+/// moment every limb rests (`skaterAtRest`), which ends the crash wait or sets off a post-crash
+/// effect (`onBecameRested`). It also blinks while the skater is invulnerable after a revive.
+///
+/// A rider with no skater above it, or a ghost's rider, never reports rest.
 class Rider : public engine::Serializable<Rider> {
 public:
-    void VisitFields(engine::FieldVisitor& v) { engine::Field(v, "pelvis", pelvis); }
+    /// Raised when an ejected rider comes to rest; with listeners, no stars and no rolling.
+    static inline engine::Event<> onBecameRested;
 
-    /// The pelvis bone: the world builder's target and the origin of the travelled distance.
+    static constexpr float WINCE_TIME = 0.2f;
+    static constexpr float MIN_SCREAM_TIME = 0.3f;
+    static constexpr float MIN_IMPACT_TIME = 0.15f;
+    static constexpr float MIN_IMPACT_DEBRIS_TIME = 0.1f;
+    static constexpr float LIGHT_IMPACT_THRESHOLD = 6.0f;
+    static constexpr float HEAVY_IMPACT_THRESHOLD = 10.0f;
+    /// Maximum angular speed (rad/s) of the pelvis and middle spine: while riding, and once
+    /// pushed by the twist or the roll.
+    static constexpr float RIDING_MAX_ANGULAR_SPEED = 15.0f;
+    static constexpr float PUSHED_MAX_ANGULAR_SPEED = 30.0f;
+    /// Seconds the crash twist keeps pushing.
+    static constexpr float TWIST_TIME = 0.3f;
+
+    Rider() = default;
+    /// A clone (a ghost's rider) finds its own limbs and bones when it wakes.
+    Rider(const Rider& other);
+    void VisitFields(engine::FieldVisitor& v);
+
+    // --- Tuning (template) ------------------------------------------------------------------
+    float WORLD_EJECT_FORCE = 2.5f;  ///< upward speed (m/s) added to the ejection
+    float upBiasForce = 3.3f;        ///< divisor of the speed-proportional upward bias
+    float rollForce = 50000.0f;      ///< up-axis torque of the rolling around at rest
+    float flipForce = 500000.0f;     ///< sideways torque of the crash twist
+    float twistForce = 250000.0f;    ///< up-axis torque of the crash twist
+    float maxRestedVelocitySqr = 8.0f;  ///< m²/s²: a limb at most this fast rests
+
+    // --- State ------------------------------------------------------------------------------
+    /// Found at "Pelvis" when created: the street builder's target and the distance origin.
     engine::Ref<engine::Transform> pelvis;
-    /// Set once the crashed rider has come to rest; ends the crash wait.
+    engine::Ref<engine::Transform> middleSpine;
+    engine::Ref<engine::Transform> leftHand;
+    engine::Ref<engine::Transform> rightHand;
+    /// The head's child "Stars": the dizzy stars, upright while shown.
+    engine::Ref<engine::Transform> stars;
+    /// Every limb rested at the last check; ends the crash wait.
     bool skaterAtRest = false;
+    bool isEjected = false;
+    bool invulnerabilityFlash = false;
+    /// A ghost's rider, or one with no skater above it.
+    bool bGhost = false;
+    /// Game times (s) of the next impact sound and the next impact particles.
+    float nextImpactTime = 0.0f;
+    float nextImpactDebrisTime = 0.0f;
+    SkateController::CrashType crashedBy = SkateController::CrashType::Hazard;
+
+    /// The rigid body of every `RiderBone` under the rider, in child order.
+    [[nodiscard]] const std::vector<engine::Rigidbody*>& limbs() const { return limbs_; }
+    [[nodiscard]] bool isPlayer() const;
+    /// Every limb's squared speed is at most `maxRestedVelocitySqr`.
+    [[nodiscard]] bool allLimbsRested() const;
+    /// True while the rolling around at rest runs.
+    [[nodiscard]] bool isRolling() const { return !rollRoutine_.isDone(); }
+    [[nodiscard]] bool starsShowing() const { return starsShowing_; }
+
+    // --- Operations -------------------------------------------------------------------------
+    /// The ejection velocity for a crash at velocity `v` (the damped controller velocity plus
+    /// the velocity of the body hit).
+    [[nodiscard]] glm::vec3 EjectionVelocity(glm::vec3 v, SkateController::CrashType crashType) const;
+    /// Thrown off as a ragdoll (called by the skater's crash listener).
+    void Crash(glm::vec3 velocity, SkateController::CrashType crashType);
+    /// Unparented, limbs dynamic at `force` (m/s), then the twist.
+    void EjectRagdoll(glm::vec3 force);
+    /// On: limbs dynamic at rest with collisions and interpolation; off: kinematic, none.
+    void EnableRagdoll(bool enable);
+    /// Back under `parent` (kinematic, zeroed, not ejected); none: stays where it is.
+    void Reset(engine::Transform* parent);
+    /// Hides (true) or shows again (false) exactly the renderers it hid.
+    void Flash(bool flash);
+    void DoDizzyStars();
+    /// A limb touched something at `impact` m/s (from `RiderBone`); throttles hurt sounds and
+    /// winces (0.15 s) and impact effects (0.1 s). The player's rider only.
+    void BoneImpact(glm::vec3 point, float impact, glm::vec3 normal);
+    /// The crash broadcast's listener: the scream window of this rider's own skater's crash.
+    void Movement_onCrash(SkateController* context, glm::vec3 velocity, SkateController::CrashType crashType,
+                          engine::GameObject* entity);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    engine::Routine Twist(SkateController::CrashType crashType);
+    engine::Routine RollAround();
+    [[nodiscard]] engine::Rigidbody* Body(const engine::Ref<engine::Transform>& xf) const;
+    [[nodiscard]] float Now() const;
+
+    std::vector<engine::Rigidbody*> limbs_;
+    std::vector<engine::Ref<engine::Renderer>> activeMeshRenderers_;
+    engine::Ref<Skater> skater_;
+    engine::RoutineHandle rollRoutine_;
+    bool starsShowing_ = false;
+    int crashHandler_ = 0;
 };

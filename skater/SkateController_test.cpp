@@ -567,7 +567,7 @@ TEST_F(SkateWorld, TheSkaterTemplateHasEveryPartTheControllerLooksUpAndRidesAtCr
     ASSERT_TRUE(skater->rider);
     SkateController& c = *skater->movement;
     EXPECT_EQ(c.environmentMask, engine::LayerMask::GetMask({"Ground", "Environment", "Ramp"}));
-    EXPECT_EQ(c.hazardMask, engine::LayerMask::GetMask({"Hazard"}));
+    EXPECT_EQ(c.hazardMask, engine::LayerMask::GetMask({"Hazard", "Pedestrian", "Vehicle"}));
     EXPECT_EQ(c.vehicleMask, engine::LayerMask::GetMask({"Vehicle"}));
     EXPECT_EQ(c.pedestrianMask, engine::LayerMask::GetMask({"Pedestrian"}));
     EXPECT_EQ(c.debrisMask, engine::LayerMask::GetMask({"Debris"}));

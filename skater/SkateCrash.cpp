@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
+#include "skater/CrashZone.h"
 #include "skater/SkateController.h"
 #include "skater/SkateMovementData.h"
 #include "skater/Skater.h"
@@ -36,19 +37,25 @@ void SkateController::SetCrashed(bool value) {
 
 void SkateController::Crash(CrashType crashType, engine::GameObject* entity) {
     if (isGodMode || isCrashed_) return;
+    // A recorded skater's crashed flag comes from its recording, so its own limit checks could
+    // crash it again on every step: its collider, switched off by the first crash until the
+    // next reset, marks a crash already raised.
+    auto* cc = characterController_.get();
+    if (bGhost() && cc && !cc->enabled()) return;
     if (!bGhost()) SetCrashed(true);
     velocity *= CRASH_VELOCITY_SCALE;
-    if (auto* cc = characterController_.get()) cc->SetEnabled(false);
+    if (cc) cc->SetEnabled(false);
     if (auto* t = tricks_.get()) t->AbortAll();
     CrashType type = crashType;
     if (entity) {
-        // Crash zones on the entity or a parent decide first, once the zones exist.
-        if (InMask(vehicleMask, *entity))
+        if (const auto* zone = entity->GetComponentInParent<CrashZone>(true))
+            type = zone->crashType;
+        else if (InMask(vehicleMask, *entity))
             type = CrashType::Vehicle;
         else if (InMask(pedestrianMask, *entity))
-            type = CrashType::Pedestrian;
+            type = CrashType::Pedestrian;  // the action camera frames the pedestrian's head, once it exists
     }
-    // The outro music starts here (delayed) once the sound manager plays it.
+    // The run's outro music starts, delayed, here once the sound manager exists.
     GameData::crashTypes.push_back(static_cast<std::int32_t>(type));
     onCrash.Invoke(this, velocity, type, entity);
 }

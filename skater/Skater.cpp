@@ -1,14 +1,34 @@
 #include "skater/Skater.h"
 
+#include <algorithm>
+
 #include "core/GameManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/resources/Fields.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+#include "replay/SkaterReplayManager.h"
 #include "skater/Board.h"
+#include "skater/Rider.h"
+#include "skater/SkateMovementData.h"
+
+Skater::Skater(const Skater& other)
+    : Serializable(other),
+      movement(other.movement),
+      rider(other.rider),
+      board(other.board),
+      riderSpawn(other.riderSpawn),
+      boardSpawn(other.boardSpawn),
+      cameraTarget(other.cameraTarget),
+      bGhost(other.bGhost) {}
 
 void Skater::VisitFields(engine::FieldVisitor& v) {
     engine::Field(v, "rider", rider);
     engine::Field(v, "movement", movement);
     engine::Field(v, "board", board);
+    engine::Field(v, "riderSpawn", riderSpawn);
+    engine::Field(v, "boardSpawn", boardSpawn);
     engine::Field(v, "cameraTarget", cameraTarget);
     engine::Field(v, "bGhost", bGhost);
 }
@@ -16,8 +36,21 @@ void Skater::VisitFields(engine::FieldVisitor& v) {
 void Skater::Awake() {
     if (!Instance) Instance = this;
     if (!movement) movement = gameObject().GetComponent<SkateController>();
-    if (!board) board = gameObject().GetComponentInChildren<Board>(true);
     if (!rider) rider = gameObject().GetComponentInChildren<Rider>(true);
+    if (!board) board = gameObject().GetComponentInChildren<Board>(true);
+    rBody_ = gameObject().GetComponent<engine::Rigidbody>();
+    parentScene_ = gameObject().scene();
+}
+
+void Skater::OnEnable() {
+    crashHandler_ = SkateController::onCrash.Add(
+        [this](SkateController* c, glm::vec3 v, SkateController::CrashType t, engine::GameObject* e) {
+            onSkaterCrash(c, v, t, e);
+        });
+}
+
+void Skater::OnDisable() {
+    SkateController::onCrash.Remove(crashHandler_);
 }
 
 void Skater::OnDestroy() {
@@ -30,26 +63,159 @@ bool Skater::isPlayer() const {
     return Instance == this;
 }
 
+engine::Transform* Skater::Pelvis() const {
+    return rider ? rider->pelvis.get() : nullptr;
+}
+
+// --- Run ---------------------------------------------------------------------------------------
+
+void Skater::AttachRider() {
+    if (rider) rider->Reset(riderSpawn.get());
+}
+
+void Skater::AttachBoard() {
+    if (board) board->Reset(boardSpawn.get());
+}
+
 void Skater::Load() {
-    if (rider) rider->skaterAtRest = false;
-    if (movement) {
-        movement->Load();
-        movement->EnableAnimation(true);
+    AttachRider();
+    AttachBoard();
+    // The saved costume is applied here once the costumes exist; a recorded run played back
+    // on this skater keeps the recording's board.
+    if (board) {
+        if (!SkaterReplayManager::PlayingReplay) board->LoadSkin();
+        board->ConfigureSkin();
+    }
+    if (auto* m = movement.get()) {
+        m->Load();
+        m->EnableAnimation(true);
     }
 }
 
-void Skater::EnableMovement(bool enable) {
-    if (movement) movement->EnableMovement(enable);
-}
-
-void Skater::Revive(const engine::Transform* at) {
-    if (at != nullptr) transform().SetPositionAndRotation(at->position(), at->rotation());
-    if (rider) rider->skaterAtRest = false;
-    if (movement) {
-        movement->Reset();
-        movement->EnableMovement(true);
-        movement->EnableAnimation(true);
+void Skater::Revive(const engine::Transform* respawn) {
+    AttachRider();
+    AttachBoard();
+    if (respawn) transform().SetPositionAndRotation(respawn->position(), respawn->rotation());
+    if (auto* m = movement.get()) {
+        m->Reset();
+        m->EnableMovement(true);
+        m->EnableAnimation(true);
+        reviveTimeRemaining_ = m->config() ? m->config()->reviveInvulnerabilityTime : SkateMovementData{}.reviveInvulnerabilityTime;
     }
+    if (isPlayer())
+        if (auto* body = rBody_.get()) body->SetDetectCollisions(true);
 }
 
-void Skater::Cleanup() { EnableMovement(false); }
+void Skater::Cleanup() {
+    Detatch();
+}
+
+void Skater::EnableMovement(bool isMoving) {
+    if (auto* m = movement.get()) m->EnableMovement(isMoving);
+}
+
+void Skater::DetectHazards(bool isEnabled) {
+    if (auto* m = movement.get()) m->EnableHazards(isEnabled);
+}
+
+void Skater::onSkaterCrash(SkateController* context, glm::vec3 velocity, SkateController::CrashType crashType,
+                           engine::GameObject* entity) {
+    // The broadcast is static: every skater hears every crash, and only its own counts.
+    SkateController* m = movement.get();
+    if (!m || context != m) return;
+    glm::vec3 entityVelocity{0.0f};
+    if (entity)
+        if (const auto* body = entity->GetComponentInParent<engine::Rigidbody>()) entityVelocity = body->velocity();
+    if (bGhost) return;
+    const glm::vec3 v = velocity + entityVelocity;
+    m->EnableAnimation(false);
+    m->EnableMovement(false);
+    if (auto* r = rider.get()) r->Crash(v, crashType);
+    if (auto* b = board.get()) b->Crash(v, crashType);
+    // The power-ups are cancelled here once they exist.
+    if (GameManager* manager = GameManager::instance) manager->ChangeState(GameManager::LevelState::Crash);
+    if (auto* body = rBody_.get()) body->SetDetectCollisions(false);
+    // The recording switches to the ragdoll and board streams here once it records them.
+}
+
+void Skater::CheckOutOfBounds() {
+    SkateController* m = movement.get();
+    const SkaterSection* section = currentSection.get();
+    if (!m || !section || m->isCrashed()) return;
+    const std::optional<glm::vec3> end = section->endPointPosition();
+    if (end && transform().position().y < end->y - OUT_OF_BOUND_DISTANCE)
+        m->Crash(SkateController::CrashType::OutOfBounds, nullptr);
+}
+
+// --- Per frame ---------------------------------------------------------------------------------
+
+void Skater::Update() {
+    if (reviveTimeRemaining_ <= 0.0f) return;
+    reviveTimeRemaining_ -= engine::Time::deltaTime();
+    Rider* r = rider.get();
+    if (!r) return;
+    const float t = reviveTimeRemaining_;
+    if (t <= 0.0f) {
+        reviveTimeRemaining_ = 0.0f;
+        r->Flash(false);
+        return;
+    }
+    // Four blinks a second, eight in the last second; shown in the last sixteenth.
+    const int phase = static_cast<int>(t > 1.0f ? t * 8.0f : t * 16.0f);
+    r->Flash((phase & 1) != 0);
+}
+
+void Skater::LateUpdate() {
+    SkaterSection* section = currentSection.get();
+    // Without a section the skater stays on the start section; the street builder's first
+    // section is taken here once the builder hands it out.
+    if (!section) return;
+    if (const engine::Transform* pelvis = Pelvis()) {
+        const glm::vec3 p = pelvis->position();
+        float progress = section->SectionProgress(p);
+        while (progress > 1.0f && section->nextSection()) {
+            isOnStartSection = false;
+            section = section->nextSection();
+            progress = section->SectionProgress(p);
+        }
+        currentSection = section;
+    }
+    CheckOutOfBounds();
+}
+
+// --- Carriers ----------------------------------------------------------------------------------
+
+void Skater::Attach(engine::Transform* target, float time, glm::vec3 skaterOffset, bool unscaledTime) {
+    transform().SetParent(target, true);
+    if (auto* m = movement.get()) {
+        m->EnableMovement(false);
+        m->velocity = glm::vec3(0.0f);
+    }
+    StartRoutine(MoveToAttachPoint(skaterOffset, time, unscaledTime));
+}
+
+engine::Routine Skater::MoveToAttachPoint(glm::vec3 offset, float time, bool unscaledTime) {
+    const float deck = board ? board->deckHeight() : 0.0f;
+    offset += glm::vec3(0.0f, -1.0f, 0.0f) * deck;
+    engine::Transform& xf = transform();
+    const glm::vec3 startPosition = xf.localPosition() + offset;
+    const glm::quat startRotation = xf.localRotation();
+    float remaining = time;
+    while (remaining >= 0.0f) {
+        if (!xf.parent()) co_return;
+        remaining -= unscaledTime ? engine::Time::unscaledDeltaTime() : engine::Time::deltaTime();
+        const float n = time > 0.0f ? std::clamp(1.0f - remaining / time, 0.0f, 1.0f) : 1.0f;
+        xf.SetLocalPosition(startPosition + (offset - startPosition) * n);
+        xf.SetLocalRotation(glm::normalize(glm::slerp(startRotation, glm::quat(1, 0, 0, 0), n)));
+        co_await engine::NextFrame();
+    }
+    xf.SetLocalPosition(offset);
+    xf.SetLocalRotation(glm::quat(1, 0, 0, 0));
+}
+
+void Skater::Detatch() {
+    transform().SetParent(nullptr, true);
+    EnableMovement(true);
+    if (parentScene_ && gameObject().scene() != parentScene_)
+        engine::SceneManager::Get().MoveGameObjectToScene(gameObject(), *parentScene_);
+}

@@ -2,11 +2,25 @@
 
 #include "engine/resources/TypeRegistry.h"
 #include "skater/Board.h"
+#include "skater/BoardRiderAttachment.h"
+#include "skater/BoardToggle.h"
+#include "skater/CoinAttractor.h"
+#include "skater/CrashZone.h"
+#include "skater/FallZone.h"
+#include "skater/GroundOffset.h"
 #include "skater/MovementOverrideConfigData.h"
+#include "skater/Pickup.h"
+#include "skater/PickupGlobalRotator.h"
+#include "skater/PickupManager.h"
 #include "skater/Powerup.h"
+#include "skater/PowerupCoinMagnet.h"
 #include "skater/PowerupDataSet.h"
 #include "skater/PowerupManager.h"
+#include "skater/PowerupShield.h"
+#include "skater/PropMagnet.h"
+#include "skater/RespawnPoint.h"
 #include "skater/Rider.h"
+#include "skater/RiderBone.h"
 #include "skater/SkateController.h"
 #include "skater/SkateMovementData.h"
 #include "skater/Skater.h"
@@ -18,11 +32,25 @@ void RegisterSkaterTypes() {
     engine::TypeRegistry::RegisterAsset<MovementOverrideConfigData>("MovementOverrideConfigData");
     engine::TypeRegistry::RegisterAsset<TrickData>("TrickData");
     engine::TypeRegistry::RegisterComponent<Board>("Board");
+    engine::TypeRegistry::RegisterComponent<CoinAttractor>("CoinAttractor");
+    engine::TypeRegistry::RegisterComponent<GroundOffset>("GroundOffset");
+    engine::TypeRegistry::RegisterComponent<Pickup>("Pickup");
+    engine::TypeRegistry::RegisterComponent<PickupGlobalRotator>("PickupGlobalRotator");
+    engine::TypeRegistry::RegisterComponent<PickupManager>("PickupManager");
     engine::TypeRegistry::RegisterComponent<Powerup>("Powerup");
+    engine::TypeRegistry::RegisterComponent<PowerupCoinMagnet>("PowerupCoinMagnet");
+    engine::TypeRegistry::RegisterComponent<PowerupShield>("PowerupShield");
+    engine::TypeRegistry::RegisterComponent<PropMagnet>("PropMagnet");
     engine::TypeRegistry::RegisterComponent<PowerupManager>("PowerupManager");
     engine::TypeRegistry::RegisterAsset<PowerupDataSet>("PowerupDataSet");
     engine::TypeRegistry::RegisterComponent<Rider>("Rider");
     engine::TypeRegistry::RegisterComponent<SkateController>("SkateController");
     engine::TypeRegistry::RegisterComponent<Skater>("Skater");
     engine::TypeRegistry::RegisterComponent<TrickController>("TrickController");
+    engine::TypeRegistry::RegisterComponent<BoardToggle>("BoardToggle");
+    engine::TypeRegistry::RegisterComponent<BoardRiderAttachment>("BoardRiderAttachment");
+    engine::TypeRegistry::RegisterComponent<RiderBone>("RiderBone");
+    engine::TypeRegistry::RegisterComponent<RespawnPoint>("RespawnPoint");
+    engine::TypeRegistry::RegisterComponent<CrashZone>("CrashZone");
+    engine::TypeRegistry::RegisterComponent<FallZone>("FallZone");
 }

@@ -1,31 +1,33 @@
 #pragma once
 
-#include "engine/resources/Serializable.h"
+#include <optional>
+#include <vector>
 
-/// The front end's screen tree. So far it remembers which child screen was opened last; the
-/// front-end screens themselves come with the interface framework.
-class ScreenManagerMain : public engine::Serializable<ScreenManagerMain> {
+#include "ui/ScreenManager.h"
+
+/// The front end's root screen manager, in the home scene. Its children are named after
+/// `Screen`; at its creation it opens the path stored for this load, or its default path.
+class ScreenManagerMain : public engine::Serializable<ScreenManagerMain, ScreenManager> {
 public:
     /// The front end's child screens.
     enum class Screen { Home = 0, Me = 1, PrizeWheel = 2, Social = 3, Shop = 4, PackScreen = 5 };
 
-    void VisitFields(engine::FieldVisitor&) {}
+    void VisitFields(engine::FieldVisitor& v);
 
     static inline ScreenManagerMain* instance = nullptr;
+    /// The path the root opens the next time it is created, instead of `defaultOpenTree`.
+    static inline std::optional<std::vector<int>> openTreeOnLoad;
+    /// The path opened at creation otherwise: [child, sub-screen].
+    std::vector<int> defaultOpenTree{0, 0};
 
     /// Opens a child screen and, when it is a screen manager itself, its sub-screen (below 0:
     /// its default).
-    void Open(Screen screen, int subScreen);
-
-    /// The child screen opened last, and its sub-screen; -1 while none was opened.
-    [[nodiscard]] int openScreen() const { return openScreen_; }
-    [[nodiscard]] int openSubScreen() const { return openSubScreen_; }
+    void Open(Screen screen, int subScreen) { Open(static_cast<int>(screen), subScreen); }
+    using ScreenManager::Open;
+    /// The path the root opens at its next creation; used once, then forgotten.
+    static void SetOpeningTree(std::vector<int> order) { openTreeOnLoad = std::move(order); }
 
 protected:
-    void Awake() override { instance = this; }
+    void Awake() override;
     void OnDestroy() override;
-
-private:
-    int openScreen_ = -1;
-    int openSubScreen_ = -1;
 };

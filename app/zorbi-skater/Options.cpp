@@ -2,13 +2,15 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <strings.h>
 
 const char* const kUsage =
-    "usage: zorbi-skater [--headless] [--frames N] [--data-dir DIR] [--input-script FILE]\n"
+    "usage: zorbi-skater [--headless] [--frames N] [--data-dir DIR] [--input-script FILE] [zorbiskater://...]\n"
     "  --headless           no window, no sound: null back ends, 1/60 s per frame, as fast as possible\n"
     "  --frames N           stop after N frames\n"
     "  --data-dir DIR       keep the save folders in DIR\n"
-    "  --input-script FILE  take input from FILE's timed inputs instead of the devices\n";
+    "  --input-script FILE  take input from FILE's timed inputs instead of the devices\n"
+    "  zorbiskater://...    open a link of the game (a shared replay)\n";
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     ParsedOptions out;
@@ -48,6 +50,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!path(out.options.dataDir, "a folder")) return out;
         } else if (a == "--input-script") {
             if (!path(out.options.inputScript, "a file")) return out;
+        } else if (a.size() > 12 && ::strncasecmp(a.c_str(), "zorbiskater:", 12) == 0) {
+            if (!out.options.deepLink.empty()) {
+                out.error = "only one link can be opened at a time";
+                return out;
+            }
+            out.options.deepLink = a;
         } else {
             out.error = "unknown argument \"" + a + "\"";
             return out;

@@ -14,6 +14,10 @@ struct Options {
     /// A script of timed inputs that replaces the devices (engine/input/README.md); empty: the
     /// window's keyboard, mouse, touches and pads, or no input at all headless.
     std::string inputScript;
+    /// A link in the game's scheme ("zorbiskater:..."), as the desktop's scheme handler passes
+    /// it; it becomes the launch intent's data and is read (strictly) by the deep links. Empty
+    /// for none.
+    std::string deepLink;
     bool help = false;
 };
 
@@ -23,7 +27,8 @@ struct ParsedOptions {
     std::string error;
 };
 
-/// Reads the arguments after the program name. Unknown arguments and bad values are errors.
+/// Reads the arguments after the program name. Unknown arguments, bad values and a second link
+/// are errors.
 [[nodiscard]] ParsedOptions ParseOptions(const std::vector<std::string>& args);
 
 /// The usage text printed for --help and after an error.

@@ -40,4 +40,17 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{{"--input-script"}, false, std::nullopt, "", true},
                       OptionCase{{"--input-script", ""}, false, std::nullopt, "", true}));
 
+TEST(CommandLine, TakesOneLinkOfTheGamesScheme) {
+    const ParsedOptions one = ParseOptions({"--headless", "zorbiskater://replay/ABC123"});
+    EXPECT_TRUE(one.error.empty()) << one.error;
+    EXPECT_EQ(one.options.deepLink, "zorbiskater://replay/ABC123");
+    EXPECT_TRUE(one.options.headless);
+    EXPECT_EQ(ParseOptions({"ZorbiSkater://facebook"}).options.deepLink, "ZorbiSkater://facebook");
+    EXPECT_TRUE(ParseOptions({}).options.deepLink.empty());
+    // Anything else stays an unknown argument; a second link is refused.
+    EXPECT_FALSE(ParseOptions({"https://replay/ABC"}).error.empty());
+    EXPECT_FALSE(ParseOptions({"zorbiskater:"}).error.empty());
+    EXPECT_FALSE(ParseOptions({"zorbiskater://replay/a", "zorbiskater://replay/b"}).error.empty());
+}
+
 } // namespace

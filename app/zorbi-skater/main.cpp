@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     const auto renderer = engine::RenderDevice::Create(headless, &noWindow);
     if (!noWindow.empty()) std::fprintf(stderr, "zorbi-skater: no window, running headless: %s\n", noWindow.c_str());
     // The phone the game talks to: its activity, intents, store and SDKs.
-    platform::Platform phone;
+    platform::Platform phone({.launchData = options.deepLink});
     ConnectGlobalToPlatform();
     // Silent audio and no devices headless; a window's input comes with the window. A script of
     // timed inputs replaces the devices (headless runs and their tests).

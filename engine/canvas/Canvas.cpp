@@ -105,7 +105,7 @@ void Canvas::UpdateRoot() {
         scaler->Apply(*this);
     RectTransform& rect = rectTransform();
     Camera* camera = eventCamera();
-    if (renderMode == RenderMode::WorldSpace && camera) return;  // placed by hand
+    if (renderMode == RenderMode::WorldSpace) return;  // placed and sized by hand
     const Rect pixels = pixelRect();
     rect.SetRootSize(pixels.size() / scaleFactor_);
     if (!camera) {

@@ -38,7 +38,8 @@ public:
     bool overrideSorting = false;
     /// Metres in front of the camera (screen-space camera mode).
     float planeDistance = 100.0f;
-    /// The camera of camera and world modes; without one a camera canvas acts as an overlay.
+    /// The camera of camera and world modes; without one a camera canvas acts as an overlay
+    /// (a world canvas then takes pointers as if its world units were pixels).
     Ref<Camera> worldCamera;
 
     /// Canvas units to screen pixels; a CanvasScaler on the object sets it each update.

@@ -55,7 +55,10 @@ void CollectUnder(const Transform& node, Canvas& canvas, std::vector<CanvasDrawe
         mesh->SetColors(colors);
         mesh->SetUVs(std::move(uvs));
         mesh->SetTriangles({vh.indices().begin(), vh.indices().end()});
-        CanvasDrawer::Item item{g, std::move(mesh), g->mainTexture()};
+        CanvasDrawer::Item item;
+        item.graphic = g;
+        item.mesh = std::move(mesh);
+        item.texture = g->mainTexture();
         item.clipped = Mask::ClipRectFor(object, camera, false, item.clip);
         out.push_back(std::move(item));
     }

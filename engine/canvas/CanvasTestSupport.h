@@ -15,7 +15,7 @@
 #include "engine/canvas/EventData.h"
 #include "engine/canvas/EventHandlers.h"
 #include "engine/canvas/EventSystem.h"
-#include "engine/canvas/Image.h"
+#include "engine/canvas/UIImage.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/StandaloneInputModule.h"
 #include "engine/input/InputTestSupport.h"
@@ -91,7 +91,7 @@ protected:
         rect->SetAnchorMax(anchor);
         rect->SetAnchoredPosition(position);
         rect->SetSizeDelta(size);
-        if (image) go->AddComponent<Image>();
+        if (image) go->AddComponent<UIImage>();
         return go;
     }
 

@@ -25,7 +25,7 @@ TEST_F(CanvasControls, ButtonTintsFollowItsState) {
     button->colors.fadeDuration = 0.0f;
     button->colors.pressedColor = {0.2f, 0.2f, 0.2f, 1.0f};
     button->colors.selectedColor = {0.9f, 0.9f, 0.0f, 1.0f};
-    auto* image = go->GetComponent<Image>();
+    auto* image = go->GetComponent<UIImage>();
     EXPECT_EQ(button->targetGraphic.get(), image) << "the graphic on the object by default";
     Play("frame 3 touch begin 1 400 300\nframe 5 touch end 1\n");
     StepTo(4);

@@ -54,13 +54,22 @@ bool EventSystem::SetSelectedGameObject(GameObject* object, BaseEventData* data)
 void EventSystem::RaycastAll(PointerEventData& data, std::vector<RaycastResult>& results) const {
     results.clear();
     const auto raycasters = BaseRaycaster::all();
+    std::vector<std::pair<const BaseRaycaster*, int>> priorities;  // asked once per raycaster
     for (BaseRaycaster* r : raycasters)
-        if (r->isActiveAndEnabled()) r->Raycast(data, results);
-    std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
+        if (r->isActiveAndEnabled()) {
+            r->Raycast(data, results);
+            priorities.emplace_back(r, r->sortOrderPriority());
+        }
+    auto priorityOf = [&](const BaseRaycaster* r) {
+        for (const auto& [raycaster, priority] : priorities)
+            if (raycaster == r) return priority;
+        return 0;
+    };
+    std::stable_sort(results.begin(), results.end(), [&](const RaycastResult& a, const RaycastResult& b) {
         const BaseRaycaster* ma = a.module.get();
         const BaseRaycaster* mb = b.module.get();
         if (ma != mb) {
-            const int pa = ma ? ma->sortOrderPriority() : 0, pb = mb ? mb->sortOrderPriority() : 0;
+            const int pa = priorityOf(ma), pb = priorityOf(mb);
             if (pa != pb) return pa > pb;
         }
         if (a.depth != b.depth) return a.depth > b.depth;

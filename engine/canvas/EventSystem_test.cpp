@@ -6,6 +6,7 @@
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/CanvasTestSupport.h"
 #include "engine/canvas/ExecuteEvents.h"
+#include "engine/canvas/PointerInputModule.h"
 
 namespace engine::testing {
 namespace {
@@ -56,9 +57,9 @@ TEST_F(CanvasEvents, RaycastTargetOffAndCanvasGroupsLetPointersThrough) {
         return hits.empty() ? std::string("none") : hits.front().gameObject->name();
     };
     EXPECT_EQ(top(), "Front");
-    front->GetComponent<Image>()->raycastTarget = false;
+    front->GetComponent<UIImage>()->raycastTarget = false;
     EXPECT_EQ(top(), "Back");
-    front->GetComponent<Image>()->raycastTarget = true;
+    front->GetComponent<UIImage>()->raycastTarget = true;
     auto* group = root->AddComponent<CanvasGroup>();
     group->blocksRaycasts = false;
     EXPECT_EQ(top(), "none");
@@ -190,6 +191,42 @@ TEST_F(CanvasEvents, HeldDirectionRepeatsAfterDelay) {
     StepTo(61);
     // Moves at frames 3, 34, 41, 48, 55 (each first frame past the wait).
     EXPECT_EQ(system->currentSelectedGameObject()->name(), "B5");
+}
+
+TEST_F(CanvasEvents, ModuleProtocolPicksTheFirstThatAsksAndSwitchesCleanly) {
+    // A module that records the event system's calls and asks for activation when told to.
+    struct Probe : Cloneable<Probe, PointerInputModule> {
+        Probe(std::vector<std::string>* l, std::string t, bool supported) : log(l), tag(std::move(t)), supported(supported) {}
+        void Process() override { log->push_back(tag + ".Process"); }
+        bool ShouldActivateModule() override { return PointerInputModule::ShouldActivateModule() && asks; }
+        bool IsModuleSupported() override { return supported; }
+        void ActivateModule() override { log->push_back(tag + ".Activate"); }
+        void DeactivateModule() override { log->push_back(tag + ".Deactivate"); }
+        void UpdateModule() override { ++updates; }
+        std::vector<std::string>* log;
+        std::string tag;
+        bool supported;
+        bool asks = false;
+        int updates = 0;
+    };
+    GameObject* go = GameObject::Create("EventSystem");
+    auto* system = go->AddComponent<EventSystem>();
+    auto* unsupported = go->AddComponent<Probe>(&log, "U", false);
+    auto* first = go->AddComponent<Probe>(&log, "A", true);
+    auto* second = go->AddComponent<Probe>(&log, "B", true);
+    StepFrames(1);  // nobody asks: the first supported one
+    second->asks = true;
+    StepFrames(1);  // B asks and wins
+    StepFrames(1);  // B stays
+    second->asks = false;
+    StepFrames(1);  // nobody asks: the current one stays
+    second->SetEnabled(false);
+    StepFrames(1);  // a disabled module is dropped
+    EXPECT_THAT(log, ElementsAre("A.Activate", "A.Process", "A.Deactivate", "B.Activate", "B.Process", "B.Process",
+                                 "B.Process", "B.Deactivate", "A.Activate", "A.Process"));
+    EXPECT_EQ(system->currentInputModule(), first);
+    EXPECT_EQ(unsupported->updates, 5) << "every enabled module updates each frame";
+    EXPECT_EQ(second->updates, 4);
 }
 
 TEST_F(CanvasEvents, SelectionSendsDeselectThenSelect) {

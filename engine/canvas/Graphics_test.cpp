@@ -96,11 +96,11 @@ TEST_F(CanvasGraphics, BestFitPicksTheLargestSizeThatFits) {
 TEST_F(CanvasGraphics, FilledImagesCoverTheirShareOfTheRect) {
     MakeCanvas();
     GameObject* go = MakeRect("Fill", &canvas->gameObject(), {0, 0}, {100.0f, 60.0f});
-    auto* image = go->GetComponent<Image>();
+    auto* image = go->GetComponent<UIImage>();
     image->sprite = MakeSprite(64, 64);
-    image->type = Image::Type::Filled;
+    image->type = UIImage::Type::Filled;
     struct Case {
-        Image::FillMethod method;
+        UIImage::FillMethod method;
         int origin;
         bool clockwise;
         float amount;
@@ -109,11 +109,11 @@ TEST_F(CanvasGraphics, FilledImagesCoverTheirShareOfTheRect) {
     // The rect is 100 × 60 (6000 units²). Radial fills sweep an angle: half of a quarter turn
     // from the bottom-left corner is the 45° line, meeting the top edge at x = 60.
     const Case cases[] = {
-        {Image::FillMethod::Horizontal, 0, true, 0.3f, 1800.0f}, {Image::FillMethod::Vertical, 1, true, 0.7f, 4200.0f},
-        {Image::FillMethod::Radial360, 2, true, 0.5f, 3000.0f},  {Image::FillMethod::Radial360, 0, false, 0.25f, 1500.0f},
-        {Image::FillMethod::Radial180, 0, true, 0.5f, 3000.0f},  {Image::FillMethod::Radial90, 0, true, 0.5f, 1800.0f},
-        {Image::FillMethod::Radial90, 2, false, 1.0f, 6000.0f},  {Image::FillMethod::Radial360, 1, true, 1.0f, 6000.0f},
-        {Image::FillMethod::Radial360, 3, true, 0.0f, 0.0f},
+        {UIImage::FillMethod::Horizontal, 0, true, 0.3f, 1800.0f}, {UIImage::FillMethod::Vertical, 1, true, 0.7f, 4200.0f},
+        {UIImage::FillMethod::Radial360, 2, true, 0.5f, 3000.0f},  {UIImage::FillMethod::Radial360, 0, false, 0.25f, 1500.0f},
+        {UIImage::FillMethod::Radial180, 0, true, 0.5f, 3000.0f},  {UIImage::FillMethod::Radial90, 0, true, 0.5f, 1800.0f},
+        {UIImage::FillMethod::Radial90, 2, false, 1.0f, 6000.0f},  {UIImage::FillMethod::Radial360, 1, true, 1.0f, 6000.0f},
+        {UIImage::FillMethod::Radial360, 3, true, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.method) * 100 + c.origin);
@@ -134,9 +134,9 @@ TEST_F(CanvasGraphics, FilledImagesCoverTheirShareOfTheRect) {
 TEST_F(CanvasGraphics, SlicedImagesKeepTheirBorders) {
     MakeCanvas();
     GameObject* go = MakeRect("Panel", &canvas->gameObject(), {0, 0}, {200.0f, 100.0f});
-    auto* image = go->GetComponent<Image>();
+    auto* image = go->GetComponent<UIImage>();
     image->sprite = MakeSprite(32, 32, {8, 8, 8, 8});
-    image->type = Image::Type::Sliced;
+    image->type = UIImage::Type::Sliced;
     VertexHelper vh;
     image->OnPopulateMesh(vh);
     EXPECT_EQ(vh.currentIndexCount(), 9 * 6);
@@ -152,7 +152,7 @@ TEST_F(CanvasGraphics, SlicedImagesKeepTheirBorders) {
 TEST_F(CanvasGraphics, PreserveAspectFitsTheSpriteIntoTheRect) {
     MakeCanvas();
     GameObject* go = MakeRect("Icon", &canvas->gameObject(), {0, 0}, {100.0f, 100.0f});
-    auto* image = go->GetComponent<Image>();
+    auto* image = go->GetComponent<UIImage>();
     image->sprite = MakeSprite(200, 100);
     EXPECT_EQ(image->GetDrawingDimensions(false), glm::vec4(-50, -50, 50, 50));
     EXPECT_EQ(image->GetDrawingDimensions(true), glm::vec4(-50, -25, 50, 25));
@@ -166,7 +166,7 @@ TEST_F(CanvasGraphics, DrawnMeshesCarryGroupAlphaGlobalColourAndMaskClip) {
     viewport->AddComponent<Mask>()->showMaskGraphic = false;
     viewport->AddComponent<CanvasGroup>()->alpha = 0.5f;
     GameObject* item = MakeRect("Item", viewport, {0, 0}, {300.0f, 20.0f});
-    item->GetComponent<Image>()->SetColor({1.0f, 0.5f, 0.0f, 1.0f});
+    item->GetComponent<UIImage>()->SetColor({1.0f, 0.5f, 0.0f, 1.0f});
     auto* raw = MakeRect("Picture", &canvas->gameObject(), {0, 0}, {10, 10}, false)->AddComponent<RawImage>();
     raw->uvRect = {0.25f, 0.0f, 0.5f, 1.0f};
     Shader::SetGlobalColor("globalColor", {0.5f, 1.0f, 1.0f, 1.0f});

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/canvas/Image.h"
+#include "engine/canvas/UIImage.h"
 #include "engine/canvas/LayoutGroup.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Sprite.h"
@@ -37,7 +37,7 @@ float SizeOf(const RectTransform& rect, int axis, Kind kind) {
                                                             : g->FlexibleSize(rect, axis));
         } else if (auto* t = dynamic_cast<const Text*>(c); t && kind == Kind::Preferred) {
             size = std::max(size, axis == 0 ? t->preferredWidth() : t->preferredHeight());
-        } else if (auto* img = dynamic_cast<const Image*>(c); img && img->sprite && kind == Kind::Preferred) {
+        } else if (auto* img = dynamic_cast<const UIImage*>(c); img && img->sprite && kind == Kind::Preferred) {
             size = std::max(size, img->sprite->size()[axis] * 100.0f / img->sprite->pixelsPerUnit());
         }
     }

@@ -5,7 +5,7 @@
 #include "engine/canvas/CanvasScaler.h"
 #include "engine/canvas/EventSystem.h"
 #include "engine/canvas/Font.h"
-#include "engine/canvas/Image.h"
+#include "engine/canvas/UIImage.h"
 #include "engine/canvas/LayoutElement.h"
 #include "engine/canvas/LayoutGroup.h"
 #include "engine/canvas/Mask.h"
@@ -27,7 +27,7 @@ void RegisterCanvasTypes() {
     TypeRegistry::RegisterComponent<CanvasScaler>("CanvasScaler");
     TypeRegistry::RegisterComponent<CanvasGroup>("CanvasGroup");
     TypeRegistry::RegisterComponent<GraphicRaycaster>("GraphicRaycaster");
-    TypeRegistry::RegisterComponent<Image>("Image");
+    TypeRegistry::RegisterComponent<UIImage>("UIImage");
     TypeRegistry::RegisterComponent<RawImage>("RawImage");
     TypeRegistry::RegisterComponent<Text>("Text");
     TypeRegistry::RegisterComponent<Mask>("Mask");

@@ -37,8 +37,8 @@ bool StandaloneInputModule::IsModuleSupported() {
 bool StandaloneInputModule::ShouldActivateModule() {
     if (!BaseInputModule::ShouldActivateModule()) return false;
     if (forceModuleActive) return true;
-    if (!submitButton.empty() && Input::GetButtonDown(submitButton)) return true;
-    if (!cancelButton.empty() && Input::GetButtonDown(cancelButton)) return true;
+    if (Input::HasAxis(submitButton) && Input::GetButtonDown(submitButton)) return true;
+    if (Input::HasAxis(cancelButton) && Input::GetButtonDown(cancelButton)) return true;
     const glm::vec2 move = RawMoveVector();
     if (!NearZero(move.x) || !NearZero(move.y)) return true;
     if (glm::length(mousePosition_ - lastMousePosition_) > 0.0f) return true;
@@ -74,8 +74,8 @@ void StandaloneInputModule::Process() {
 
 glm::vec2 StandaloneInputModule::RawMoveVector() const {
     glm::vec2 move{0.0f};
-    if (!horizontalAxis.empty()) move.x = Input::GetAxisRaw(horizontalAxis);
-    if (!verticalAxis.empty()) move.y = Input::GetAxisRaw(verticalAxis);
+    if (Input::HasAxis(horizontalAxis)) move.x = Input::GetAxisRaw(horizontalAxis);
+    if (Input::HasAxis(verticalAxis)) move.y = Input::GetAxisRaw(verticalAxis);
     return move;
 }
 
@@ -96,8 +96,8 @@ bool StandaloneInputModule::SendMoveEventToSelectedObject() {
         return false;
     }
     const bool similar = glm::dot(move, lastMoveVector_) > 0.0f;
-    bool allow = (!horizontalAxis.empty() && Input::GetButtonDown(horizontalAxis)) ||
-                 (!verticalAxis.empty() && Input::GetButtonDown(verticalAxis));
+    bool allow = (Input::HasAxis(horizontalAxis) && Input::GetButtonDown(horizontalAxis)) ||
+                 (Input::HasAxis(verticalAxis) && Input::GetButtonDown(verticalAxis));
     if (!allow) {
         const float wait = similar && consecutiveMoveCount_ == 1 ? repeatDelay : 1.0f / inputActionsPerSecond;
         allow = now > prevActionTime_ + wait;
@@ -120,9 +120,9 @@ bool StandaloneInputModule::SendSubmitEventToSelectedObject() {
     GameObject* selected = es ? es->currentSelectedGameObject() : nullptr;
     if (!selected) return false;
     BaseEventData& data = GetBaseEventData();
-    if (!submitButton.empty() && Input::GetButtonDown(submitButton))
+    if (Input::HasAxis(submitButton) && Input::GetButtonDown(submitButton))
         ExecuteEvents::Execute(selected, data, &ISubmitHandler::OnSubmit);
-    if (!cancelButton.empty() && Input::GetButtonDown(cancelButton))
+    if (Input::HasAxis(cancelButton) && Input::GetButtonDown(cancelButton))
         ExecuteEvents::Execute(selected, data, &ICancelHandler::OnCancel);
     return data.used();
 }

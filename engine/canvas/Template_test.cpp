@@ -5,7 +5,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/CanvasScaler.h"
-#include "engine/canvas/Image.h"
+#include "engine/canvas/UIImage.h"
 #include "engine/canvas/LayoutGroup.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Sprite.h"
@@ -32,7 +32,7 @@ TEST_F(CanvasTemplates, AScreenIsAuthoredAsATemplate) {
             {"name": "Resume", "components": [
                 {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
                  "anchoredPosition": [0, 40], "sizeDelta": [240, 60]},
-                {"type": "Image", "color": [1, 0.5, 0, 1], "imageType": 1},
+                {"type": "UIImage", "color": [1, 0.5, 0, 1], "imageType": 1},
                 {"type": "Button", "targetGraphic": "Resume",
                  "navigation": {"mode": 4, "selectOnRight": "Quit"},
                  "colors": {"pressedColor": [0.2, 0.2, 0.2, 1], "fadeDuration": 0}}],
@@ -41,7 +41,7 @@ TEST_F(CanvasTemplates, AScreenIsAuthoredAsATemplate) {
                     {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                     {"type": "Text", "text": "Resume", "fontSize": 32, "alignment": 4, "color": [0, 0, 0]}]}]},
             {"name": "Quit", "components": [
-                {"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"},
+                {"type": "RectTransform"}, {"type": "UIImage"}, {"type": "Button"},
                 {"type": "LayoutElement", "ignoreLayout": true}]}
         ]})");
     GameObject* screen = Resources::LoadTemplate("UI/Pause");
@@ -54,9 +54,9 @@ TEST_F(CanvasTemplates, AScreenIsAuthoredAsATemplate) {
     auto* rect = resume->GetComponent<RectTransform>();
     EXPECT_EQ(rect->anchoredPosition(), glm::vec2(0, 40));
     EXPECT_EQ(rect->pivot(), glm::vec2(0.5f, 0.0f));
-    EXPECT_EQ(resume->GetComponent<Image>()->type, Image::Type::Sliced);
+    EXPECT_EQ(resume->GetComponent<UIImage>()->type, UIImage::Type::Sliced);
     auto* button = resume->GetComponent<Button>();
-    EXPECT_EQ(button->targetGraphic.get(), resume->GetComponent<Image>()) << "references point into the copy";
+    EXPECT_EQ(button->targetGraphic.get(), resume->GetComponent<UIImage>()) << "references point into the copy";
     EXPECT_EQ(button->navigation.mode, Navigation::Mode::Explicit);
     EXPECT_EQ(button->navigation.selectOnRight.get(), copy->transform().Find("Quit")->gameObject().GetComponent<Button>());
     EXPECT_FLOAT_EQ(button->colors.pressedColor.r, 0.2f);

@@ -37,6 +37,10 @@ Touch Input::GetTouch(int index) {
 
 bool Input::touchSupported() { return InputSystem::Current() && InputSystem::Current()->touchSupported(); }
 
+bool Input::HasAxis(std::string_view name) {
+    return InputSystem::Current() && InputSystem::Current()->axes().Has(name);
+}
+
 float Input::GetAxis(std::string_view name) {
     return InputSystem::Current() ? InputSystem::Current()->axes().GetAxis(name) : 0.0f;
 }

@@ -41,6 +41,8 @@ public:
     [[nodiscard]] static Touch GetTouch(int index);
     [[nodiscard]] static bool touchSupported();
 
+    /// Whether the input settings name `name` (false while no input system exists).
+    [[nodiscard]] static bool HasAxis(std::string_view name);
     /// Named axes and virtual buttons of the input settings. Throw std::invalid_argument for a
     /// name the settings lack (while an input system exists).
     [[nodiscard]] static float GetAxis(std::string_view name);

@@ -48,12 +48,16 @@ void PhysicsWorld::Impl::ApplyPendingForces(float dt) {
         const btVector3 lf = rb.getLinearFactor(), af = rb.getAngularFactor();
         glm::vec3 v = ToGlm(rb.getLinearVelocity()) + b->deltaV * ToGlm(lf);
         glm::vec3 w = ToGlm(rb.getAngularVelocity()) + b->deltaW * ToGlm(af);
+        // The step's torque becomes a spin change now, so that the angular speed cap holds during
+        // the step too: a huge torque then spins a body at its cap instead of blowing up its joints.
+        w += ToGlm(rb.getInvInertiaTensorWorld() * ToBt(b->torque)) * dt * ToGlm(af);
         v *= std::max(0.0f, 1.0f - b->s.drag * dt);
         w *= std::max(0.0f, 1.0f - b->s.angularDrag * dt);
+        const float spin = glm::length(w);
+        if (spin > b->s.maxAngularVelocity && spin > 0.0f) w *= b->s.maxAngularVelocity / spin;
         rb.setLinearVelocity(ToBt(v));
         rb.setAngularVelocity(ToBt(w));
         rb.applyCentralForce(ToBt(b->force));
-        rb.applyTorque(ToBt(b->torque));
         b->force = b->torque = b->deltaV = b->deltaW = glm::vec3(0.0f);
     }
 }

@@ -39,8 +39,8 @@ void Append(void* context, void* data, int size) {
 
 } // namespace
 
-std::optional<Image> Decode(std::span<const std::uint8_t> bytes, std::string* error) {
-    auto fail = [&](std::string text) -> std::optional<Image> {
+std::optional<PixelImage> Decode(std::span<const std::uint8_t> bytes, std::string* error) {
+    auto fail = [&](std::string text) -> std::optional<PixelImage> {
         if (error) *error = std::move(text);
         return std::nullopt;
     };
@@ -52,13 +52,13 @@ std::optional<Image> Decode(std::span<const std::uint8_t> bytes, std::string* er
         return fail("image too large");
     unsigned char* px = stbi_load_from_memory(bytes.data(), len, &w, &h, &n, 4);
     if (!px) return fail(stbi_failure_reason());
-    Image img{w, h, std::vector<std::uint8_t>(px, px + static_cast<std::size_t>(w) * h * 4)};
+    PixelImage img{w, h, std::vector<std::uint8_t>(px, px + static_cast<std::size_t>(w) * h * 4)};
     stbi_image_free(px);
     FlipRows(img.rgba, w, h, 4);
     return img;
 }
 
-std::vector<std::uint8_t> EncodePng(const Image& image) {
+std::vector<std::uint8_t> EncodePng(const PixelImage& image) {
     std::vector<std::uint8_t> out;
     if (image.width <= 0 || image.height <= 0) return out;
     std::vector<std::uint8_t> px = image.rgba;
@@ -68,7 +68,7 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
     return out;
 }
 
-std::vector<std::uint8_t> EncodeJpg(const Image& image, int quality) {
+std::vector<std::uint8_t> EncodeJpg(const PixelImage& image, int quality) {
     std::vector<std::uint8_t> out;
     if (image.width <= 0 || image.height <= 0) return out;
     std::vector<std::uint8_t> px = image.rgba;

@@ -8,6 +8,8 @@
 #include "core/StartupTestSupport.h"
 #include "screens/GameOverScreen.h"
 #include "skater/Skater.h"
+#include "screens/FrontScreen.h"
+#include "screens/HomeScreen.h"
 #include "ui/ScreenManagerMain.h"
 #include "ui/UIScreenManager.h"
 
@@ -74,15 +76,17 @@ TEST_F(RunEndToEnd, SplashHomeLevelGameOverRestartHome) {
     // The first title screen of the process waits for a tap.
     Step(30);
     ASSERT_NE(ScreenManagerMain::instance, nullptr);
-    EXPECT_EQ(ScreenManagerMain::instance->openScreen(), -1);
+    ASSERT_NE(HomeScreen::instance, nullptr);
+    EXPECT_EQ(ScreenManagerMain::instance->current, static_cast<int>(ScreenManagerMain::Screen::Home));
+    EXPECT_EQ(HomeScreen::instance->current, static_cast<int>(HomeScreen::Screen::Splash));
     Script("frame 0 tap 400 300");
     Step(2);
-    EXPECT_EQ(ScreenManagerMain::instance->openScreen(), static_cast<int>(ScreenManagerMain::Screen::Home));
-    EXPECT_EQ(ScreenManagerMain::instance->openSubScreen(), 1);
+    EXPECT_EQ(HomeScreen::instance->current, static_cast<int>(HomeScreen::Screen::Front));
 
-    // Play: the front end configures and loads the level through the bridge.
-    GameManager::ConfigureNextScene();
-    GameManager::LoadGameScene();
+    // Play: the front screen configures and loads the level through the bridge.
+    auto* front = dynamic_cast<FrontScreen*>(HomeScreen::instance->Get(static_cast<int>(HomeScreen::Screen::Front)));
+    ASSERT_NE(front, nullptr);
+    front->Exit();
     ASSERT_TRUE(StepUntil([this] { return activeBuildIndex() == 1; }, 10));
 
     CrashAndWaitForGameOver(150);
@@ -103,7 +107,7 @@ TEST_F(RunEndToEnd, SplashHomeLevelGameOverRestartHome) {
     gameOverScreen()->Leave(false);
     ASSERT_TRUE(StepUntil([this] { return activeBuildIndex() == 2; }, 10));
     Step(3);
-    EXPECT_EQ(ScreenManagerMain::instance->openScreen(), static_cast<int>(ScreenManagerMain::Screen::Home));
+    EXPECT_EQ(HomeScreen::instance->current, static_cast<int>(HomeScreen::Screen::Front));
 
     const std::vector<std::vector<State>> expected{
         {State::Load, State::Intro, State::Play, State::Crash, State::GameOver},

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <string>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +26,19 @@ public:
         pid_ = fork();
         if (pid_ == 0) {
             close(fds[0]);
+            // The server must never outlive this process nor hold its output open: a test
+            // runner waits for every holder of a test's output to let go.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() == 1) _exit(127);
+            const int null = open("/dev/null", O_RDWR);
+            if (null >= 0) {
+                dup2(null, STDIN_FILENO);
+                dup2(null, STDOUT_FILENO);
+                dup2(null, STDERR_FILENO);
+                if (null > STDERR_FILENO) close(null);
+            }
+            for (int other = STDERR_FILENO + 1; other < 1024; ++other)
+                if (other != fds[1]) close(other);
             const std::string fd = std::to_string(fds[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
                    static_cast<char*>(nullptr));

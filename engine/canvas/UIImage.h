@@ -13,9 +13,9 @@ class Sprite;
 
 /// Draws a sprite (or a plain colour without one) in its rect: stretched, nine-sliced, or
 /// partly filled (a bar or a clock hand's sweep).
-class Image : public Serializable<Image, Graphic> {
+class UIImage : public Serializable<UIImage, Graphic> {
 public:
-    ~Image() override;
+    ~UIImage() override;
     enum class Type { Simple = 0, Sliced = 1, Filled = 3 };
     enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
     /// Fill origins: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; Radial90 0 bottom

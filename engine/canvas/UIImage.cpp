@@ -1,4 +1,4 @@
-#include "engine/canvas/Image.h"
+#include "engine/canvas/UIImage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +38,7 @@ float SweepOf(float start, float angle, float sign) {
 }
 } // namespace
 
-void Image::VisitFields(FieldVisitor& v) {
+void UIImage::VisitFields(FieldVisitor& v) {
     Graphic::VisitFields(v);
     Field(v, "sprite", sprite);
     Field(v, "imageType", type);  // "type" names the component in content files
@@ -50,9 +50,9 @@ void Image::VisitFields(FieldVisitor& v) {
     Field(v, "fillOrigin", fillOrigin);
 }
 
-const Texture* Image::mainTexture() const { return sprite ? sprite->texture().get() : nullptr; }
+const Texture* UIImage::mainTexture() const { return sprite ? sprite->texture().get() : nullptr; }
 
-glm::vec4 Image::GetDrawingDimensions(bool shouldPreserveAspect) const {
+glm::vec4 UIImage::GetDrawingDimensions(bool shouldPreserveAspect) const {
     const glm::vec4 padding = sprite ? sprite->padding() : glm::vec4(0.0f);
     const glm::vec2 size = sprite ? sprite->size() : glm::vec2(0.0f);
     Rect r = GetPixelAdjustedRect();
@@ -76,7 +76,7 @@ glm::vec4 Image::GetDrawingDimensions(bool shouldPreserveAspect) const {
     return {r.x + r.width * v.x, r.y + r.height * v.y, r.x + r.width * v.z, r.y + r.height * v.w};
 }
 
-void Image::SetNativeSize() {
+void UIImage::SetNativeSize() {
     if (!sprite) return;
     const glm::vec2 size = sprite->size() * (100.0f / sprite->pixelsPerUnit());
     RectTransform& rect = rectTransform();
@@ -84,7 +84,7 @@ void Image::SetNativeSize() {
     rect.SetSizeDelta(size);
 }
 
-void Image::OnPopulateMesh(VertexHelper& vh) {
+void UIImage::OnPopulateMesh(VertexHelper& vh) {
     vh.Clear();
     if (!sprite) {
         Graphic::OnPopulateMesh(vh);
@@ -97,7 +97,7 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
     }
 }
 
-void Image::PopulateSimple(VertexHelper& vh) const {
+void UIImage::PopulateSimple(VertexHelper& vh) const {
     const glm::vec4 d = GetDrawingDimensions(preserveAspect);
     const glm::vec4 uv = sprite->outerUV();
     const UIVertex quad[4] = {
@@ -109,7 +109,7 @@ void Image::PopulateSimple(VertexHelper& vh) const {
     vh.AddUIVertexQuad(quad);
 }
 
-void Image::PopulateSliced(VertexHelper& vh) const {
+void UIImage::PopulateSliced(VertexHelper& vh) const {
     const Rect r = GetPixelAdjustedRect();
     const float unit = 100.0f / sprite->pixelsPerUnit();
     glm::vec4 border = sprite->border() * unit;
@@ -137,7 +137,7 @@ void Image::PopulateSliced(VertexHelper& vh) const {
         }
 }
 
-void Image::PopulateFilled(VertexHelper& vh) const {
+void UIImage::PopulateFilled(VertexHelper& vh) const {
     const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
     if (amount <= 0.0f) return;
     glm::vec4 d = GetDrawingDimensions(preserveAspect);
@@ -204,6 +204,6 @@ void Image::PopulateFilled(VertexHelper& vh) const {
     for (int i = 0; i + 1 < static_cast<int>(outline.size()); ++i) vh.AddTriangle(hub, hub + 1 + i, hub + 2 + i);
 }
 
-Image::~Image() = default;
+UIImage::~UIImage() = default;
 
 } // namespace engine

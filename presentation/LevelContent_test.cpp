@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioTestSupport.h"
+#include "engine/core/Instantiate.h"
+#include "engine/resources/Resources.h"
+#include "presentation/ActionCamera.h"
+#include "presentation/AudioManager.h"
+#include "presentation/AudioSourcePool.h"
+#include "presentation/GameCamera.h"
+
+namespace {
+
+using LevelContentTest = engine::testing::AudioTest;
+
+// The level's template carries the cameras' and the sound manager's tuning by field name; a
+// misspelt name would silently leave a code default.
+TEST_F(LevelContentTest, TheLevelTemplateSetsUpTheCamerasAndTheSound) {
+    engine::GameObject* level = engine::Resources::LoadTemplate("Zorbi/Level/GameManager");
+    ASSERT_NE(level, nullptr);
+    // The game manager on the root runs the game; the parts below it are taken one by one.
+    for (const char* part : {"GameCamera", "ActionCamera", "SoundPool"})
+        engine::Instantiate(level->transform().Find(part)->gameObject());
+
+    ASSERT_NE(GameCamera::Instance, nullptr);
+    GameCamera& follow = *GameCamera::Instance;
+    EXPECT_TRUE(follow.gameCamera);
+    EXPECT_TRUE(follow.streakPivot);
+    EXPECT_TRUE(follow.introShotAXForm);
+    EXPECT_FLOAT_EQ(follow.maxDistanceSmooth, 0.3f);
+    EXPECT_FLOAT_EQ(follow.groundPanSmoothingMax.y, 0.3f);
+    EXPECT_FLOAT_EQ(follow.groundImpactDuration, 0.4f);
+
+    ASSERT_NE(ActionCamera::Instance, nullptr);
+    EXPECT_EQ(ActionCamera::Instance->obstructionMask, 769u);
+    EXPECT_FLOAT_EQ(ActionCamera::Instance->followOffset.z, -4.0f);
+
+    const AudioManager* audio = level->GetComponent<AudioManager>();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_TRUE(audio->soundBank);
+    EXPECT_EQ(audio->soundBank->soundEffects.size(), 38u);
+    EXPECT_EQ(audio->gameAudioPaths.size(), 4u);
+    for (const std::string& path : audio->gameAudioPaths)
+        EXPECT_TRUE(engine::Resources::Load<engine::AudioClip>(path)) << path;
+    EXPECT_TRUE(audio->outroClip && audio->homeMusicClip && audio->ambientClip);
+    for (const char* child : {"Music", "Ambient"})
+        EXPECT_NE(level->transform().Find(child)->gameObject().GetComponent<engine::AudioSource>(), nullptr);
+    ASSERT_NE(AudioSourcePool::instance, nullptr);
+    EXPECT_EQ(AudioSourcePool::instance->sources().size(), 16u);
+}
+
+}  // namespace

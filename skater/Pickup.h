@@ -1,0 +1,45 @@
+#pragma once
+// A coin, power-up or crash-effect pickup standing on the street as a trigger volume.
+
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/resources/Serializable.h"
+
+namespace engine {
+class Collider;
+}
+
+/// One pickup: when the player's skater (or the hamster ball around its ragdoll) enters its
+/// trigger it raises `onPickup`, hands itself to the `PickupManager` and switches its object off.
+/// It is collected once per activation; switching the object on again makes it collectable again.
+class Pickup : public engine::Serializable<Pickup> {
+public:
+    void VisitFields(engine::FieldVisitor& v);
+
+    /// The pickup spins with the global spinner.
+    bool rotate = true;
+    /// Routing key: "Coin", a power-up id ("shield", "shrink", "repel", "magnet") or "crasheffect".
+    std::string pickupType;
+    /// The "Skater" and "HamsterBall" layers, looked up when the component is created.
+    int skaterLayer = -1;
+    int hamsterLayer = -1;
+    /// Raised when the pickup is collected, before it is routed.
+    engine::Event<> onPickup;
+    /// Kept for authoring; nothing reads it.
+    std::string collectFx;
+    /// Set once the pickup has been routed; cleared when its object is switched on again.
+    bool isCollected = false;
+
+    /// The ground-bound companions' event (shadows and the like): the collection.
+    [[nodiscard]] engine::Event<>& onUnground() { return onPickup; }
+
+    /// The collection as a trigger contact makes it; public for callers that route by hand.
+    void TryCollect(engine::Collider& other);
+
+protected:
+    void Awake() override;
+    void OnEnable() override { isCollected = false; }
+    void Start() override;
+    void OnTriggerEnter(engine::Collider& other) override { TryCollect(other); }
+};

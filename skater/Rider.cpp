@@ -1,0 +1,258 @@
+#include "skater/Rider.h"
+
+#include "core/PhysicsTools.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/Fields.h"
+#include "engine/time/Time.h"
+#include "skater/RiderBone.h"
+#include "skater/Skater.h"
+
+namespace {
+
+const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+const glm::vec3 kForward{0.0f, 0.0f, 1.0f};
+const glm::vec3 kRight{1.0f, 0.0f, 0.0f};
+
+engine::Transform* FindDeep(engine::Transform& root, std::string_view name) {
+    for (std::size_t i = 0; i < root.childCount(); ++i) {
+        engine::Transform* child = root.GetChild(i);
+        if (child->gameObject().name() == name) return child;
+        if (engine::Transform* found = FindDeep(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Rider::Rider(const Rider& other)
+    : Serializable(other),
+      WORLD_EJECT_FORCE(other.WORLD_EJECT_FORCE),
+      upBiasForce(other.upBiasForce),
+      rollForce(other.rollForce),
+      flipForce(other.flipForce),
+      twistForce(other.twistForce),
+      maxRestedVelocitySqr(other.maxRestedVelocitySqr),
+      bGhost(other.bGhost) {}
+
+void Rider::VisitFields(engine::FieldVisitor& v) {
+    engine::Field(v, "WORLD_EJECT_FORCE", WORLD_EJECT_FORCE);
+    engine::Field(v, "upBiasForce", upBiasForce);
+    engine::Field(v, "rollForce", rollForce);
+    engine::Field(v, "flipForce", flipForce);
+    engine::Field(v, "twistForce", twistForce);
+    engine::Field(v, "maxRestedVelocitySqr", maxRestedVelocitySqr);
+    engine::Field(v, "bGhost", bGhost);
+}
+
+// --- Life --------------------------------------------------------------------------------------
+
+void Rider::Awake() {
+    engine::Transform& xf = transform();
+    pelvis = xf.Find("Pelvis");
+    middleSpine = xf.Find("MiddleSpine");
+    leftHand = xf.Find("MiddleSpine/UpperArmLeft/LowerArmLeft/HandLeft");
+    rightHand = xf.Find("MiddleSpine/UpperArmRight/LowerArmRight/HandRight");
+    for (engine::Rigidbody* body : {Body(pelvis), Body(middleSpine)})
+        if (body) body->SetMaxAngularVelocity(RIDING_MAX_ANGULAR_SPEED);
+    limbs_.clear();
+    for (RiderBone* bone : gameObject().GetComponentsInChildren<RiderBone>(true))
+        if (auto* body = bone->gameObject().GetComponent<engine::Rigidbody>()) limbs_.push_back(body);
+    stars = FindDeep(xf, "Stars");
+    if (auto* s = stars.get()) s->gameObject().SetActive(false);
+    starsShowing_ = false;
+}
+
+void Rider::Start() {
+    PhysicsTools::SetLimbState(limbs_, true, glm::vec3(0.0f), false, false);
+    skater_ = gameObject().GetComponentInParent<Skater>(true);
+    if (!skater_) bGhost = true;
+}
+
+void Rider::OnEnable() {
+    crashHandler_ = SkateController::onCrash.Add(
+        [this](SkateController* c, glm::vec3 v, SkateController::CrashType t, engine::GameObject* e) {
+            Movement_onCrash(c, v, t, e);
+        });
+}
+
+void Rider::OnDisable() {
+    SkateController::onCrash.Remove(crashHandler_);
+}
+
+float Rider::Now() const {
+    return engine::Time::time();
+}
+
+engine::Rigidbody* Rider::Body(const engine::Ref<engine::Transform>& xf) const {
+    return xf ? xf->gameObject().GetComponent<engine::Rigidbody>() : nullptr;
+}
+
+bool Rider::isPlayer() const {
+    return Skater::Instance && Skater::Instance->rider.get() == this;
+}
+
+bool Rider::allLimbsRested() const {
+    for (const engine::Rigidbody* limb : limbs_) {
+        const glm::vec3 v = limb->velocity();
+        if (glm::dot(v, v) > maxRestedVelocitySqr) return false;
+    }
+    return true;
+}
+
+void Rider::Reset(engine::Transform* parent) {
+    engine::Transform& xf = transform();
+    if (parent) xf.SetParent(parent, true);
+    PhysicsTools::SetLimbState(limbs_, true, glm::vec3(0.0f), false, false);
+    xf.SetLocalPosition(glm::vec3(0.0f));
+    xf.SetLocalRotation(glm::quat(1, 0, 0, 0));
+    xf.SetLocalScale(glm::vec3(1.0f));
+    isEjected = false;
+    skaterAtRest = false;
+    nextImpactTime = 0.0f;
+    // A rider back on the board has nothing to roll; a later rest starts one afresh.
+    StopRoutine(rollRoutine_);
+    if (auto* s = stars.get()) s->gameObject().SetActive(false);
+    starsShowing_ = false;
+}
+
+// --- Crash -------------------------------------------------------------------------------------
+
+glm::vec3 Rider::EjectionVelocity(glm::vec3 v, SkateController::CrashType crashType) const {
+    using T = SkateController::CrashType;
+    switch (crashType) {
+    case T::Skid: return v + kForward * 3.0f + kUp * WORLD_EJECT_FORCE;
+    case T::Hydrant: return v * 0.3f;
+    case T::Fall: return v * 0.5f;
+    default: return v + kUp * WORLD_EJECT_FORCE + kUp * (glm::length(v) / upBiasForce);
+    }
+}
+
+void Rider::Crash(glm::vec3 velocity, SkateController::CrashType crashType) {
+    Flash(false);
+    crashedBy = crashType;
+    EjectRagdoll(EjectionVelocity(velocity, crashType));
+    // The attachables are thrown off and the costume's crash effect starts here once they exist.
+}
+
+void Rider::EjectRagdoll(glm::vec3 force) {
+    isEjected = true;
+    transform().SetParent(nullptr, true);
+    PhysicsTools::SetLimbState(limbs_, false, force, true, true);
+    // The physics drops a velocity given to a body while it is still kinematic: give it again.
+    for (engine::Rigidbody* limb : limbs_) limb->SetVelocity(force);
+    StartRoutine(Twist(crashedBy));
+}
+
+void Rider::EnableRagdoll(bool enable) {
+    PhysicsTools::SetLimbState(limbs_, !enable, glm::vec3(0.0f), enable, enable);
+}
+
+engine::Routine Rider::Twist(SkateController::CrashType crashType) {
+    engine::Rigidbody* bodies[] = {Body(pelvis), Body(middleSpine)};
+    const float turn = engine::Random::value() < 0.5f ? 1.0f : -1.0f;
+    const bool skid = crashType == SkateController::CrashType::Skid;
+    float side = flipForce;
+    const float up = twistForce;
+    if (skid) side *= glm::dot(transform().forward(), kRight) <= 0.0f ? 1.0f : -1.0f;
+    float accumulated = 0.0f;
+    float dt = engine::Time::deltaTime();
+    while (accumulated < TWIST_TIME) {
+        accumulated += dt;
+        for (engine::Rigidbody* body : bodies) {
+            if (!body) continue;
+            body->SetMaxAngularVelocity(PUSHED_MAX_ANGULAR_SPEED);
+            if (!skid) body->AddRelativeTorque(kUp * up * turn);
+            body->AddRelativeTorque(kRight * side);
+        }
+        co_await engine::WaitForFixedUpdate();
+        dt = engine::Time::fixedDeltaTime();
+    }
+}
+
+void Rider::Movement_onCrash(SkateController* context, glm::vec3, SkateController::CrashType, engine::GameObject*) {
+    const Skater* skater = skater_.get();
+    if (!isPlayer() || !skater || context != skater->movement.get()) return;
+    // The scream and the wince face play here once the sound manager and the head exist.
+    nextImpactTime = Now() + MIN_SCREAM_TIME;
+}
+
+// --- Rest --------------------------------------------------------------------------------------
+
+void Rider::Update() {
+    if (starsShowing_)
+        if (auto* s = stars.get()) s->SetRotation(glm::quat(1, 0, 0, 0));
+    if (bGhost || !isEjected) return;
+    const bool rested = allLimbsRested();
+    if (rested && !skaterAtRest) {
+        if (onBecameRested.size() > 0) {
+            onBecameRested.Invoke();
+        } else {
+            // One roll at a time: a rider pushed again and resting again keeps the one it has.
+            if (!isRolling()) rollRoutine_ = StartRoutine(RollAround());
+            DoDizzyStars();
+        }
+    }
+    skaterAtRest = rested;
+}
+
+engine::Routine Rider::RollAround() {
+    engine::Rigidbody* bodies[] = {Body(pelvis), Body(middleSpine)};
+    float directionTime = 0.0f;
+    float turn = 1.0f;
+    while (true) {
+        const float step = engine::Time::fixedDeltaTime();
+        if (directionTime <= 0.0f) {
+            directionTime = engine::Random::Range(0.5f, 3.0f);
+            turn = engine::Random::value() < 0.5f ? 1.0f : -1.0f;
+        }
+        directionTime -= step;
+        for (engine::Rigidbody* body : bodies) {
+            if (!body) continue;
+            body->SetMaxAngularVelocity(PUSHED_MAX_ANGULAR_SPEED);
+            body->AddRelativeTorque(kUp * rollForce * turn);
+        }
+        co_await engine::WaitForFixedUpdate();
+    }
+}
+
+void Rider::DoDizzyStars() {
+    // The head's relief mood is set here once the head exists.
+    if (auto* s = stars.get()) {
+        s->gameObject().SetActive(true);
+        s->SetRotation(glm::quat(1, 0, 0, 0));
+    }
+    starsShowing_ = true;
+}
+
+// --- Flash and impacts -------------------------------------------------------------------------
+
+void Rider::Flash(bool flash) {
+    if (flash == invulnerabilityFlash) return;
+    if (flash) {
+        for (engine::Renderer* r : gameObject().GetComponentsInChildren<engine::Renderer>(false))
+            if (r->enabled()) {
+                r->SetEnabled(false);
+                activeMeshRenderers_.emplace_back(r);
+            }
+    } else {
+        for (auto& r : activeMeshRenderers_)
+            if (r) r->SetEnabled(true);
+        activeMeshRenderers_.clear();
+    }
+    invulnerabilityFlash = flash;
+}
+
+void Rider::BoneImpact(glm::vec3 point, float impact, glm::vec3 normal) {
+    (void)point;
+    (void)normal;
+    (void)impact;
+    if (!isPlayer()) return;
+    const float now = Now();
+    // The wince, the hurt sounds (above 6 and 10 m/s) and the impact effects at the contact
+    // (unless the rider is a ghost's) play here once the head, the sound and effect managers exist.
+    if (now >= nextImpactTime) nextImpactTime = now + MIN_IMPACT_TIME;
+    if (now >= nextImpactDebrisTime) nextImpactDebrisTime = now + MIN_IMPACT_DEBRIS_TIME;
+}

@@ -1,0 +1,30 @@
+#include "skater/RiderBone.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collision.h"
+#include "engine/resources/Fields.h"
+#include "engine/time/Time.h"
+#include "skater/Rider.h"
+
+void RiderBone::VisitFields(engine::FieldVisitor& v) {
+    engine::Field(v, "soundRate", soundRate);
+}
+
+void RiderBone::Awake() {
+    rider_ = gameObject().GetComponentInParent<Rider>(true);
+    if (!rider_) SetEnabled(false);
+}
+
+void RiderBone::OnCollisionEnter(const engine::Collision& collision) {
+    Rider* r = rider_.get();
+    if (!r || !enabled() || collision.contactCount() == 0) return;
+    const auto contact = collision.GetContact(0);
+    r->BoneImpact(contact.point, glm::length(collision.relativeVelocity), contact.normal);
+    const float now = engine::Time::time();
+    if (now >= nextSound) {
+        // The metal-hit sound against a vehicle plays here once the sound manager exists.
+        nextSound = now + soundRate;
+    }
+}

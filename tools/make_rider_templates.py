@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""Writes the rider, board and skater templates and the street markers under content/Zorbi.
+
+The rider is a ragdoll of boxes: every limb a rigid body with a RiderBone, joined to its
+parent limb. Run from the repository root; the output is committed."""
+import json, os
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "Zorbi")
+
+# name, parent path ("" = the rider), local position, box size (or sphere radius), mass, joint, anchor
+LIMBS = [
+    ("Pelvis", "", [0, 1.0, 0], [0.36, 0.25, 0.22], 12, None, None),
+    ("MiddleSpine", "", [0, 1.35, 0], [0.38, 0.45, 0.22], 15, ("CharacterJoint", "Pelvis"), [0, -0.2, 0]),
+    ("Head", "MiddleSpine", [0, 0.4, 0], 0.13, 5, ("CharacterJoint", "MiddleSpine"), [0, -0.15, 0]),
+    ("UpperArmLeft", "MiddleSpine", [-0.26, 0.1, 0], [0.1, 0.3, 0.1], 2.5, ("CharacterJoint", "MiddleSpine"), [0, 0.13, 0]),
+    ("LowerArmLeft", "MiddleSpine/UpperArmLeft", [0, -0.3, 0], [0.09, 0.28, 0.09], 1.5, ("HingeJoint", "MiddleSpine/UpperArmLeft"), [0, 0.14, 0]),
+    ("UpperArmRight", "MiddleSpine", [0.26, 0.1, 0], [0.1, 0.3, 0.1], 2.5, ("CharacterJoint", "MiddleSpine"), [0, 0.13, 0]),
+    ("LowerArmRight", "MiddleSpine/UpperArmRight", [0, -0.3, 0], [0.09, 0.28, 0.09], 1.5, ("HingeJoint", "MiddleSpine/UpperArmRight"), [0, 0.14, 0]),
+    ("ThighLeft", "Pelvis", [-0.11, -0.33, 0], [0.14, 0.42, 0.14], 7, ("CharacterJoint", "Pelvis"), [0, 0.2, 0]),
+    ("ShinLeft", "Pelvis/ThighLeft", [0, -0.42, 0], [0.12, 0.4, 0.12], 4, ("HingeJoint", "Pelvis/ThighLeft"), [0, 0.2, 0]),
+    ("ThighRight", "Pelvis", [0.11, -0.33, 0], [0.14, 0.42, 0.14], 7, ("CharacterJoint", "Pelvis"), [0, 0.2, 0]),
+    ("ShinRight", "Pelvis/ThighRight", [0, -0.42, 0], [0.12, 0.4, 0.12], 4, ("HingeJoint", "Pelvis/ThighRight"), [0, 0.2, 0]),
+]
+
+
+def limb_node(name, position, shape, mass, joint, anchor):
+    collider = ({"type": "SphereCollider", "radius": shape} if isinstance(shape, float)
+                else {"type": "BoxCollider", "size": shape})
+    comps = [collider,
+             {"type": "Rigidbody", "mass": mass, "isKinematic": True, "detectCollisions": False,
+              "angularDrag": 0.5},
+             {"type": "RiderBone"}]
+    if joint:
+        kind, parent = joint
+        j = {"type": kind, "connectedBody": parent, "anchor": anchor}
+        if kind == "HingeJoint":
+            j.update({"axis": [1, 0, 0], "useLimits": True, "min": -120, "max": 0})
+        comps.append(j)
+    return {"name": name, "layer": "Rider", "position": position, "components": comps, "children": []}
+
+
+def rider():
+    nodes = {"": {"name": "Rider", "layer": "Rider", "children": [],
+                  "components": [{"type": "Rider"}]}}
+    for name, parent, pos, shape, mass, joint, anchor in LIMBS:
+        node = limb_node(name, pos, shape, mass, joint, anchor)
+        nodes[parent]["children"].append(node)
+        nodes[(parent + "/" if parent else "") + name] = node
+    # Named points the rider and its neighbours look up.
+    nodes["MiddleSpine/Head"]["children"].append({"name": "Stars", "layer": "Rider", "position": [0, 0.25, 0]})
+    for side in ("Left", "Right"):
+        nodes["MiddleSpine/UpperArm%s/LowerArm%s" % (side, side)]["children"].append(
+            {"name": "Hand" + side, "layer": "Rider", "position": [0, -0.18, 0]})
+    nodes["Pelvis"]["children"].append({"name": "AmbientPedestrianAudio", "layer": "Rider"})
+    # Where the leg IK puts the feet on the board.
+    nodes[""]["children"] += [{"name": "LeftFootIK", "layer": "Rider", "position": [-0.1, 0.05, 0.2]},
+                              {"name": "RightFootIK", "layer": "Rider", "position": [0.1, 0.05, -0.2]}]
+    return nodes[""]
+
+
+def board():
+    return {
+        "name": "Board", "layer": "Board",
+        "components": [
+            {"type": "BoxCollider", "center": [0, 0.09, 0], "size": [0.22, 0.12, 0.8]},
+            {"type": "Rigidbody", "mass": 2.5, "isKinematic": True, "detectCollisions": False},
+            {"type": "Board", "frontTruck": "FrontTruck", "rearTruck": "RearTruck",
+             "frontTruckOffset": 0.3, "rearTruckOffset": -0.3, "truckHeight": 0.1, "deckHeight": 0.15,
+             "frontFootOffset": 0.2, "rearFootOffset": 0.2, "ikTargetFootOffset": [0, 0.02, 0],
+             "jumpTime": 0.5},
+        ],
+        "children": [
+            {"name": "Deck", "layer": "Board", "position": [0, 0.12, 0]},
+            {"name": "FrontTruck", "layer": "Board", "position": [0, 0.05, 0.3]},
+            {"name": "RearTruck", "layer": "Board", "position": [0, 0.05, -0.3]},
+            {"name": "FrontFoot", "layer": "Board"},
+            {"name": "RearFoot", "layer": "Board"},
+            {"name": "GroundedFX", "layer": "Board", "position": [0, 0.02, 0]},
+        ],
+    }
+
+
+LAYERS = {"Ground": 8, "Environment": 9, "Pedestrian": 14, "Vehicle": 15, "Ramp": 16, "Debris": 19, "Hazard": 20}
+
+
+def mask(*names):
+    return sum(1 << LAYERS[n] for n in names)
+
+
+def skater():
+    return {
+        "name": "Skater", "layer": "Skater",
+        "components": [
+            {"type": "CharacterController", "center": [0, 1.1, 0], "height": 1.6, "radius": 0.35,
+             "skinWidth": 0.02, "slopeLimit": 60, "stepOffset": 0.3},
+            {"type": "Skater", "rider": "Character/Skater/Rider", "movement": "", "board": "Character/Board/Board",
+             "riderSpawn": "Character/Skater", "boardSpawn": "Character/Board", "cameraTarget": "CameraTarget"},
+            {"type": "TrickController"},
+            # Pedestrians and vehicles are hazards: hitting one crashes, and the crash tells which.
+            {"type": "SkateController", "config": "Zorbi/Skater/SkateMovementData", "raycastOffset": 1,
+             "environmentMask": mask("Ground", "Environment", "Ramp"),
+             "hazardMask": mask("Hazard", "Pedestrian", "Vehicle"),
+             "vehicleMask": mask("Vehicle"), "pedestrianMask": mask("Pedestrian"), "debrisMask": mask("Debris"),
+             "airTricks": [10, 1, 16, 15, 6, 19]},
+            {"type": "PowerupManager"},
+        ],
+        "children": [
+            {"name": "CameraTarget", "position": [0, 1.5, -3]},
+            {"name": "Character",
+             "components": [{"type": "Animator", "enabled": False, "controller": "Zorbi/Skater/RiderGame"}],
+             "children": [
+                 {"name": "Skater", "position": [0, 0.15, 0],
+                  "children": [{"name": "Rider", "template": "Zorbi/Skater/Rider"}]},
+                 {"name": "Board", "children": [{"name": "Board", "template": "Zorbi/Skater/Board"}]},
+             ]},
+        ],
+    }
+
+
+def zone(name, crash_type, kind="CrashZone", size=(4, 3, 1)):
+    comp = {"type": kind, "crashType": crash_type}
+    if kind == "FallZone":
+        comp.update({"cameraTarget": "CameraTarget", "maxCameraHeight": 5})
+    node = {"name": name, "layer": "Ignore Raycast",
+            "components": [{"type": "BoxCollider", "isTrigger": True, "size": list(size)}, comp],
+            "children": []}
+    if kind == "FallZone":
+        node["children"].append({"name": "CameraTarget", "position": [0, 2, 4]})
+    return node
+
+
+def write(rel, data):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+write("Skater/Rider.prefab.json", rider())
+write("Skater/Board.prefab.json", board())
+write("Skater/Skater.prefab.json", skater())
+write("Props/RespawnPoint.prefab.json",
+      {"name": "RespawnPoint", "components": [{"type": "RespawnPoint", "xRange": 30}]})
+# Crash types by number: Landing 1, Hazard 2, Fall 5, Hydrant 9.
+write("Props/CrashZone.prefab.json", zone("CrashZone", 2))
+write("Props/HydrantCrashZone.prefab.json", zone("HydrantCrashZone", 9, size=(1, 1.2, 1)))
+write("Props/LandingCrashZone.prefab.json", zone("LandingCrashZone", 1))
+write("Props/FallZone.prefab.json", zone("FallZone", 5, "FallZone", size=(12, 4, 6)))

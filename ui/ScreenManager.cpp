@@ -1,0 +1,35 @@
+#include "ui/ScreenManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/resources/Fields.h"
+
+void ScreenManager::VisitFields(engine::FieldVisitor& v) { engine::Field(v, "defaultScreen", defaultScreen); }
+
+void ScreenManager::FindScreens(const std::vector<std::string>& names) {
+    screens.clear();
+    engine::Transform& self = transform();
+    for (const std::string& name : names) {
+        UIScreen* screen = nullptr;
+        for (std::size_t i = 0; i < self.childCount() && !screen; ++i) {
+            engine::GameObject& child = self.GetChild(i)->gameObject();
+            if (child.name() == name) screen = child.GetComponent<UIScreen>();
+        }
+        if (screen) screen->gameObject().SetActive(false);
+        screens.emplace_back(screen);
+    }
+}
+
+UIScreen* ScreenManager::Get(int screen) {
+    return screen >= 0 && screen < static_cast<int>(screens.size()) ? screens[screen].get() : nullptr;
+}
+
+void ScreenManager::Open(int screen, int subScreen) {
+    if (screen != current) {
+        if (UIScreen* shown = Get(current)) shown->gameObject().SetActive(false);
+        if (UIScreen* next = Get(screen)) next->gameObject().SetActive(true);
+        current = screen;
+    }
+    auto* manager = dynamic_cast<ScreenManager*>(Get(screen));
+    if (!manager) return;
+    manager->Open(subScreen >= 0 ? subScreen : manager->defaultScreen, -1);
+}
