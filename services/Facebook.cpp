@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Global.h"
-#include "engine/canvas/Image.h"
+#include "engine/canvas/UIImage.h"
 #include "engine/canvas/Sprite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -15,6 +15,7 @@
 #include "engine/resources/Asset.h"
 #include "engine/resources/Resources.h"
 #include "online/BriskoHttp.h"
+#include "online/DeepLinks.h"
 #include "platform/Platform.h"
 #include "services/SocialSettings.h"
 
@@ -118,9 +119,9 @@ void Facebook::PostActivation(const std::string& address, const std::string& adv
     request->onResponse = [](BriskoHttp&) {};
 }
 
-void Facebook::LoadFacebookAvatar(const std::string& url, engine::Image* destinationImage) {
+void Facebook::LoadFacebookAvatar(const std::string& url, engine::UIImage* destinationImage) {
     if (Global::instance == nullptr || destinationImage == nullptr) return;
-    engine::Ref<engine::Image> image(destinationImage);
+    engine::Ref<engine::UIImage> image(destinationImage);
     auto request = BriskoHttp::Request("GET", url, std::optional<std::vector<std::uint8_t>>{}, "");
     request->onResponse = [image](BriskoHttp& done) {
         if (done.errorMessage || !image) return;
@@ -132,4 +133,11 @@ void Facebook::LoadFacebookAvatar(const std::string& url, engine::Image* destina
         image->sprite = engine::Sprite::Create(texture, engine::Rect(0, 0, 50, 50), {0.0f, 0.0f});
         image->gameObject().SetActive(true);
     };
+}
+
+void Facebook::RegisterDeeplinkHandlers() {
+    DeepLinks::RegisterDeeplinkHandler("facebook", [](const std::string&, const std::optional<DeepLinks::Arguments>& arguments) {
+        // The sign-in token would be read here; the game has no use for it.
+        static_cast<void>(arguments && arguments->contains("token"));
+    });
 }

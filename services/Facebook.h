@@ -5,7 +5,7 @@
 #include <vector>
 
 namespace engine {
-class Image;
+class UIImage;
 }
 
 /// The install and activation report to the social network's app-activities endpoint: a new
@@ -26,10 +26,14 @@ public:
     /// Adds the tracking fields to `data`: the identifier only while tracking is enabled.
     void FillFacebookTrackingData(Form& data, const std::string& advertisingId, bool trackingEnabled) const;
 
+    /// Registers the deep-link command "facebook", whose handler only looks for a "token"
+    /// argument. Once per process (a second call throws, as for every command).
+    static void RegisterDeeplinkHandlers();
+
     /// Downloads the picture at `url` and shows its bottom-left 50 x 50 pixels on
     /// `destinationImage`, activating its object. A failed download, a picture that does not
     /// decode or one smaller than 50 x 50 leaves the image as it was.
-    static void LoadFacebookAvatar(const std::string& url, engine::Image* destinationImage);
+    static void LoadFacebookAvatar(const std::string& url, engine::UIImage* destinationImage);
 
     /// The endpoint host ("https://…", no trailing slash): `hostOverride` when set, else the
     /// setting; empty (nothing is sent) when both are missing.

@@ -3,14 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
-#include "engine/canvas/Image.h"
+#include "engine/canvas/UIImage.h"
 #include "engine/canvas/Sprite.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Texture2D.h"
 #include "online/BriskoHttp.h"
+#include "online/DeepLinks.h"
 #include "online/tests/TestHttpServer.h"
 #include "services/Facebook.h"
 #include "services/ServicesTestSupport.h"
@@ -73,6 +75,13 @@ TEST_F(FacebookTest, ANewInstallIsReportedOnceThenOnlyActivations) {
     EXPECT_NE(requests[4].body.find("event=CUSTOM_APP_EVENTS"), std::string::npos);
 }
 
+TEST_F(FacebookTest, TheFacebookCommandIsRegisteredOnce) {
+    DeepLinks::Reset();
+    Facebook::RegisterDeeplinkHandlers();
+    EXPECT_THROW(Facebook::RegisterDeeplinkHandlers(), std::logic_error);
+    DeepLinks::Reset();
+}
+
 TEST_F(FacebookTest, TrackingFieldsCarryTheIdentifierOnlyWhileTrackingIsOn) {
     Facebook::Form form;
     Facebook::instance().FillFacebookTrackingData(form, "ad-id", true);
@@ -83,11 +92,7 @@ TEST_F(FacebookTest, TrackingFieldsCarryTheIdentifierOnlyWhileTrackingIsOn) {
 }
 
 TEST_F(FacebookTest, AnAvatarFillsItsImageOnlyWhenThePictureIsLargeEnough) {
-    // The picture codec's pixel record and the interface image are both `engine::Image`, so
-    // the program holds one destructor for two types and every decode or encode of a picture
-    // corrupts the stack. Runs again once the engine names them apart.
-    GTEST_SKIP() << "engine::Image names two types (render/ImageCodec.h and canvas/Image.h)";
-    // Made here: textures belong to the main thread, the server answers on its own.
+    // Made here: textures belong to the main thread, the server answers on its own thread.
     const auto png = [](int size) {
         const std::vector<std::uint8_t> bytes = engine::Texture2D(size, size).EncodeToPNG();
         return std::string(bytes.begin(), bytes.end());
@@ -97,7 +102,7 @@ TEST_F(FacebookTest, AnAvatarFillsItsImageOnlyWhenThePictureIsLargeEnough) {
         return TestReply(200, "OK", {{"Content-Type", "image/png"}}, r.target == "/big.png" ? big : small);
     });
     engine::GameObject* object = engine::GameObject::Create("Avatar");
-    auto* image = object->AddComponent<engine::Image>();
+    auto* image = object->AddComponent<engine::UIImage>();
     object->SetActive(false);
 
     Facebook::LoadFacebookAvatar(server.Url("/small.png"), image);
