@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "services/ConcurrentEvent.h"
 
@@ -98,6 +100,29 @@ public:
     [[nodiscard]] static StatsCollection& Stats();
     /// Always true.
     [[nodiscard]] static bool Available() { return true; }
+
+    // --- Rows for the missions screens (GameServicesStubs.cpp) ---------------------------
+
+    /// (position, title, description, progress, value above the rank's threshold, distance
+    /// from this threshold to the next).
+    using RankStubDelegate = std::function<void(int, const std::string&, const std::string&, float, int64_t, int64_t)>;
+    /// (position, title, description, threshold, reward id, reward quantity).
+    using OtherRankStubDelegate =
+        std::function<void(int, const std::string&, const std::string&, int64_t, const std::string&, int64_t)>;
+    /// (title, description, progress ratio, reward ids, quantities, image name).
+    using AchievementStubsDelegate = std::function<void(const std::string&, const std::string&, float,
+                                                        const std::vector<std::string>&, const std::vector<int>&,
+                                                        const std::string&)>;
+    /// One call for the user's current rank; none when the rank id is not in the definitions.
+    /// The progress is not clamped.
+    static void CreateRankStub(const RankStubDelegate& stub);
+    /// `listSize` with the rank count, then one call per rank in order.
+    static void CreateOtherRankStubs(const std::function<void(int)>& listSize, const OtherRankStubDelegate& stub);
+    /// Processes missions, then `listSize` with the number of missions of every set (an upper
+    /// bound), then one row per mission of each active set. Ratios are not clamped; a
+    /// Greater/GreaterEqual condition with target 0 counts as 1 once it holds, else 0, so the
+    /// ratio stays finite.
+    static void CreateAchievementStubs(const std::function<void(int)>& listSize, const AchievementStubsDelegate& stub);
 
     // --- Progress file -----------------------------------------------------------------
 
