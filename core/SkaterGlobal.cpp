@@ -19,6 +19,7 @@
 #include "services/BriskoCompassWrapper.h"
 #include "services/GameCenter_GPGSManager.h"
 #include "store/AdMediation.h"
+#include "store/PurchasePacks.h"
 #include "store/StoreManager.h"
 #include "ui/Gamepad.h"
 #include "world/WorldBuilder.h"
@@ -91,6 +92,8 @@ void SkaterGlobal::Awake() {
     AdMediation::applicationKey = sdk.adMediationAppKey;
     gameObject().AddComponent<AdMediation>();
     Gamepad::Create();
+    PurchasePacks::LoadAllFromCache();
+    PurchasePacks::LoadAllFromResources();
     CodedNotifications(sdk.packageId);
     StoreManager::Create();
     BriskoCompassWrapper::Setup();
