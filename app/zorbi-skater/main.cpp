@@ -115,6 +115,9 @@ int main(int argc, char** argv) {
         }
     }
     engine.SendApplicationQuit();
+    // Components save as they are torn down (missions at disable); tearing the scenes down
+    // here puts those saves before the last wait instead of racing the library clean-up at exit.
+    engine.UnloadAllScenes();
     // Stored preferences (theme, sound switches, head start) outlive the process.
     if (!engine::Prefs::Save()) std::fprintf(stderr, "zorbi-skater: the preferences could not be saved\n");
     // The profile saved last (at game over, at quit) is on disk before the process ends.

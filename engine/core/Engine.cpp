@@ -120,6 +120,8 @@ void Engine::SendApplicationQuit() {
     Broadcast([](Component& c) { c.OnApplicationQuit(); });
 }
 
+void Engine::UnloadAllScenes() { scenes_->UnloadEverything(); }
+
 void Engine::PostMessage(std::string objectName, std::string method, std::string text) {
     messages_.Post(std::move(objectName), std::move(method), std::move(text), frame_.load());
 }

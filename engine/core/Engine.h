@@ -54,6 +54,10 @@ public:
     void SendApplicationPause(bool paused);
     void SendApplicationFocus(bool focused);
     void SendApplicationQuit();
+    /// Tears every scene down, so the work components do as they disable and are destroyed
+    /// (saves, mostly) happens while the caller can still wait for it. The destructor does it
+    /// when the caller did not.
+    void UnloadAllScenes();
 
     /// Thread-safe; see engine::PostMessage.
     void PostMessage(std::string objectName, std::string method, std::string text);

@@ -125,9 +125,13 @@ void SceneManager::LoadNow(int buildIndex, LoadSceneMode mode) {
     sceneLoaded.Invoke(*scene, mode);
 }
 
-void SceneManager::Unload(Scene& scene) {
+void SceneManager::DestroyRoots(Scene& scene) {
     detail::Lifecycle& lifecycle = Engine::Current().lifecycle();
     while (!scene.roots_.empty()) lifecycle.DestroyObject(*scene.roots_.front());
+}
+
+void SceneManager::Unload(Scene& scene) {
+    DestroyRoots(scene);
     scene.loaded_ = false;
     loaded_.erase(std::remove(loaded_.begin(), loaded_.end(), &scene), loaded_.end());
     if (active_ == &scene) active_ = loaded_.empty() ? nullptr : loaded_.front();
@@ -171,8 +175,9 @@ void SceneManager::UnloadEverything() {
     pending_.clear();
     async_.clear();
     while (!loaded_.empty()) Unload(*loaded_.front());
-    Unload(*survivors_);
-    Unload(*templates_);
+    // The engine's own two scenes stay, empty, so that tearing down twice is harmless.
+    DestroyRoots(*survivors_);
+    DestroyRoots(*templates_);
 }
 
 } // namespace engine

@@ -97,6 +97,7 @@ private:
     const Build& BuildAt(int buildIndex) const;
     void LoadNow(int buildIndex, LoadSceneMode mode);
     void Unload(Scene& scene);
+    static void DestroyRoots(Scene& scene);
     /// End of frame: pending loads, then one step of the first asynchronous load.
     void ProcessLoads();
     void UnloadEverything();

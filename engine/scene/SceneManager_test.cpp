@@ -114,6 +114,22 @@ TEST_F(SceneTest, AnObjectKeptAcrossLoadsSurvivesWithItsRoutinesAndChildren) {
     EXPECT_EQ(scenes.GetSceneAt(0).name(), "Home");
 }
 
+TEST_F(SceneTest, UnloadingAllScenesTearsDownKeptObjectsTooAndMayBeRepeated) {
+    scenes.LoadScene(0);
+    engine.Step(testing::kFrame);
+    GameObject* kept = GameObject::Create("kept");
+    kept->AddComponent<Recorder>(&log, "kept");
+    DontDestroyOnLoad(kept);
+    log.clear();
+    engine.UnloadAllScenes();
+    EXPECT_EQ(log, (std::vector<std::string>{"splash.OnDisable", "splash-child.OnDisable", "splash.OnDestroy",
+                                             "splash-child.OnDestroy", "unloaded 0", "kept.OnDisable", "kept.OnDestroy"}));
+    log.clear();
+    engine.UnloadAllScenes();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(scenes.sceneCount(), 0u);
+}
+
 TEST_F(SceneTest, ALoadAskedByALoadEventWaitsForTheNextFrame) {
     scenes.sceneLoaded.Add([this](Scene& s, LoadSceneMode) {
         if (s.buildIndex() == 1) scenes.LoadScene(2);
