@@ -3,6 +3,7 @@
 #include "core/Ticks.h"
 #include "engine/resources/Asset.h"
 #include "engine/resources/Resources.h"
+#include "online/Translation.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ MissionsEnvironment MissionsEnvironment::Defaults()
     MissionsEnvironment env;
     env.loadText = ReadResource;
     env.utcNow = Ticks::NowUtc;
-    env.translate = [](const std::string&) { return std::string(); };
-    env.language = [] { return std::string("en"); };
+    env.translate = [](const std::string& key) { return Translation::Get(key); };
+    env.language = [] { return Translation::Language(); };
     env.loadFile = [](const auto& path, const auto& handler) {
         return Persist::TryLoadDataFromPath(path, handler, true);
     };

@@ -44,8 +44,7 @@ struct MissionsEnvironment {
     /// The process-wide environment.
     static MissionsEnvironment& Get();
     /// The game's services: resources through the engine, the system clock, files through
-    /// `Persist` (encrypted), and no translation ("en", empty texts) until the online
-    /// services' `Translation` is wired in.
+    /// `Persist` (encrypted) and texts through `Translation`.
     [[nodiscard]] static MissionsEnvironment Defaults();
 
     [[nodiscard]] int64_t Now() const;
