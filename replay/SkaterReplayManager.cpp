@@ -114,9 +114,9 @@ void SkaterReplayManager::SetupPlayMode() {
 void SkaterReplayManager::SetupChallengeMode() {
     SetupRecordMode();
     if (ghost == nullptr) return;
-    // The ghost skater itself comes with the skater streams; until then the ghost's clock and
-    // values run without a body.
     ghost->Reset();
+    ghost->SetupGhostSkater();
+    // Without a player's skater to copy, the ghost's clock and values still run.
     ghost->state = BaseReplay::State::PLAYBACK;
     SetState(State::Challenging);
 }
@@ -129,6 +129,8 @@ void SkaterReplayManager::NotifyOnGameStart() {
     } else if (self.state == State::Challenging) {
         // The ghost runs half a second ahead of the player.
         self.ghost->Start(0.5f);
+        if (Skater* skater = self.ghost->ghostSkater.get())
+            if (skater->movement) skater->movement->EnableMovement(true);
         self.current->Start(0.0f);
     }
 }

@@ -151,7 +151,8 @@ void Skater::onSkaterCrash(SkateController* context, glm::vec3 velocity, SkateCo
     if (PowerupManager* powerups = PowerupManager::instance) powerups->CancelAll();
     if (GameManager* manager = GameManager::instance) manager->ChangeState(GameManager::LevelState::Crash);
     if (auto* body = rBody_.get()) body->SetDetectCollisions(false);
-    // The recording switches to the ragdoll and board streams here once it records them.
+    if (SkaterReplayManager* replays = SkaterReplayManager::instance)
+        replays->NotifyCrashed(static_cast<std::uint16_t>(crashType));
 }
 
 void Skater::CheckOutOfBounds() {
