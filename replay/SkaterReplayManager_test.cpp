@@ -1,5 +1,6 @@
 // The replay manager: its hooks, the record / watch / race decision and a recorded headless run.
 
+#include "core/Persist.h"
 #include "core/StartupTestSupport.h"
 #include "engine/resources/Resources.h"
 #include "replay/SkaterReplayManager.h"
@@ -170,6 +171,69 @@ TEST_F(ReplayManagerTest, HeadlessRunRecordsTheStreetSeedAndItsFrames) {
     EXPECT_EQ(manager->GetState(), State::Idle);
     EXPECT_FALSE(run->bActive);
     EXPECT_EQ(run->endOfReplayTimestamp, end);
+}
+
+TEST_F(ReplayManagerTest, AHeadlessRunIsSavedThenWatchedAndRacedFromItsBytes) {
+    using Level = GameManager::LevelState;
+    GameManager::restartedLevel = true;
+    engine.scenes().LoadScene(1);
+    Step();
+    ASSERT_TRUE(StepUntil([] { return GameManager::instance && GameManager::instance->currentState == Level::Play; }, 10));
+    SkaterReplay* run = SkaterReplayManager::currentReplay();
+    ASSERT_NE(run, nullptr);
+    Step(60);
+    // The skater's own crash reaches the recording.
+    Skater::Instance->movement->Crash(SkateController::CrashType::Hazard, nullptr);
+    EXPECT_EQ(run->deathes, (std::vector<int>{static_cast<int>(SkateController::CrashType::Hazard)}));
+    ASSERT_EQ(run->toggleDetachedFromBoard.size(), 2u);
+    Step(30);
+    GameManager::instance->SkipRevive();
+    SkaterReplayManager::NotifyOnGameEnd(); // as the game-over screen does
+    const auto bytes = run->SaveDataToMemory();
+    ASSERT_TRUE(bytes.has_value());
+    const int seed = run->worldBuilderInfo.seed;
+    const float crashAt = run->toggleDetachedFromBoard[1];
+    const glm::vec3 recordedEnd = run->skaterRecorder->FrameAt(run->skaterRecorder->frames.size() - 1).position;
+
+    // Watching: the same street, the skater driven by the recording, and the game ends by itself.
+    auto watched = std::make_shared<SkaterReplay>();
+    ASSERT_TRUE(watched->LoadDataFromMemory(*bytes, false)) << watched->GetErrorDetail();
+    SkaterReplayManager::ViewThisReplayNext(watched);
+    engine.scenes().LoadScene(1);
+    Step();
+    ASSERT_TRUE(StepUntil([&] { return watched->bActive; }, 600));
+    EXPECT_TRUE(SkaterReplayManager::PlayingReplay);
+    EXPECT_EQ(WorldBuilder::rngSeed, seed);
+    Skater* player = Skater::Instance;
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->bGhost);
+    ASSERT_TRUE(StepUntil([&] { return watched->ReplayTime() > crashAt + 0.2f; }, 600));
+    EXPECT_TRUE(player->movement->isCrashed());
+    EXPECT_NEAR(glm::distance(player->transform().position(), recordedEnd), 0.0f, 0.05f);
+    ASSERT_TRUE(StepUntil([] { return GameManager::instance->currentState == Level::GameOver; }, 600));
+    EXPECT_TRUE(watched->bTorsoRested);
+    SkaterReplayManager::NotifyOnGameEnd();
+
+    // Racing: a ghost skater beside the player, the ghost's street, a new recording.
+    SkaterReplayManager::ChallengeThisReplayNext(watched);
+    engine.scenes().LoadScene(1);
+    Step();
+    ASSERT_TRUE(StepUntil([&] { return watched->bActive; }, 600));
+    EXPECT_TRUE(SkaterReplayManager::ChallengingReplay);
+    EXPECT_EQ(WorldBuilder::rngSeed, seed);
+    Skater* ghost = watched->ghostSkater.get();
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_NE(ghost, Skater::Instance);
+    EXPECT_FALSE(Skater::Instance->bGhost);
+    SkaterReplay* race = SkaterReplayManager::currentReplay();
+    ASSERT_NE(race, watched.get());
+    EXPECT_EQ(race->worldBuilderInfo.seed, seed);
+    ASSERT_TRUE(StepUntil([&] { return watched->ReplayTime() > crashAt + 0.2f; }, 600));
+    EXPECT_TRUE(ghost->movement->isCrashed());
+    EXPECT_FALSE(Skater::Instance->movement->isCrashed()) << "the ghost's crash is not the player's";
+    SkaterReplayManager::NotifyOnGameEnd();
+    // The game over queued a save of the profile: it finishes before the libraries close.
+    (void)Persist::WaitForPendingSaves();
 }
 
 } // namespace
