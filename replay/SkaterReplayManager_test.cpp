@@ -1,6 +1,5 @@
 // The replay manager: its hooks, the record / watch / race decision and a recorded headless run.
 
-#include "core/Persist.h"
 #include "core/StartupTestSupport.h"
 #include "engine/resources/Resources.h"
 #include "replay/SkaterReplayManager.h"
@@ -23,6 +22,12 @@ protected:
         SkaterGlobal::Create();
         manager = SkaterReplayManager::instance;
         ASSERT_NE(manager, nullptr);
+    }
+    void TearDown() override {
+        // Components save as they are torn down (missions at disable): those saves come
+        // before the fixture's last wait instead of racing the cipher library at exit.
+        engine.UnloadAllScenes();
+        StartupTest::TearDown();
     }
     static std::shared_ptr<SkaterReplay> Recorded(int seed, std::uint8_t axiom, std::uint8_t theme) {
         auto replay = std::make_shared<SkaterReplay>();
@@ -232,8 +237,6 @@ TEST_F(ReplayManagerTest, AHeadlessRunIsSavedThenWatchedAndRacedFromItsBytes) {
     EXPECT_TRUE(ghost->movement->isCrashed());
     EXPECT_FALSE(Skater::Instance->movement->isCrashed()) << "the ghost's crash is not the player's";
     SkaterReplayManager::NotifyOnGameEnd();
-    // The game over queued a save of the profile: it finishes before the libraries close.
-    (void)Persist::WaitForPendingSaves();
 }
 
 } // namespace
