@@ -85,6 +85,9 @@ int SkaterReplayManager::GetThemeForGhost() {
 void SkaterReplayManager::StartRun() {
     if (instance == nullptr) return;
     SkaterReplayManager& self = *instance;
+    // A run left without its end notice (a level reloaded from elsewhere) is closed first, so it
+    // stays a finished replay and never records onto the next level's skater.
+    if (self.state != State::Idle) NotifyOnGameEnd();
     if (self.challengeNext) {
         self.SetupChallengeMode();
     } else {

@@ -41,6 +41,45 @@ protected:
     SkaterReplayManager* manager = nullptr;
 };
 
+class NoReplayManager : public startup_testing::StartupTest {};
+
+TEST_F(NoReplayManager, ModeQueriesAreFalseAndCreateNothing) {
+    EXPECT_FALSE(SkaterReplayManager::bReplayNext());
+    EXPECT_FALSE(SkaterReplayManager::bChallengeNext());
+    EXPECT_FALSE(SkaterReplayManager::RecordingReplay());
+    EXPECT_FALSE(SkaterReplayManager::PlayingReplay);
+    EXPECT_FALSE(SkaterReplayManager::ChallengingReplay);
+    EXPECT_EQ(SkaterReplayManager::currentReplay(), nullptr);
+    EXPECT_EQ(SkaterReplayManager::GetThemeForGhost(), -1);
+    SkaterReplayManager::ViewThisReplayNext(std::make_shared<SkaterReplay>());
+    SkaterReplayManager::NotifyOnGameEnd();
+    EXPECT_EQ(SkaterReplayManager::instance, nullptr);
+}
+
+TEST_F(ReplayManagerTest, BetweenRunsEveryModeIsOffAndTheRunIsKept) {
+    SkaterReplayManager::StartRun();
+    SkaterReplay* run = SkaterReplayManager::currentReplay();
+    EXPECT_TRUE(SkaterReplayManager::RecordingReplay());
+    EXPECT_TRUE(manager->CurrentIsRecorder());
+    SkaterReplayManager::NotifyOnGameEnd();
+    EXPECT_FALSE(SkaterReplayManager::RecordingReplay());
+    EXPECT_FALSE(SkaterReplayManager::PlayingReplay);
+    EXPECT_FALSE(SkaterReplayManager::ChallengingReplay);
+    EXPECT_FALSE(manager->CurrentIsRecorder());
+    EXPECT_EQ(SkaterReplayManager::currentReplay(), run);
+
+    // A run that never got its end notice is closed when the next one starts.
+    auto unclosed = Recorded(5, 0, 0);
+    SkaterReplayManager::ViewThisReplayNext(unclosed);
+    SkaterReplayManager::StartRun();
+    SkaterReplayManager::NotifyOnGameStart();
+    EXPECT_TRUE(unclosed->bActive);
+    SkaterReplayManager::StartRun();
+    EXPECT_FALSE(unclosed->bActive);
+    EXPECT_EQ(unclosed->state, BaseReplay::State::NONE);
+    EXPECT_EQ(manager->GetState(), State::Recording);
+}
+
 TEST_F(ReplayManagerTest, CreateInstallsTheGameHooksAndThePickupTable) {
     EXPECT_EQ(GameManager::onGameStarted.size(), 1u);
     EXPECT_EQ(GameManager::onGameplayStarted.size(), 1u);
