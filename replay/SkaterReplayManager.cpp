@@ -188,7 +188,7 @@ void SkaterReplayManager::NotifyCrashed(std::uint16_t crashType) {
 
 void SkaterReplayManager::NotifyGrounded(const SkateController* movement, bool) {
     if (instance == nullptr || !instance->CurrentIsRecorder() || instance->current == nullptr) return;
-    const Skater* player = Skater::Instance;
+    const Skater* player = instance->current->target.get();
     if (movement == nullptr || player == nullptr || player->movement.get() != movement) return;
     instance->current->OnGrounded();
 }

@@ -208,6 +208,17 @@ TEST_F(ReplayManagerTest, HeadlessRunRecordsTheStreetSeedAndItsFrames) {
     EXPECT_GE(run->frameCount - before, 17);
     EXPECT_LE(run->frameCount - before, 21);
 
+    // A landing of the player's skater adds a frame once 0.05 s have passed; others add none.
+    run->RecordFrame();
+    Step(4);
+    const int landed = run->frameCount;
+    SkaterReplayManager::NotifyGrounded(nullptr, true);
+    EXPECT_EQ(run->frameCount, landed);
+    SkaterReplayManager::NotifyGrounded(Skater::Instance->movement.get(), true);
+    EXPECT_EQ(run->frameCount, landed + 1);
+    SkaterReplayManager::NotifyGrounded(Skater::Instance->movement.get(), false);
+    EXPECT_EQ(run->frameCount, landed + 1) << "too soon after the last frame";
+
     game->SkipRevive(); // the run ends
     const float end = run->endOfReplayTimestamp;
     EXPECT_GT(end, 1.9f);
