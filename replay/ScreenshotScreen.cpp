@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "core/Persist.h"
+#include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/RawImage.h"
@@ -106,6 +107,7 @@ void ScreenshotScreen::Enabled() {
     }
     if (engine::GameObject* canvas = overlayCanvas_.get()) canvas->SetActive(false);
     FitPhotoCamera();
+    if (auto* animator = gameObject().GetComponent<engine::Animator>()) (void)animator->Play("Enter");
 }
 
 void ScreenshotScreen::OnDisable() {
