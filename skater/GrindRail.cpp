@@ -20,7 +20,8 @@ float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
 }  // namespace
 
 void GrindRail::VisitFields(engine::FieldVisitor& v) {
-    engine::Field(v, "type", type);
+    // "type" names the component in templates, so the kind of rail is written "railType".
+    engine::Field(v, "railType", type);
     engine::Field(v, "useCustomSpeed", useCustomSpeed);
     engine::Field(v, "customSpeed", customSpeed);
     engine::Field(v, "customSpeedSmoothing", customSpeedSmoothing);

@@ -7,28 +7,16 @@
 #include "core/GameData.h"
 #include "engine/animation/Spline.h"
 #include "engine/core/Instantiate.h"
-#include "engine/core/TestSupport.h"
-#include "engine/resources/Resources.h"
 #include "skater/GrindRail.h"
-#include "skater/SkaterTestWorld.h"
+#include "skater/TrickTestSupport.h"
 
 namespace {
 
 using skatertest::TestSkater;
 
-constexpr double kFrame = 1.0 / 60.0;
-
 /// A skater on a flat street and straight rails along +z.
-class RailWorld : public engine::testing::EngineTest {
+class RailWorld : public skatertest::TrickTestWorld {
 protected:
-    RailWorld() : previousRoot_(engine::Resources::root()) {
-        engine::Resources::SetRoot(ZS_CONTENT_DIR);
-        engine::Time::SetFixedDeltaTime(1.0f / 30.0f);
-        tuning = skatertest::ShippedTuning();
-        skatertest::FlatStreet(-20.0f, 400.0f);
-    }
-    ~RailWorld() override { engine::Resources::SetRoot(previousRoot_); }
-
     void MakeSkater() {
         s = std::make_unique<TestSkater>(tuning);
         tricks = s->root->GetComponent<TrickController>();
@@ -51,20 +39,8 @@ protected:
 
     void Place(glm::vec3 p) { s->root->transform().SetPosition(p); }
 
-    bool Until(const std::function<bool()>& done, double seconds = 3.0) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-            if (done()) return true;
-            engine.Step(kFrame);
-        }
-        return done();
-    }
-
-    std::shared_ptr<SkateMovementData> tuning;
     std::unique_ptr<TestSkater> s;
     TrickController* tricks = nullptr;
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(RailWorld, TheSkaterSnapsCloserAboveTheRailThanBesideItAndNeverFromTooFarBelow) {

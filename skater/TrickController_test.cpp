@@ -5,26 +5,19 @@
 #include <gtest/gtest.h>
 
 #include "core/GameData.h"
-#include "engine/core/TestSupport.h"
-#include "engine/resources/Resources.h"
 #include "replay/SkaterReplayManager.h"
 #include "skater/Pickup.h"
-#include "skater/SkaterTestWorld.h"
+#include "skater/TrickTestSupport.h"
 
 namespace {
 
 using skatertest::TestSkater;
 
-constexpr double kFrame = 1.0 / 60.0;
-
 /// A skater on a flat street with its trick controller, and what the controller told.
-class TrickWorld : public engine::testing::EngineTest {
+class TrickWorld : public skatertest::TrickTestWorld {
 protected:
-    TrickWorld() : previousRoot_(engine::Resources::root()) {
-        engine::Resources::SetRoot(ZS_CONTENT_DIR);
-        engine::Time::SetFixedDeltaTime(1.0f / 30.0f);
-        skatertest::FlatStreet(-20.0f, 400.0f);
-        s = std::make_unique<TestSkater>(skatertest::ShippedTuning());
+    TrickWorld() {
+        s = std::make_unique<TestSkater>(tuning);
         tricks = s->root->GetComponent<TrickController>();
         tricks->onFinalize.Add([this](int coins) { paid.push_back(coins); });
         tricks->onClear.Add([this] { ++clears; });
@@ -34,10 +27,7 @@ protected:
         tricks->onTrickStart.Add([this](const TrickData& d) { started.push_back(d.id); });
         tricks->onTrickEnd.Add([this](const TrickData& d) { ended.push_back(d.id); });
     }
-    ~TrickWorld() override {
-        SkaterReplayManager::PlayingReplay = false;
-        engine::Resources::SetRoot(previousRoot_);
-    }
+    ~TrickWorld() override { SkaterReplayManager::PlayingReplay = false; }
 
     /// A trick asset of our own, so the test does not hang on the shipped tuning.
     TrickData& Trick(SkaterTrick id, TrickData::Priority priority = TrickData::Priority::Medium,
@@ -50,29 +40,11 @@ protected:
         return *data;
     }
 
-    void Run(double seconds, const std::function<void()>& each = {}) {
-        for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i) {
-            if (each) each();
-            engine.Step(kFrame);
-        }
-    }
-    /// Steps frames until `done`, at most `seconds`; whether it got there.
-    bool Until(const std::function<bool()>& done, double seconds = 3.0) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-            if (done()) return true;
-            engine.Step(kFrame);
-        }
-        return done();
-    }
-
     std::unique_ptr<TestSkater> s;
     TrickController* tricks = nullptr;
     std::vector<int> paid, rewards;
     std::vector<SkaterTrick> started, ended;
     int clears = 0;
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 // --- Requests ----------------------------------------------------------------------------------
