@@ -159,6 +159,25 @@ TEST_F(RailWorld, GrindingRidesTheRailToItsEndPlaysTheGrindTrickAndLeavesTheSkat
     EXPECT_EQ(GameData::grindsCompleted - grinds, 1);
 }
 
+TEST_F(RailWorld, AJumpOffTheRailEndsTheGrindAndTheRailWaitsOutItsCooldown) {
+    MakeSkater();
+    s->Start();
+    engine.Step(kFrame);
+    GrindRail* rail = Rail(5.0f, 60.0f, 0.6f);
+    Place({0, 0.6f, 6.0f});
+    ASSERT_TRUE(Until([&] { return tricks->isPerformingTrick(); }, 0.3));
+    ASSERT_TRUE(s->controller->isGrinding());
+    s->input->jump = true;
+    engine.Step(kFrame);
+    s->input->jump = false;
+    EXPECT_FALSE(s->controller->isGrinding());
+    EXPECT_FALSE(s->controller->isGrounded());
+    EXPECT_GT(s->controller->velocity.y, 5.0f);
+    EXPECT_FALSE(tricks->isHoldingTrick());
+    // Coming down onto the same rail within the cooldown does not mount it again.
+    EXPECT_FALSE(s->controller->AllowGrind(rail->spline()));
+}
+
 TEST_F(RailWorld, TheRailPullsAnApproachingFlightButNotOneMovingAwayUnsteered) {
     MakeSkater();
     s->Start();

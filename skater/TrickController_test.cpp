@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameData.h"
+#include "core/TimeScaleController.h"
 #include "replay/SkaterReplayManager.h"
 #include "skater/Pickup.h"
 #include "skater/TrickTestSupport.h"
@@ -198,6 +199,27 @@ TEST_F(TrickWorld, ACoinTakenDuringATrickGoesIntoTheChainAndAReplaysChainCountsS
     tricks->RewardTrick(1);
     EXPECT_EQ(tricks->trickChainCoins(), 2);
     EXPECT_EQ(rewards, std::vector<int>{1});
+}
+
+TEST_F(TrickWorld, ASlowMotionTrickSlowsTheGameForItsDurationWithTheControllersOrItsOwnValues) {
+    TimeScaleController::gameManagerEvents = {};
+    engine::GameObject::Create("TimeScale")->AddComponent<TimeScaleController>();
+    TrickData& slow = Trick(SkaterTrick::SuperVasko);
+    slow.timeSlow = true;
+    slow.duration = 1.0f;
+    slow.isOneshot = true;
+    tricks->OnTrickAnimationStart(SkaterTrick::SuperVasko);
+    Run(0.5);
+    EXPECT_NEAR(engine::Time::timeScale(), tricks->trickSlowMoScale, 1e-4f);
+    Run(0.6);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+
+    slow.useCustomSlowMo = true;
+    slow.customSlowMoScale = 0.4f;
+    tricks->OnTrickAnimationStart(SkaterTrick::SuperVasko);
+    Run(0.5);
+    EXPECT_NEAR(engine::Time::timeScale(), 0.4f, 1e-4f);
+    TimeScaleController::gameManagerEvents = {};
 }
 
 // --- Through the animator ------------------------------------------------------------------------
