@@ -28,12 +28,10 @@ class CharacterController;
 class GameObject;
 class Rigidbody;
 class Collider;
+class Spline;
 }  // namespace engine
 
 class Board;
-namespace engine {
-class Spline;
-}
 class Skater;
 class TrickController;
 class TrickData;
