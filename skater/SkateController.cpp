@@ -41,6 +41,7 @@ SkateController::SkateController(const SkateController& other)
       hazardMask(other.hazardMask),
       config_(other.config_),
       airTricks_(other.airTricks_) {
+    grindTricks = other.grindTricks;
     isGodMode = other.isGodMode;
     airSmoothing = other.airSmoothing;
 }
@@ -56,6 +57,7 @@ void SkateController::VisitFields(engine::FieldVisitor& v) {
     engine::Field(v, "environmentMask", environmentMask);
     engine::Field(v, "hazardMask", hazardMask);
     engine::Field(v, "airTricks", airTricks_);
+    engine::Field(v, "grindTricks", grindTricks);
 }
 
 void SkateController::Awake() {
@@ -216,12 +218,14 @@ void SkateController::PhysicsUpdate(float step) {
 
     const glm::vec3 start = xf.position();
     const bool wasGrounded = isGrounded_;
-    if (grind.activeGrind && grind.dismountTime > 0.0f &&
+    if (grind.path && grind.dismountTime > 0.0f &&
         Now() > grind.dismountTime + cfg().grindSettings.pathCooldown)
         grind = GrindState{};
 
     glm::vec3 landing = start;
-    if (!isGrinding()) {
+    if (isGrinding()) {
+        UpdateGrindPose();
+    } else {
         CheckGround(step);
         if (isGrounded_) {
             SnapToGround(step);

@@ -1,4 +1,4 @@
-// The skate controller's limits, hits and crashes, and the end of a grind.
+// The skate controller's limits, hits and crashes.
 
 #include <algorithm>
 #include <cmath>
@@ -164,11 +164,4 @@ void SkateController::ProcessHit(glm::vec3 point, glm::vec3 normal, engine::Rigi
     const glm::quat q = engine::Quat::AngleAxis(a + cfg().enviornmentReboundAngle * sign, u);
     if (!bGhost()) xf.SetRotation(xf.rotation() * q);
     if (!isGrounded_) velocity = q * velocity;
-}
-
-void SkateController::EndGrindMode() {
-    grind.dismountTime = Now();
-    ungroundSurfaceNormal = grind.orientation * kUp;
-    if (auto* t = tricks_.get()) t->ClearTrickInput();
-    onGrind.Invoke(false);
 }

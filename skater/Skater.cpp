@@ -16,6 +16,7 @@
 #include "skater/PowerupManager.h"
 #include "skater/Rider.h"
 #include "skater/SkateMovementData.h"
+#include "skater/TrickController.h"
 
 Skater::Skater(const Skater& other)
     : Serializable(other),
@@ -51,8 +52,17 @@ void Skater::Start() {
         coinHandler_ = pickups->RegisterHandler("Coin", [this](Pickup& p, engine::GameObject* c) { PickupCoin(p, c); });
 }
 
+void Skater::Grind(GrindRail& path, GrindRail::ApproachDirection approachDirection) {
+    if (SkateController* c = movement.get()) c->BeginGrindMode(path, approachDirection);
+}
+
 void Skater::PickupCoin(Pickup&, engine::GameObject*) {
     if (bGhost) return;
+    // A coin taken during a trick goes into the trick chain instead.
+    if (auto* tricks = gameObject().GetComponent<TrickController>(); tricks && tricks->isPerformingTrick()) {
+        tricks->RewardTrick(1);
+        return;
+    }
     if (AudioManager* audio = AudioManager::instance) audio->PlaySoundEffect(AudioManager::SoundType::CoinPickup);
     GameData::AddCollectedCoin(1);
 }
