@@ -7,6 +7,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/Fields.h"
 #include "engine/time/Time.h"
+#include "skater/CrashEffectPickup.h"
+#include "skater/PickupManager.h"
 #include "skater/RiderBone.h"
 #include "skater/Skater.h"
 
@@ -69,6 +71,17 @@ void Rider::Start() {
     PhysicsTools::SetLimbState(limbs_, true, glm::vec3(0.0f), false, false);
     skater_ = gameObject().GetComponentInParent<Skater>(true);
     if (!skater_) bGhost = true;
+    if (PickupManager* pickups = PickupManager::instance; pickups && isPlayer())
+        pickupHandler_ = pickups->RegisterHandler([this](Pickup& p, engine::GameObject* c) { PickedUpCrashEffect(p, c); });
+}
+
+void Rider::OnDestroy() {
+    if (pickupHandler_ >= 0 && PickupManager::instance) PickupManager::instance->DeregisterHandler(pickupHandler_);
+}
+
+void Rider::PickedUpCrashEffect(Pickup& pickup, engine::GameObject*) {
+    if (pickup.pickupType != "crasheffect") return;
+    if (const auto* effect = dynamic_cast<const CrashEffectPickup*>(&pickup)) crashEffect = effect->activeType();
 }
 
 void Rider::OnEnable() {
@@ -134,7 +147,14 @@ void Rider::Crash(glm::vec3 velocity, SkateController::CrashType crashType) {
     Flash(false);
     crashedBy = crashType;
     EjectRagdoll(EjectionVelocity(velocity, crashType));
-    // The attachables are thrown off and the costume's crash effect starts here once they exist.
+    // The attachables are thrown off here once they exist.
+    // A recorded skater's effect comes from its recording, not from its own crash.
+    if (!bGhost && crashEffect != CrashEffect::Type::None) {
+        CrashEffect::Activate(crashEffect);
+        // The bomb records itself when it drops.
+        if (crashEffect != CrashEffect::Type::BombBoost && CrashEffect::AddCrashEffectToCurrent)
+            CrashEffect::AddCrashEffectToCurrent(crashEffect, CrashEffect::DefaultDuration(crashEffect));
+    }
 }
 
 void Rider::EjectRagdoll(glm::vec3 force) {
