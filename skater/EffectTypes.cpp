@@ -1,12 +1,16 @@
 // The content types of the skater's effects, attachables, street boosters and pose parts.
 
 #include "engine/resources/TypeRegistry.h"
+#include "skater/AttachPoint.h"
 #include "skater/BombBoost.h"
 #include "skater/CrashEffectFX.h"
 #include "skater/CrashEffectPickup.h"
 #include "skater/HamsterBall.h"
+#include "skater/Head.h"
 #include "skater/LowGravity.h"
+#include "skater/RiderHead.h"
 #include "skater/RocketPack.h"
+#include "skater/SkaterAttachable.h"
 
 void RegisterSkaterEffectTypes() {
     engine::TypeRegistry::RegisterComponent<CrashEffectPickup>("CrashEffectPickup");
@@ -15,4 +19,8 @@ void RegisterSkaterEffectTypes() {
     engine::TypeRegistry::RegisterComponent<LowGravity>("LowGravity");
     engine::TypeRegistry::RegisterComponent<RocketPack>("RocketPack");
     engine::TypeRegistry::RegisterComponent<BombBoost>("BombBoost");
+    engine::TypeRegistry::RegisterComponent<AttachPoint>("AttachPoint");
+    engine::TypeRegistry::RegisterComponent<SkaterAttachable>("SkaterAttachable");
+    engine::TypeRegistry::RegisterComponent<Head>("Head");
+    engine::TypeRegistry::RegisterComponent<RiderHead>("RiderHead");
 }

@@ -18,7 +18,9 @@ class Renderer;
 class Rigidbody;
 }  // namespace engine
 
+class AttachPoint;
 class Pickup;
+class RiderHead;
 class Skater;
 
 /// The ragdoll rider. Its limbs (every `RiderBone` below it) are rigid bodies joined by joints
@@ -65,6 +67,8 @@ public:
     engine::Ref<engine::Transform> middleSpine;
     engine::Ref<engine::Transform> leftHand;
     engine::Ref<engine::Transform> rightHand;
+    /// The head with its faces (the "Head" limb's).
+    engine::Ref<RiderHead> head;
     /// The head's child "Stars": the dizzy stars, upright while shown.
     engine::Ref<engine::Transform> stars;
     /// Every limb rested at the last check; ends the crash wait.
@@ -104,6 +108,14 @@ public:
     /// Hides (true) or shows again (false) exactly the renderers it hid.
     void Flash(bool flash);
     void DoDizzyStars();
+    /// Throws off every attachable under the rider at `velocity` (m/s), at once (crash, grind).
+    void EjectAttachments(glm::vec3 velocity);
+    /// Every attach point despawns what it holds (level unload).
+    void Cleanup();
+    /// Some attach point holds or pulls in an attachable.
+    [[nodiscard]] bool hasAttachment() const;
+    /// The attach points under the rider, found when created.
+    std::vector<engine::Ref<AttachPoint>> attachPoints;
     /// The global pickup handler: a "crasheffect" pickup gives the effect it shows now.
     void PickedUpCrashEffect(Pickup& pickup, engine::GameObject* context);
     /// A limb touched something at `impact` m/s (from `RiderBone`); throttles hurt sounds and
