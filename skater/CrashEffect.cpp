@@ -10,7 +10,6 @@
 #include "engine/time/Time.h"
 #include "skater/Rider.h"
 #include "skater/Skater.h"
-#include "world/SkaterWorldSection.h"
 
 void CrashEffect::VisitFields(engine::FieldVisitor& v) {
     engine::Field(v, "duration", duration);
@@ -24,29 +23,10 @@ void CrashEffect::ProgressByTime() {
     progression = duration_ > 0.0f ? (Now() - startTime) / duration_ : 1.0f;
 }
 
-glm::vec3 CrashEffect::StreetForward(glm::vec3 position) {
-    if (const Skater* skater = Skater::Instance)
-        if (const SkaterSection* section = skater->currentSection.get()) return section->GetForward(position);
-    return {0.0f, 0.0f, 1.0f};
-}
-
-glm::vec3 CrashEffect::StreetPathPosition(glm::vec3 position) {
-    if (const Skater* skater = Skater::Instance)
-        if (const auto* section = dynamic_cast<const SkaterWorldSection*>(skater->currentSection.get()))
-            return section->GetPathPosition(position);
-    return position;
-}
-
 std::uint32_t CrashEffect::GroundRayMask() const {
     std::uint32_t mask = engine::Physics::DefaultRaycastLayers;
     if (const Rider* r = rider.get()) mask &= ~(1u << r->gameObject().layer());
     return mask;
-}
-
-glm::vec3 CrashEffect::TowardsPath(glm::vec3 position) {
-    const float dx = StreetPathPosition(position).x - position.x;
-    if (dx == 0.0f) return glm::vec3(0.0f);
-    return {dx > 0.0f ? 1.0f : -1.0f, 0.0f, 0.0f};
 }
 
 CrashEffect::Type CrashEffect::TypeFromName(const std::string& name) {

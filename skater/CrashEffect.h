@@ -11,8 +11,6 @@
 #include "engine/core/Ref.h"
 #include "engine/resources/FieldVisitor.h"
 
-#include <glm/vec3.hpp>
-
 class Rider;
 
 /// A short show that plays on the ragdoll after the player crashes (hamster ball, low gravity,
@@ -96,16 +94,9 @@ protected:
     [[nodiscard]] static float Now();
     /// `progression` from the clock: (now − start) / duration.
     void ProgressByTime();
-    /// The street's forward at `position` on the player's current section; +z without one.
-    [[nodiscard]] static glm::vec3 StreetForward(glm::vec3 position);
-    /// The street's path point nearest `position` on the player's current section; `position`
-    /// itself where no section can tell.
-    [[nodiscard]] static glm::vec3 StreetPathPosition(glm::vec3 position);
     /// The engine's default ray layers without the rider's own: a ray from inside the ragdoll
     /// measures the street, not the rider's limbs.
     [[nodiscard]] std::uint32_t GroundRayMask() const;
-    /// The unit vector along world x from `position` towards the street's path (zero on it).
-    [[nodiscard]] static glm::vec3 TowardsPath(glm::vec3 position);
 
 private:
     static void _Activate(Type effect);

@@ -3,11 +3,17 @@
 #include "engine/resources/TypeRegistry.h"
 #include "skater/AttachPoint.h"
 #include "skater/BombBoost.h"
+#include "skater/CollisionSound.h"
 #include "skater/CrashEffectFX.h"
 #include "skater/CrashEffectPickup.h"
+#include "skater/DistanceBooster.h"
+#include "skater/ForceAffector.h"
+#include "skater/ForceZone.h"
 #include "skater/HamsterBall.h"
 #include "skater/Head.h"
 #include "skater/LowGravity.h"
+#include "skater/LogCollision.h"
+#include "skater/Pivot.h"
 #include "skater/RiderHead.h"
 #include "skater/RocketPack.h"
 #include "skater/SkaterAttachable.h"
@@ -23,4 +29,10 @@ void RegisterSkaterEffectTypes() {
     engine::TypeRegistry::RegisterComponent<SkaterAttachable>("SkaterAttachable");
     engine::TypeRegistry::RegisterComponent<Head>("Head");
     engine::TypeRegistry::RegisterComponent<RiderHead>("RiderHead");
+    engine::TypeRegistry::RegisterComponent<DistanceBooster>("DistanceBooster");
+    engine::TypeRegistry::RegisterComponent<ForceZone>("ForceZone");
+    engine::TypeRegistry::RegisterComponent<ForceAffector>("ForceAffector");
+    engine::TypeRegistry::RegisterComponent<CollisionSound>("CollisionSound");
+    engine::TypeRegistry::RegisterComponent<LogCollision>("LogCollision");
+    engine::TypeRegistry::RegisterComponent<Pivot>("Pivot");
 }

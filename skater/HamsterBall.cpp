@@ -10,6 +10,7 @@
 #include "engine/resources/Fields.h"
 #include "engine/time/Time.h"
 #include "skater/Rider.h"
+#include "skater/SkaterStreet.h"
 
 namespace {
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
@@ -72,7 +73,7 @@ void HamsterBall::UpdateEffect() {
         lastVelocity = glm::length(ball->velocity());
         if (pelvis && pelvis->parent() == &transform()) {
             pelvis->SetPosition(transform().position());
-            ball->AddForce(StreetForward(transform().position()) * forwardForce);
+            ball->AddForce(SkaterStreet::Forward(transform().position()) * forwardForce);
         }
         ball->AddForce(kRight * engine::Input::GetAxis("Horizontal") * 5.0f);
     }

@@ -10,6 +10,7 @@
 #include "engine/resources/Fields.h"
 #include "engine/time/Time.h"
 #include "skater/Rider.h"
+#include "skater/SkaterStreet.h"
 
 namespace {
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
@@ -54,7 +55,7 @@ void LowGravity::UpdateEffect() {
                                                 engine::Mathf::Infinity, engine::Time::deltaTime());
         const glm::vec3 lift = kUp * liftForce * std::max(0.0f, 1.0f - heightValue / maxHeight);
         const glm::vec3 push = kForward * pushForce;
-        const glm::vec3 centring = TowardsPath(position) * centerForce;
+        const glm::vec3 centring = SkaterStreet::TowardsPath(position) * centerForce;
         const glm::vec3 total = (lift + push + centring) * liftCurve.Evaluate(progression);
         for (engine::Rigidbody* limb : ragdollLimbs) limb->AddForce(total, engine::ForceMode::Acceleration);
     }

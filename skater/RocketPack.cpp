@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/resources/Fields.h"
 #include "skater/Rider.h"
+#include "skater/SkaterStreet.h"
 
 namespace {
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
@@ -54,7 +55,7 @@ void RocketPack::UpdateEffect() {
             if (engine::RaycastHit ground; engine::Physics::Raycast(position, -kUp, ground, engine::Physics::kInfinity, GroundRayMask())) h = ground.distance;
             // Full lift on the ground, a push down from `maxHeight`.
             const glm::vec3 ascend = kUp * ascendInfluence * engine::Mathf::Lerp(1.0f, -0.5f, h / maxHeight);
-            const glm::vec3 centring = TowardsPath(position) * centerOnTrackInfluence;
+            const glm::vec3 centring = SkaterStreet::TowardsPath(position) * centerOnTrackInfluence;
             const glm::vec3 forward = kForward * progressForwardInfluence;
             const glm::vec3 dir = glm::normalize(transform().up() + ascend + centring + forward);
             back->AddForce(dir * rocketForce * thrustCurve.Evaluate(progression), engine::ForceMode::Acceleration);
