@@ -12,9 +12,13 @@
 #include "skater/HamsterBall.h"
 #include "skater/Head.h"
 #include "skater/LowGravity.h"
+#include "skater/IKController.h"
 #include "skater/LogCollision.h"
+#include "skater/LookAtConstraint.h"
+#include "skater/Lookat.h"
 #include "skater/Pivot.h"
 #include "skater/RiderHead.h"
+#include "skater/RiderLookAt.h"
 #include "skater/RocketPack.h"
 #include "skater/SkaterAttachable.h"
 
@@ -35,4 +39,8 @@ void RegisterSkaterEffectTypes() {
     engine::TypeRegistry::RegisterComponent<CollisionSound>("CollisionSound");
     engine::TypeRegistry::RegisterComponent<LogCollision>("LogCollision");
     engine::TypeRegistry::RegisterComponent<Pivot>("Pivot");
+    engine::TypeRegistry::RegisterComponent<RiderLookAt>("RiderLookAt");
+    engine::TypeRegistry::RegisterComponent<LookAtConstraint>("LookAtConstraint");
+    engine::TypeRegistry::RegisterComponent<Lookat>("Lookat");
+    engine::TypeRegistry::RegisterComponent<IKController>("IKController");
 }
