@@ -161,6 +161,22 @@ TEST_F(CrashEffects, TheBombWaitsForTheRestThenBurnsItsFuseAndThrowsTheRider) {
     EXPECT_GT(s->rider->middleSpine->position().z, z + 1.0f) << "thrown along the blast";
 }
 
+TEST_F(CrashEffects, AGhostsBombDropsAtOnceWithItsRecordedFuseAndThrowsNobody) {
+    Skater* s = Crashed(Type::None);
+    s->rider->bGhost = true;
+    CrashEffect::progression = 1.0f;  // what the last effect left behind
+    CrashEffect::Activate(Type::BombBoost, 0.5f);
+    auto* bomb = static_cast<BombBoost*>(CrashEffect::GetEffectData(Type::BombBoost));
+    EXPECT_TRUE(bomb->firing) << "no wait for the rest";
+    EXPECT_TRUE(recorded.empty()) << "a replayed drop is not recorded again";
+    EXPECT_TRUE(CrashEffect::active);
+    const float start = engine::Time::time();
+    ASSERT_TRUE(StepUntil([] { return !CrashEffect::active; }, 1.0f));
+    EXPECT_NEAR(engine::Time::time() - start, 0.5f, 0.1f) << "the recorded fuse, not the default";
+    const glm::vec3 v = s->rider->middleSpine->gameObject().GetComponent<engine::Rigidbody>()->velocity();
+    EXPECT_GT(glm::distance(v, bomb->forceDirection * bomb->force), 5.0f) << "the blast throws nobody";
+}
+
 // --- The pickup --------------------------------------------------------------------------------
 
 class CrashEffectPickups : public CrashEffects {
