@@ -48,6 +48,11 @@ void Skater::Awake() {
 }
 
 void Skater::Start() {
+    // A grind throws the rider's attachables off.
+    if (SkateController* m = movement.get())
+        grindHandler_ = m->onGrind.Add([this](bool grinding) {
+            if (grinding && rider && movement) rider->EjectAttachments(movement->velocity);
+        });
     if (PickupManager* pickups = PickupManager::instance)
         coinHandler_ = pickups->RegisterHandler("Coin", [this](Pickup& p, engine::GameObject* c) { PickupCoin(p, c); });
 }
@@ -80,6 +85,7 @@ void Skater::OnDisable() {
 
 void Skater::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (SkateController* m = movement.get(); m && grindHandler_) m->onGrind.Remove(grindHandler_);
     if (coinHandler_ >= 0 && PickupManager::instance) PickupManager::instance->DeregisterHandler("Coin", coinHandler_);
 }
 
@@ -134,6 +140,7 @@ void Skater::Revive(const engine::Transform* respawn) {
 
 void Skater::Cleanup() {
     Detatch();
+    if (Rider* r = rider.get()) r->Cleanup();
 }
 
 void Skater::EnableMovement(bool isMoving) {

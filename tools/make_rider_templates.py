@@ -52,6 +52,22 @@ def limb_node(name, position, shape, mass, joint, anchor):
             "children": [box_mesh(size, LOOKS.get(name, "Black"))]}
 
 
+# Stand-in face meshes of the two characters, by mood (Happy, Relief, Shock, Wince, Neutral).
+FACES_0 = ("Yellow", "Green", "Orange", "Red", "Sand")
+FACES_1 = ("Gold", "DarkGreen", "Orange", "Rust", "Stone")
+
+
+def attach_point(name, kind, position, radius, up=None):
+    node = {"name": name, "layer": "SkaterAttach", "position": position, "children": [],
+            "components": [{"type": "SphereCollider", "isTrigger": True, "radius": radius},
+                           {"type": "AttachPoint", "attachType": kind},
+                           # Its own body: the limb's is switched off while the rider rides.
+                           {"type": "Rigidbody", "isKinematic": True, "useGravity": False}]}
+    if up == [0, 0, 1]:
+        node["rotation"] = [90, 0, 0]
+    return node
+
+
 def rider():
     nodes = {"": {"name": "Rider", "layer": "Rider", "children": [],
                   "components": [{"type": "Rider"}]}}
@@ -65,6 +81,23 @@ def rider():
         nodes["MiddleSpine/UpperArm%s/LowerArm%s" % (side, side)]["children"].append(
             {"name": "Hand" + side, "layer": "Rider", "position": [0, -0.18, 0]})
     nodes["Pelvis"]["children"].append({"name": "AmbientPedestrianAudio", "layer": "Rider"})
+    # The head's faces, one shown at a time, and the look-at scan towards things of interest.
+    head = nodes["MiddleSpine/Head"]
+    head["components"].append({"type": "RiderHead", "defaultMood": 0,
+                               "faceMeshes0": ["Common/Meshes/Street/Box_" + c for c in FACES_0],
+                               "faceMeshes1": ["Common/Meshes/Street/Box_" + c for c in FACES_1]})
+    for i, mood in enumerate(("Happy", "Relief", "Shock", "Wince", "Neutral")):
+        head["children"].append({"name": "Face_" + mood, "layer": "Rider", "active": i == 0,
+                                 "position": [0, 0.02, 0.12], "scale": [0.16, 0.1, 0.02],
+                                 "components": [{"type": "MeshFilter", "mesh": "Common/Meshes/Street/Box_" + FACES_0[i]},
+                                                {"type": "MeshRenderer", "materials": ["Common/Materials/Street"]}]})
+    # Sockets for the street's attachables: a hat on the head, something over the torso.
+    head["children"].append(attach_point("HatPoint", 1, [0, 0.15, 0], 0.25))
+    torso = attach_point("TorsoPoint", 2, [0, 0, 0.12], 0.3, [0, 0, 1])
+    torso["children"].append({"name": "TorsoFixed", "layer": "SkaterAttach", "position": [0, 0, 0.05],
+                              "rotation": [90, 0, 0]})
+    torso["components"][1]["fixedAttachPoint"] = "MiddleSpine/TorsoPoint/TorsoFixed"
+    nodes["MiddleSpine"]["children"].append(torso)
     # Where the leg IK puts the feet on the board.
     nodes[""]["children"] += [{"name": "LeftFootIK", "layer": "Rider", "position": [-0.1, 0.05, 0.2]},
                               {"name": "RightFootIK", "layer": "Rider", "position": [0.1, 0.05, -0.2]}]
