@@ -1,5 +1,6 @@
 #include "skater/Rider.h"
 
+#include "core/GameData.h"
 #include "core/PhysicsTools.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
@@ -7,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/Fields.h"
 #include "engine/time/Time.h"
+#include "shop/Costume.h"
 #include "skater/RiderBone.h"
 #include "skater/Skater.h"
 
@@ -255,4 +257,11 @@ void Rider::BoneImpact(glm::vec3 point, float impact, glm::vec3 normal) {
     // (unless the rider is a ghost's) play here once the head, the sound and effect managers exist.
     if (now >= nextImpactTime) nextImpactTime = now + MIN_IMPACT_TIME;
     if (now >= nextImpactDebrisTime) nextImpactDebrisTime = now + MIN_IMPACT_DEBRIS_TIME;
+}
+
+void Rider::LoadSkin() {
+    auto* costume = gameObject().GetComponent<Costume>();
+    if (!costume || !GameData::IsLoaded()) return;
+    costume->LoadSavedCostume();
+    crashEffect = costume->GetCrashEffect();
 }

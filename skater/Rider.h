@@ -75,6 +75,8 @@ public:
     float nextImpactTime = 0.0f;
     float nextImpactDebrisTime = 0.0f;
     SkateController::CrashType crashedBy = SkateController::CrashType::Hazard;
+    /// The post-crash effect the worn costume grants (`CrashEffect` type code, -1 none).
+    int crashEffect = -1;
 
     /// The rigid body of every `RiderBone` under the rider, in child order.
     [[nodiscard]] const std::vector<engine::Rigidbody*>& limbs() const { return limbs_; }
@@ -86,6 +88,8 @@ public:
     [[nodiscard]] bool starsShowing() const { return starsShowing_; }
 
     // --- Operations -------------------------------------------------------------------------
+    /// Dresses the rider's `Costume` from the profile (when loaded) and takes its crash effect.
+    void LoadSkin();
     /// The ejection velocity for a crash at velocity `v` (the damped controller velocity plus
     /// the velocity of the body hit).
     [[nodiscard]] glm::vec3 EjectionVelocity(glm::vec3 v, SkateController::CrashType crashType) const;

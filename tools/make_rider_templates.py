@@ -39,6 +39,15 @@ def limb_node(name, position, shape, mass, joint, anchor):
     return {"name": name, "layer": "Rider", "position": position, "components": comps, "children": []}
 
 
+# parent limb, body part, local position, size
+COSTUME_PARTS = [
+    ("MiddleSpine/Head", "Head", [0, 0.02, 0], [0.24, 0.26, 0.24]),
+    ("MiddleSpine", "Torso", [0, 0, 0], [0.38, 0.45, 0.22]),
+    ("Pelvis", "Legs", [0, -0.4, 0], [0.3, 0.8, 0.16]),
+    ("Pelvis", "Feet", [0, -0.95, 0.03], [0.3, 0.08, 0.26]),
+]
+
+
 def rider():
     nodes = {"": {"name": "Rider", "layer": "Rider", "children": [],
                   "components": [{"type": "Rider"}]}}
@@ -55,6 +64,15 @@ def rider():
     # Where the leg IK puts the feet on the board.
     nodes[""]["children"] += [{"name": "LeftFootIK", "layer": "Rider", "position": [-0.1, 0.05, 0.2]},
                               {"name": "RightFootIK", "layer": "Rider", "position": [0.1, 0.05, -0.2]}]
+    # The costume's body-part renderers, each under the limb it follows, and the face.
+    for parent, part, pos, scale in COSTUME_PARTS:
+        nodes[parent]["children"].append(
+            {"name": "MESH_" + part, "layer": "Rider", "position": pos, "scale": scale,
+             "components": [{"type": "SkinnedMeshRenderer", "mesh": "Zorbi/Shop/Meshes/Box",
+                             "materials": ["Zorbi/Shop/Materials/Costumes/Kit_Default_" + part]}]})
+    nodes["MiddleSpine/Head"]["children"].append(
+        {"name": "Face", "layer": "Rider", "template": "Zorbi/Characters/Face_Kit"})
+    nodes[""]["components"].append({"type": "Costume", "face": "MiddleSpine/Head/Face"})
     return nodes[""]
 
 
@@ -68,9 +86,13 @@ def board():
              "frontTruckOffset": 0.3, "rearTruckOffset": -0.3, "truckHeight": 0.1, "deckHeight": 0.15,
              "frontFootOffset": 0.2, "rearFootOffset": 0.2, "ikTargetFootOffset": [0, 0.02, 0],
              "jumpTime": 0.5},
+            {"type": "BoardSkin"},
         ],
         "children": [
-            {"name": "Deck", "layer": "Board", "position": [0, 0.12, 0]},
+            {"name": "Deck", "layer": "Board", "position": [0, 0.12, 0],
+             "children": [{"name": "Classic", "template": "Zorbi/Boards/Decks/Classic"}]},
+            {"name": "Trucks", "layer": "Board", "position": [0, 0.05, 0],
+             "children": [{"name": "Standard", "template": "Zorbi/Boards/Trucks/Standard"}]},
             {"name": "FrontTruck", "layer": "Board", "position": [0, 0.05, 0.3]},
             {"name": "RearTruck", "layer": "Board", "position": [0, 0.05, -0.3]},
             {"name": "FrontFoot", "layer": "Board"},
