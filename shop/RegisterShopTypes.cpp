@@ -4,6 +4,7 @@
 #include "shop/CharacterDataSet.h"
 #include "shop/Costume.h"
 #include "shop/CostumePreviewObj.h"
+#include "shop/CostumeScreen.h"
 #include "shop/GraphicPreviewObj.h"
 #include "shop/InsufficientFundsDialog.h"
 #include "shop/ItemPreviewRack.h"
@@ -25,6 +26,7 @@ void RegisterShopTypes() {
     TypeRegistry::RegisterComponent<ItemPreviewSystem>("ItemPreviewSystem");
     TypeRegistry::RegisterComponent<ItemPreviewRack>("ItemPreviewRack");
     TypeRegistry::RegisterComponent<ShopScreen>("ShopScreen");
+    TypeRegistry::RegisterComponent<CostumeScreen>("CostumeScreen");
     TypeRegistry::RegisterComponent<InsufficientFundsDialog>("InsufficientFundsDialog");
     TypeRegistry::RegisterAsset<CharacterDataSet>("CharacterDataSet");
     TypeRegistry::RegisterAsset<ShopItemDataSet>("ShopItemDataSet");

@@ -290,6 +290,62 @@ def screens():
                          button("Ad", "Popup/Dialog/Offers/Ad", rect((0.55, 0.2), (0.95, 0.8)), [0.9, 0.6, 0.1, 1], "Watch")]}]}]}]})
 
 
+def doll():
+    default = "Zorbi/Shop/Materials/Costumes/Kit_Default_"
+    part = lambda name, pos, scale: {"name": "MESH_" + name, "position": pos, "scale": scale, "components": [
+        {"type": "SkinnedMeshRenderer", "mesh": MESH, "materials": [default + name]}]}
+    return {"name": "Doll", "components": [{"type": "Costume", "face": "MiddleSpine/Head/Face"}], "children": [
+        {"name": "Pelvis", "position": [0, 1.0, 0], "children": [
+            part("Legs", [0, -0.4, 0], [0.3, 0.8, 0.16]), part("Feet", [0, -0.95, 0.03], [0.3, 0.08, 0.26])]},
+        {"name": "MiddleSpine", "position": [0, 1.35, 0], "children": [
+            part("Torso", [0, 0, 0], [0.38, 0.45, 0.22]),
+            {"name": "Head", "position": [0, 0.4, 0], "children": [
+                part("Head", [0, 0.02, 0], [0.24, 0.26, 0.24]),
+                {"name": "Face", "template": "Zorbi/Characters/Face_Kit"}]}]}]}
+
+
+def costume_screen():
+    write("Shop/Doll.prefab.json", doll())
+    rack = {"name": "Rack", "position": [0, -50, 5], "components": [
+        {"type": "ItemPreviewRack", "itemSpacing": 1.0, "itemDisplayWidth": 4.0, "frameMoveSmoothTime": 0.15,
+         "adjacentItemScaleCurve": {"keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0.5}]},
+         "lockedLightingLayer": 0, "unlockedLightingLayer": 0}],
+        "children": [{"name": n} for n in ("Head", "Torso", "Legs", "Feet")]}
+    small = lambda x, y: rect((0.5, 0.5), (0.5, 0.5), (x, y), (160, 70))
+    controls = [{"name": part, "components": [rect((0, 0.75 - 0.2 * i), (0.5, 0.95 - 0.2 * i))]}
+                for i, part in enumerate(("Head", "Torso", "Legs", "Feet"))]
+    write("Shop/CostumeScreen.prefab.json", {
+        "name": "Costumes", "components": canvas("Costumes", "CostumeScreen", 2)[:-1] + [
+            {"type": "CostumeScreen", "leadingPart": 1, "selectionRack": "Rack", "previewObject": "Doll"}],
+        "children": [
+            rack, {"name": "Doll", "position": [0, -50, 8], "template": "Zorbi/Shop/Doll"},
+            {"name": "Selection", "components": [rect()], "children": [
+                {"name": "Controls", "components": [rect()], "children": controls},
+                button("LastSet", "Selection/LastSet", small(-300, -300), [0.3, 0.3, 0.5, 1], "<"),
+                button("NextSet", "Selection/NextSet", small(-100, -300), [0.3, 0.3, 0.5, 1], ">"),
+                button("Randomize", "Selection/Randomize", small(-200, -200), [0.3, 0.3, 0.5, 1], "?")]},
+            {"name": "Preview", "components": [rect()], "children": [
+                {"name": "CrashEffects", "active": False, "components": [rect((0.55, 0.8), (0.95, 0.95))], "children": [
+                    {"name": "Icons", "components": [rect()], "children": [
+                        {"name": n, "components": [rect((0, 0), (0.2, 1)), {"type": "UIImage"}]}
+                        for n in ("HamsterBall", "LowGravity", "RocketPack", "BombBoost")]},
+                    text("Text", "", 24, rect((0.2, 0), (1, 1)))]},
+                button("CharacterToggle", "Preview/CharacterToggle", small(400, 250), [0.3, 0.3, 0.5, 1], "",
+                       [{"name": "BG", "components": [rect()], "children": [
+                           {"name": "Icon", "components": [rect(), {"type": "UIImage"}]}]}]),
+                button("PackInfo", "Preview/PackInfo", small(400, 150), [0.6, 0.2, 0.6, 1], "",
+                       [text("Text", "", 20, rect())]),
+                {"name": "Options", "components": [rect()], "children": [
+                    button(name, "Preview/Options/" + name, small(200 + 200 * i, -300), colour, label,
+                           [{"name": "BG", "components": [rect()], "children": [text("Text", "", 28, rect())]}])
+                    for i, (name, colour, label) in enumerate((("CoinBuy", [0.9, 0.7, 0.1, 1], ""),
+                                                               ("CashBuy", [0.2, 0.7, 0.3, 1], ""),
+                                                               ("Use", [0.2, 0.5, 0.9, 1], "Use")))]}]},
+            {"name": "PurchaseFeedback", "active": False, "components": [rect((0.2, 0.4), (0.8, 0.6)),
+                                                                          {"type": "UIImage", "color": [0, 0, 0, 0.8]}],
+             "children": [text("Text", "", 40, rect())]}]})
+
+
 write("Shop/Meshes/Box.json", box_mesh())
 costumes()
 graphics()
@@ -298,3 +354,4 @@ characters()
 shop_items()
 previews()
 screens()
+costume_screen()
