@@ -16,31 +16,15 @@
 #include "shop/Costume.h"
 #include "shop/CostumeDataSet.h"
 #include "shop/InsufficientFundsDialog.h"
+#include "shop/ScreenLookup.h"
 #include "ui/ScreenManagerMain.h"
+
+using namespace shopui;
 
 namespace {
 const char* CrashEffectLabel(int effect) {
     static constexpr const char* kLabels[] = {"Hamster Ball", "Low Gravity", "Rocket Pack", "Bomb Boost"};
     return effect >= 0 && effect < 4 ? kLabels[effect] : "";
-}
-
-template <class T>
-T* Under(engine::Transform& root, const char* path) {
-    engine::Transform* t = root.Find(path);
-    return t ? t->gameObject().GetComponent<T>() : nullptr;
-}
-
-engine::GameObject* ObjectAt(engine::Transform& root, const char* path) {
-    engine::Transform* t = root.Find(path);
-    return t ? &t->gameObject() : nullptr;
-}
-
-void SetInteractable(const engine::Ref<engine::Button>& b, bool on) {
-    if (engine::Button* button = b.get()) button->SetInteractable(on);
-}
-
-void SetShown(const engine::Ref<engine::Button>& b, bool on) {
-    if (engine::Button* button = b.get()) button->gameObject().SetActive(on);
 }
 
 void OpenCostumes() {
@@ -237,7 +221,7 @@ void CostumeScreen::UpdateState() {
         const int cost = GetSelectionCost();
         if (auto* t = coinPrice.get()) {
             t->SetText(std::to_string(cost));
-            t->SetColor(cost < GameData::GetTotalCoinCount() ? engine::Color{1, 1, 1, 1} : engine::Color{1, 0, 0, 1});
+            t->SetColor(CoinPriceColour(cost, GameData::GetTotalCoinCount()));
         }
     }
     SetShown(useBtn, available);

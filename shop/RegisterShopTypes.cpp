@@ -1,5 +1,6 @@
 #include "engine/resources/TypeRegistry.h"
 #include "shop/BoardPreviewObj.h"
+#include "shop/BoardScreen.h"
 #include "shop/BoardSkin.h"
 #include "shop/CharacterDataSet.h"
 #include "shop/Costume.h"
@@ -27,6 +28,7 @@ void RegisterShopTypes() {
     TypeRegistry::RegisterComponent<ItemPreviewRack>("ItemPreviewRack");
     TypeRegistry::RegisterComponent<ShopScreen>("ShopScreen");
     TypeRegistry::RegisterComponent<CostumeScreen>("CostumeScreen");
+    TypeRegistry::RegisterComponent<BoardScreen>("BoardScreen");
     TypeRegistry::RegisterComponent<InsufficientFundsDialog>("InsufficientFundsDialog");
     TypeRegistry::RegisterAsset<CharacterDataSet>("CharacterDataSet");
     TypeRegistry::RegisterAsset<ShopItemDataSet>("ShopItemDataSet");

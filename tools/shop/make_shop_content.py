@@ -346,6 +346,47 @@ def costume_screen():
              "children": [text("Text", "", 40, rect())]}]})
 
 
+def board_screen():
+    rack = {"name": "Rack", "position": [0, -60, 5], "components": [
+        {"type": "ItemPreviewRack", "itemSpacing": 1.2, "itemDisplayWidth": 4.0, "frameMoveSmoothTime": 0.15,
+         "adjacentItemScaleCurve": {"keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0.5}]}}],
+        "children": [{"name": n} for n in ("Deck", "Trucks", "Graphic", "SpecialBoard")]}
+    small = lambda x, y: rect((0.5, 0.5), (0.5, 0.5), (x, y), (160, 70))
+    controls = [{"name": part, "components": [rect((0, 0.75 - 0.2 * i), (0.5, 0.95 - 0.2 * i))]}
+                for i, part in enumerate(("Deck", "Trucks", "Graphic", "SpecialBoard"))]
+    write("Shop/BoardScreen.prefab.json", {
+        "name": "Boards", "components": canvas("Boards", "BoardScreen", 2)[:-1] + [
+            {"type": "BoardScreen", "selectionRack": "Rack", "previewObject": "PreviewBoard",
+             "averageBoardLength": 0.6, "boardScaleMin": 0.8, "boardScaleMax": 1.2}],
+        "children": [
+            rack, {"name": "PreviewBoard", "position": [0, -60, 8], "children": [
+                {"name": "Board", "template": "Zorbi/Shop/Previews/Board", "active": True}]},
+            {"name": "Selection", "components": [rect()], "children": [
+                {"name": "Controls", "components": [rect()], "children": controls},
+                button("LastSet", "Selection/LastSet", small(-300, -300), [0.3, 0.3, 0.5, 1], "<"),
+                button("NextSet", "Selection/NextSet", small(-100, -300), [0.3, 0.3, 0.5, 1], ">"),
+                button("Randomize", "Selection/Randomize", small(-200, -200), [0.3, 0.3, 0.5, 1], "?")]},
+            {"name": "Preview", "components": [rect()], "children": [
+                {"name": "BoardPowerups", "active": False, "components": [rect((0.55, 0.8), (0.95, 0.95))], "children": [
+                    {"name": "Icons", "components": [rect()], "children": [
+                        {"name": n, "components": [rect((0, 0), (0.2, 1)), {"type": "UIImage"}]}
+                        for n in ("Shield", "Shrink", "Repel", "Magnet")]},
+                    text("Text", "", 24, rect((0.2, 0), (1, 1)))]},
+                button("Workshop", "Preview/Workshop", small(300, 250), [0.3, 0.5, 0.3, 1], "Workshop"),
+                button("Import", "Preview/Import", small(500, 250), [0.5, 0.3, 0.3, 1], "Import"),
+                button("PackInfo", "Preview/PackInfo", small(400, 150), [0.6, 0.2, 0.6, 1], "",
+                       [text("Text", "", 20, rect())]),
+                {"name": "Options", "components": [rect()], "children": [
+                    button(name, "Preview/Options/" + name, small(200 + 200 * i, -300), colour, label,
+                           [{"name": "BG", "components": [rect()], "children": [text("Text", "", 28, rect())]}])
+                    for i, (name, colour, label) in enumerate((("CoinBuy", [0.9, 0.7, 0.1, 1], ""),
+                                                               ("CashBuy", [0.2, 0.7, 0.3, 1], ""),
+                                                               ("Use", [0.2, 0.5, 0.9, 1], "Use")))]}]},
+            {"name": "PurchaseFeedback", "active": False, "components": [rect((0.2, 0.4), (0.8, 0.6)),
+                                                                          {"type": "UIImage", "color": [0, 0, 0, 0.8]}],
+             "children": [text("Text", "", 40, rect())]}]})
+
+
 write("Shop/Meshes/Box.json", box_mesh())
 costumes()
 graphics()
@@ -355,3 +396,4 @@ shop_items()
 previews()
 screens()
 costume_screen()
+board_screen()
