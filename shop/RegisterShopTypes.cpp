@@ -2,6 +2,7 @@
 #include "shop/BoardPreviewObj.h"
 #include "shop/BoardScreen.h"
 #include "shop/BoardSkin.h"
+#include "shop/BoostScreen.h"
 #include "shop/CharacterDataSet.h"
 #include "shop/Costume.h"
 #include "shop/CostumePreviewObj.h"
@@ -29,6 +30,7 @@ void RegisterShopTypes() {
     TypeRegistry::RegisterComponent<ShopScreen>("ShopScreen");
     TypeRegistry::RegisterComponent<CostumeScreen>("CostumeScreen");
     TypeRegistry::RegisterComponent<BoardScreen>("BoardScreen");
+    TypeRegistry::RegisterComponent<BoostScreen>("BoostScreen");
     TypeRegistry::RegisterComponent<InsufficientFundsDialog>("InsufficientFundsDialog");
     TypeRegistry::RegisterAsset<CharacterDataSet>("CharacterDataSet");
     TypeRegistry::RegisterAsset<ShopItemDataSet>("ShopItemDataSet");

@@ -387,6 +387,40 @@ def board_screen():
              "children": [text("Text", "", 40, rect())]}]})
 
 
+def boost_screen():
+    small = lambda x, y: rect((0.5, 0.5), (0.5, 0.5), (x, y), (200, 80))
+    stub = {"name": "Stub", "components": [rect((0, 0.8), (0.4, 0.95)), {"type": "UIImage", "color": [0.2, 0.25, 0.35, 1]},
+                                          {"type": "Button", "targetGraphic": "Selection/Items/Stub"}],
+            "children": [{"name": "Icon", "components": [rect((0, 0), (0.2, 1))], "children": [
+                             {"name": "Image", "components": [rect(), {"type": "UIImage"}]}]},
+                         {"name": "Info", "components": [rect((0.2, 0), (1, 1))], "children": [
+                             text("Name", "", 28, rect((0, 0.5), (1, 1)), align=3),
+                             text("Level", "", 22, rect((0, 0), (1, 0.5)), align=3)]}]}
+    levels = [{"name": "Label", "components": [rect()]}] + [
+        {"name": "Level%d" % (i + 1), "components": [rect((0.2 * i, 0), (0.2 * i + 0.18, 1)), {"type": "UIImage", "color": [0.3, 0.3, 0.3, 1]}],
+         "children": [{"name": "Full", "components": [rect(), {"type": "UIImage", "color": [0.2, 0.8, 0.3, 1]}]}]}
+        for i in range(5)]
+    write("Shop/BoostScreen.prefab.json", {
+        "name": "Boosts", "components": canvas("Boosts", "BoostScreen", 2)[:-1] + [
+            {"type": "BoostScreen", "boostPivot": "Pivot"}],
+        "children": [
+            {"name": "Pivot", "position": [0, -70, 5], "children": [
+                {"name": n, "children": [mesh_node("Model", "Zorbi/Shop/Materials/Trucks/" + t, scale=(0.3, 0.3, 0.3))]}
+                for n, t in (("Shield", "Chrome"), ("Shrink", "Neon"), ("Repel", "Carbon"), ("Magnet", "Gold"))]},
+            {"name": "Selection", "components": [rect()], "children": [
+                {"name": "Items", "components": [rect()], "children": [stub]}]},
+            {"name": "Focus", "components": [rect((0.45, 0.1), (0.95, 0.9))], "children": [
+                {"name": "Info", "components": [rect()], "children": [
+                    text("Description", "", 24, rect((0, 0.4), (1, 1))),
+                    {"name": "Levels", "components": [rect((0, 0.25), (1, 0.35))], "children": levels}]},
+                {"name": "Upgrade", "components": [small(0, -200)], "children": [
+                    {"name": "Button", "components": [rect(), {"type": "UIImage", "color": [0.9, 0.7, 0.1, 1]},
+                                                      {"type": "Button", "targetGraphic": "Focus/Upgrade/Button"}]},
+                    {"name": "BG", "components": [rect()], "children": [
+                        {"name": "Content", "components": [rect()], "children": [text("Text", "", 32, rect())]}]}]},
+                {"name": "Maxed", "active": False, "components": [small(0, -200)], "children": [text("Text", "MAX", 32, rect())]}]}]})
+
+
 write("Shop/Meshes/Box.json", box_mesh())
 costumes()
 graphics()
@@ -397,3 +431,4 @@ previews()
 screens()
 costume_screen()
 board_screen()
+boost_screen()
