@@ -80,6 +80,7 @@ void BoardScreen::Awake() {
     button("Preview/Workshop", [this] { ShowSpecialBoards(false); });
     button("Preview/Import", [this] { ShowSpecialBoards(true); });
     packNoteObj = ObjectAt(xf, "Preview/PackInfo");
+    button("Preview/PackInfo", [this] { GoToCurrentPack(); });
     packNoteLabel = Under<engine::Text>(xf, "Preview/PackInfo/Text");
     coinBuy = button("Preview/Options/CoinBuy", [this] { BuyWithCoins(); });
     cashBuy = button("Preview/Options/CashBuy", [this] { BuyWithCash(); });

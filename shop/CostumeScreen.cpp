@@ -61,6 +61,7 @@ void CostumeScreen::Awake() {
     button("Preview/CharacterToggle", [this] { SetCharacter(GameData::GetCharacter() == 0 ? 1 : 0); });
     characterImg = Under<engine::UIImage>(xf, "Preview/CharacterToggle/BG/Icon");
     packNoteObj = ObjectAt(xf, "Preview/PackInfo");
+    button("Preview/PackInfo", [this] { GoToCurrentPack(); });
     packNoteLabel = Under<engine::Text>(xf, "Preview/PackInfo/Text");
     coinBuy = button("Preview/Options/CoinBuy", [this] { BuyWithCoins(); });
     cashBuy = button("Preview/Options/CashBuy", [this] { BuyWithCash(); });

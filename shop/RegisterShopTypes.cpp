@@ -11,6 +11,8 @@
 #include "shop/InsufficientFundsDialog.h"
 #include "shop/ItemPreviewRack.h"
 #include "shop/ItemPreviewSystem.h"
+#include "shop/PackScreen.h"
+#include "shop/PackScreenItem.h"
 #include "shop/ShopItemDataSet.h"
 #include "shop/ShopProfileServices.h"
 #include "shop/ShopScreen.h"
@@ -31,6 +33,8 @@ void RegisterShopTypes() {
     TypeRegistry::RegisterComponent<CostumeScreen>("CostumeScreen");
     TypeRegistry::RegisterComponent<BoardScreen>("BoardScreen");
     TypeRegistry::RegisterComponent<BoostScreen>("BoostScreen");
+    TypeRegistry::RegisterComponent<PackScreen>("PackScreen");
+    TypeRegistry::RegisterComponent<PackScreenItem>("PackScreenItem");
     TypeRegistry::RegisterComponent<InsufficientFundsDialog>("InsufficientFundsDialog");
     TypeRegistry::RegisterAsset<CharacterDataSet>("CharacterDataSet");
     TypeRegistry::RegisterAsset<ShopItemDataSet>("ShopItemDataSet");

@@ -13,6 +13,7 @@
 #include "online/Translation.h"
 #include "services/Analytics.h"
 #include "shop/ItemPreviewRack.h"
+#include "shop/PackScreen.h"
 #include "ui/ScreenManagerMain.h"
 
 // --- SelectionPart -------------------------------------------------------------------------------
@@ -135,6 +136,10 @@ bool SelectionScreen::IsSelectionAvaliable() const {
 PurchasePacks::PackPtr SelectionScreen::GetSelectionPack(const std::string& itemID) {
     const auto packs = PurchasePacks::GetPacksFromBundledItemProductID(itemID);
     return packs && !packs->empty() ? packs->front() : nullptr;
+}
+
+void SelectionScreen::GoToCurrentPack() {
+    if (currentPack) PackScreen::LoadAndShow(currentPack);
 }
 
 void SelectionScreen::Buy() {

@@ -97,6 +97,8 @@ public:
     [[nodiscard]] bool IsEquipped(int part) const;
     [[nodiscard]] bool IsPartAvaliable(int part) const;
     [[nodiscard]] static PurchasePacks::PackPtr GetSelectionPack(const std::string& itemID);
+    /// Opens the pack screen on `currentPack` (the pack note's button).
+    void GoToCurrentPack();
     /// The coin purchase; callers check the balance first.
     void CoinsForProductTransaction();
     /// The store purchase of `SelectedProductsID`.

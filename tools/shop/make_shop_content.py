@@ -421,6 +421,25 @@ def boost_screen():
                 {"name": "Maxed", "active": False, "components": [small(0, -200)], "children": [text("Text", "MAX", 32, rect())]}]}]})
 
 
+def pack_screen():
+    tile = {"name": "Tile", "components": [rect((0, 0.5), (0, 0.5), (120, 0), (200, 260)),
+                                           {"type": "UIImage", "color": [0.2, 0.25, 0.35, 1]}, {"type": "PackScreenItem"}],
+            "children": [{"name": "Button", "components": [rect(), {"type": "UIImage", "color": [0, 0, 0, 0]},
+                                                           {"type": "Button", "targetGraphic": "Contents/Tile/Button"}]},
+                         {"name": "ItemRender", "components": [rect((0, 0.25), (1, 1)), {"type": "UIImage"}]},
+                         {"name": "Icon", "components": [rect((0, 0), (0.25, 0.25)), {"type": "UIImage"}]},
+                         text("Name", "", 22, rect((0.25, 0), (1, 0.25)))]}
+    write("Shop/PackScreen.prefab.json", {"name": "PackScreen", "components": canvas("PackScreen", "PackScreen", 2), "children": [
+        {"name": "Background", "components": [rect(), {"type": "UIImage", "color": [0.1, 0.12, 0.2, 1]}]},
+        button("Back", "Back", rect((0, 1), (0, 1), (90, -50), (160, 70)), [0.8, 0.3, 0.2, 1], "Back"),
+        {"name": "Header", "components": [rect((0.2, 0.85), (0.8, 1))], "children": [text("Text", "", 44, rect())]},
+        {"name": "Contents", "components": [rect((0.05, 0.2), (0.95, 0.8))], "children": [tile]},
+        button("Buy", "Buy", rect((0.5, 0), (0.5, 0), (0, 80), (240, 90)), [0.2, 0.7, 0.3, 1], "",
+               [{"name": "BG", "components": [rect()], "children": [text("Text", "", 32, rect())]}]),
+        {"name": "TransactionStatus", "components": [rect((0.2, 0.4), (0.8, 0.6)), {"type": "UIImage", "color": [0, 0, 0, 0.8]}],
+         "children": [text("Text", "", 40, rect())]}]})
+
+
 write("Shop/Meshes/Box.json", box_mesh())
 costumes()
 graphics()
@@ -432,3 +451,4 @@ screens()
 costume_screen()
 board_screen()
 boost_screen()
+pack_screen()
