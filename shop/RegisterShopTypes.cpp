@@ -13,6 +13,7 @@
 #include "shop/ItemPreviewSystem.h"
 #include "shop/PackScreen.h"
 #include "shop/PackScreenItem.h"
+#include "shop/PresentScreen.h"
 #include "shop/ShopItemDataSet.h"
 #include "shop/ShopProfileServices.h"
 #include "shop/ShopScreen.h"
@@ -35,6 +36,7 @@ void RegisterShopTypes() {
     TypeRegistry::RegisterComponent<BoostScreen>("BoostScreen");
     TypeRegistry::RegisterComponent<PackScreen>("PackScreen");
     TypeRegistry::RegisterComponent<PackScreenItem>("PackScreenItem");
+    TypeRegistry::RegisterComponent<PresentScreen>("PresentScreen");
     TypeRegistry::RegisterComponent<InsufficientFundsDialog>("InsufficientFundsDialog");
     TypeRegistry::RegisterAsset<CharacterDataSet>("CharacterDataSet");
     TypeRegistry::RegisterAsset<ShopItemDataSet>("ShopItemDataSet");
