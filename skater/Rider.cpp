@@ -1,5 +1,6 @@
 #include "skater/Rider.h"
 
+#include "core/GameData.h"
 #include "core/PhysicsTools.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
@@ -7,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/Fields.h"
 #include "engine/time/Time.h"
+#include "shop/Costume.h"
 #include "skater/AttachPoint.h"
 #include "skater/CrashEffectPickup.h"
 #include "skater/PickupManager.h"
@@ -308,4 +310,14 @@ void Rider::BoneImpact(glm::vec3 point, float impact, glm::vec3 normal) {
         if (RiderHead* h = head.get()) h->SetEmote(Head::FaceState::Wince, WINCE_TIME);
     }
     if (now >= nextImpactDebrisTime) nextImpactDebrisTime = now + MIN_IMPACT_DEBRIS_TIME;
+}
+
+void Rider::LoadSkin() {
+    auto* costume = gameObject().GetComponent<Costume>();
+    if (!costume || !GameData::IsLoaded()) return;
+    costume->LoadSavedCostume();
+    // A costume entry naming no known effect grants none.
+    const int effect = costume->GetCrashEffect();
+    crashEffect = effect >= 0 && effect < CrashEffect::TYPE_COUNT ? static_cast<CrashEffect::Type>(effect)
+                                                                  : CrashEffect::Type::None;
 }

@@ -112,8 +112,8 @@ void Skater::AttachBoard() {
 void Skater::Load() {
     AttachRider();
     AttachBoard();
-    // The saved costume is applied here once the costumes exist; a recorded run played back
-    // on this skater keeps the recording's board.
+    // A recorded run played back on this skater keeps the recording's costume and board.
+    if (rider && !SkaterReplayManager::PlayingReplay) rider->LoadSkin();
     if (board) {
         if (!SkaterReplayManager::PlayingReplay) board->LoadSkin();
         board->ConfigureSkin();
