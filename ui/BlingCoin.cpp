@@ -1,0 +1,45 @@
+#include "ui/BlingCoin.h"
+
+#include <algorithm>
+
+#include "engine/core/Transform.h"
+#include "engine/time/Time.h"
+#include "ui/CoinBlinger.h"
+
+BlingCoin::BlingCoin(const BlingCoin& other) : engine::Serializable<BlingCoin>(other) {}
+
+BlingCoin::~BlingCoin() = default;
+
+void BlingCoin::OnEnable() {
+    moveA_Complete = moveB_Complete = sequence_Complete = false;
+    lerp = 0;
+}
+
+void BlingCoin::Update() {
+    CoinBlinger* owner = blinger.get();
+    if (sequence_Complete || !owner || !blingState) return;
+    const float now = engine::Time::unscaledTime();
+    const float dt = engine::Time::unscaledDeltaTime();
+    if (!moveA_Complete) {
+        if (now <= nextMove) return;
+        lerp += dt;
+        const float t = std::clamp(owner->motionCurveA.Evaluate(lerp / blingState->coinMoveADuration), 0.0f, 1.0f);
+        const glm::vec2 p = startPos + (endPos - startPos) * t;
+        transform().SetLocalPosition({p.x, p.y, transform().localPosition().z});
+        if (lerp >= blingState->coinMoveADuration) {
+            lerp = 0;
+            moveA_Complete = true;
+            nextMove = now + bMoveDelay;
+        }
+        return;
+    }
+    if (now <= nextMove) return;
+    lerp += dt;
+    const float t = std::clamp(owner->motionCurveB.Evaluate(lerp / blingState->coinMoveBDuration), 0.0f, 1.0f);
+    const glm::vec3 from{endPos, coinEndPos.z};
+    transform().SetLocalPosition(from + (coinEndPos - from) * t);
+    if (lerp >= blingState->coinMoveBDuration) {
+        moveA_Complete = moveB_Complete = sequence_Complete = true;
+        owner->CompleteBling(*this);
+    }
+}
