@@ -37,6 +37,10 @@ public:
     /// The coin fly that owns it.
     engine::Ref<CoinBlinger> blinger;
 
+    /// Places the picture at `local` in its parent's space (from the parent's lower-left
+    /// corner when the parent is an interface rectangle with its pivot there).
+    void SetPosition(glm::vec3 local);
+
 protected:
     void OnEnable() override;
     void Update() override;

@@ -131,7 +131,7 @@ void CoinBlinger::SpawnBling(glm::vec2 screenPosition, int amount) {
     const float now = engine::Time::unscaledTime();
     for (int i = 0; i < timing.flown; ++i) {
         BlingCoin& coin = GetCoin();
-        coin.transform().SetLocalPosition({screenPosition.x, screenPosition.y, 0.0f});
+        coin.SetPosition({screenPosition.x, screenPosition.y, 0.0f});
         coin.startPos = screenPosition;
         coin.coinEndPos = target;
         coin.endPos = amount == 1 ? safe : safe + engine::Random::insideUnitCircle() * radius;
