@@ -1,14 +1,30 @@
 #include "engine/resources/TypeRegistry.h"
 #include "ui/BlingCoin.h"
+#include "ui/BlinkObject.h"
+#include "ui/BlinkTimer.h"
 #include "ui/BriskoCanvasScaler.h"
+#include "ui/BriskoScrollRect.h"
 #include "ui/BriskoStandaloneInputModule.h"
 #include "ui/BriskoTouchInputModule.h"
 #include "ui/ClickableObject.h"
 #include "ui/CoinBlinger.h"
+#include "ui/ColorGraphicGroup.h"
+#include "ui/DimButtonHierarchy.h"
 #include "ui/DragInputZone.h"
+#include "ui/DynamicGridLayout.h"
+#include "ui/FadeImageOverTime.h"
 #include "ui/Fader.h"
+#include "ui/Flash.h"
+#include "ui/Gamepad.h"
+#include "ui/IgnoreLayout.h"
+#include "ui/ImageColourCycle.h"
 #include "ui/InputManager.h"
+#include "ui/MatchEnabledManager.h"
+#include "ui/RawImagePreserveAspect.h"
 #include "ui/ScreenManagerMain.h"
+#include "ui/ScrollToSelected.h"
+#include "ui/SdfImage.h"
+#include "ui/TimedDisableOnEnable.h"
 #include "ui/TweenColor.h"
 #include "ui/TweenGroupAlpha.h"
 #include "ui/TweenManager.h"
@@ -21,6 +37,8 @@
 #include "ui/UICoins.h"
 #include "ui/UICrashMessage.h"
 #include "ui/UIDistance.h"
+#include "ui/UIFader.h"
+#include "ui/UIFlash.h"
 #include "ui/UIGiftTimer.h"
 #include "ui/UIKeys.h"
 #include "ui/UIPowerupTimer.h"
@@ -43,6 +61,26 @@ void RegisterUiTypes() {
     ZS_REGISTER(ClickableObject);
     ZS_REGISTER(BriskoStandaloneInputModule);
     ZS_REGISTER(BriskoTouchInputModule);
+    ZS_REGISTER(Gamepad);
+    // Fades and blinkers.
+    ZS_REGISTER(BlinkObject);
+    ZS_REGISTER(BlinkTimer);
+    ZS_REGISTER(FadeImageOverTime);
+    ZS_REGISTER(Flash);
+    ZS_REGISTER(ImageColourCycle);
+    ZS_REGISTER(TimedDisableOnEnable);
+    ZS_REGISTER(UIFader);
+    ZS_REGISTER(UIFlash);
+    // Layout and graphics.
+    ZS_REGISTER(BriskoScrollRect);
+    ZS_REGISTER(ScrollToSelected);
+    ZS_REGISTER(IgnoreLayout);
+    ZS_REGISTER(DynamicGridLayout);
+    ZS_REGISTER(SdfImage);
+    ZS_REGISTER(RawImagePreserveAspect);
+    ZS_REGISTER(ColorGraphicGroup);
+    ZS_REGISTER(DimButtonHierarchy);
+    ZS_REGISTER(MatchEnabledManager);
     // Tweens.
     ZS_REGISTER(TweenColor);
     ZS_REGISTER(TweenGroupAlpha);
