@@ -19,6 +19,8 @@
 #include "ui/IgnoreLayout.h"
 #include "ui/ImageColourCycle.h"
 #include "ui/InputManager.h"
+#include "ui/GlobalUI.h"
+#include "ui/PopupDialog.h"
 #include "ui/MatchEnabledManager.h"
 #include "ui/RawImagePreserveAspect.h"
 #include "ui/ScreenManagerMain.h"
@@ -56,6 +58,8 @@ void RegisterUiTypes() {
     ZS_REGISTER(InputManager);
     ZS_REGISTER(ScreenManagerMain);
     ZS_REGISTER(UIScreenManager);
+    ZS_REGISTER(PopupDialog);
+    ZS_REGISTER(GlobalUI);
     ZS_REGISTER(UISoftButton);
     ZS_REGISTER(DragInputZone);
     ZS_REGISTER(ClickableObject);
