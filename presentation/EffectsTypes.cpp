@@ -1,0 +1,14 @@
+#include "engine/resources/TypeRegistry.h"
+#include "presentation/BoundedParticleSystem.h"
+#include "presentation/FXManager.h"
+#include "presentation/FXTrigger.h"
+#include "presentation/ParticleFX.h"
+#include "presentation/StreakController.h"
+
+void RegisterEffectsTypes() {
+    engine::TypeRegistry::RegisterAsset<ParticleFX>("ParticleFX");
+    engine::TypeRegistry::RegisterComponent<FXManager>("FXManager");
+    engine::TypeRegistry::RegisterComponent<FXTrigger>("FXTrigger");
+    engine::TypeRegistry::RegisterComponent<StreakController>("StreakController");
+    engine::TypeRegistry::RegisterComponent<BoundedParticleSystem>("BoundedParticleSystem");
+}
