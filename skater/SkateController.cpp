@@ -14,6 +14,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/resources/Fields.h"
 #include "engine/time/Time.h"
+#include "presentation/GameCamera.h"
 #include "skater/Board.h"
 #include "skater/MovementOverrideConfigData.h"
 #include "skater/SkateMovementData.h"
@@ -145,7 +146,8 @@ void SkateController::Load(const void* boardSkin) {
 }
 
 void SkateController::EnableMovement(bool enable) {
-    // The follow camera is stepped by this controller while movement runs (once it exists).
+    // The follow camera is stepped by this controller while the player's skater moves.
+    if (GameCamera::Instance && !bGhost()) GameCamera::Instance->manualUpdate = enable;
     enableMovement_ = enable;
     onMovement.Invoke(enable);
 }
@@ -199,6 +201,7 @@ void SkateController::Update() {
         if (isCrashed_) break;
         UpdateAnimation(step);
         UpdateColliderSize();
+        if (GameCamera::Instance && !bGhost()) GameCamera::Instance->UpdateCamera(step);
         HitScan(1.0f / 30.0f);
     }
 }
