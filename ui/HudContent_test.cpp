@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameData.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/TestSupport.h"
@@ -8,6 +9,8 @@
 #include "ui/CoinBlinger.h"
 #include "ui/InputManager.h"
 #include "ui/UICoins.h"
+#include "ui/UIDistance.h"
+#include "ui/UITricks.h"
 #include "ui/UISoftButton.h"
 
 namespace {
@@ -83,6 +86,17 @@ TEST_F(HudContentTest, SoftButtonsDriveTheInputsThatMakeTurnAndJump) {
     StepFrames(1);
     EXPECT_TRUE(input->jump) << "the override holds the jump";
     EXPECT_FALSE(input->jumpRaw());
+}
+
+TEST_F(HudContentTest, TheLevelsHeadsUpScreenCarriesTheWidgetsOnTheirOwnCanvas) {
+    auto level = engine::Resources::LoadTemplate("Zorbi/Level/GameManager");
+    ASSERT_NE(level, nullptr);
+    engine::Transform* widgets = level->transform().Find("Screens/HUDScreen/Widgets");
+    ASSERT_NE(widgets, nullptr);
+    EXPECT_NE(widgets->gameObject().GetComponent<engine::Canvas>(), nullptr);
+    EXPECT_NE(widgets->Find("Coins/Value")->gameObject().GetComponent<UICoins>(), nullptr);
+    EXPECT_NE(widgets->Find("Distance")->gameObject().GetComponent<UIDistance>(), nullptr);
+    EXPECT_NE(widgets->Find("Tricks")->gameObject().GetComponent<UITricks>(), nullptr);
 }
 
 } // namespace
