@@ -3,8 +3,10 @@
 #include "screens/FrontScreen.h"
 #include "screens/GameOverScreen.h"
 #include "screens/HUDScreen.h"
+#include "screens/HeadStartDialog.h"
 #include "screens/HomeScreen.h"
 #include "screens/IntroScreen.h"
+#include "screens/MissionUpdatesScreen.h"
 #include "screens/PauseScreen.h"
 #include "screens/ReplayScreen.h"
 #include "screens/ReviveScreen.h"
@@ -13,9 +15,11 @@ void RegisterScreensTypes() {
     engine::TypeRegistry::RegisterComponent<CrashScreen>("CrashScreen");
     engine::TypeRegistry::RegisterComponent<GameOverScreen>("GameOverScreen");
     engine::TypeRegistry::RegisterComponent<HUDScreen>("HUDScreen");
+    engine::TypeRegistry::RegisterComponent<HeadStartDialog>("HeadStartDialog");
     engine::TypeRegistry::RegisterComponent<HomeScreen>("HomeScreen");
     engine::TypeRegistry::RegisterComponent<FrontScreen>("FrontScreen");
     engine::TypeRegistry::RegisterComponent<IntroScreen>("IntroScreen");
+    engine::TypeRegistry::RegisterComponent<MissionUpdatesScreen>("MissionUpdatesScreen");
     engine::TypeRegistry::RegisterComponent<PauseScreen>("PauseScreen");
     engine::TypeRegistry::RegisterComponent<ReplayScreen>("ReplayScreen");
     engine::TypeRegistry::RegisterComponent<ReviveScreen>("ReviveScreen");
