@@ -15,6 +15,7 @@
 #include "replay/SkaterReplay.h"
 #include "replay/SkaterReplayManager.h"
 #include "screens/HeadStartDialog.h"
+#include "screens/MissionScreen.h"
 #include "screens/MissionUpdatesScreen.h"
 #include "screens/ScreenChildren.h"
 #include "services/Analytics.h"
@@ -74,6 +75,9 @@ void GameOverScreen::Awake() {
     (void)ScreenChildren::OnClick(self, "Main/Tabs/Me", [this] { End(true, std::vector<int>{1}); });
     (void)ScreenChildren::OnClick(self, "Main/WatchReplay", [this] { WatchReplay(); });
     (void)ScreenChildren::OnClick(self, "Main/Leaderboard", [this] { OnLeaderboardButton(); });
+    (void)ScreenChildren::OnClick(self, "Main/Missions", [this] { OpenMissionScreen(); });
+    if (GameManager::instance != nullptr && GameManager::instance->screens)
+        missionScreen = GameManager::instance->screens->Get<MissionScreen>();
     if (yesNoDialog) {
         engine::Transform* dialog = &yesNoDialog->transform();
         (void)ScreenChildren::OnClick(dialog, "Dialog/Options/Confirm", [this] {
@@ -249,6 +253,15 @@ void GameOverScreen::End(bool toHome, std::optional<std::vector<int>> openHomePa
         Fader::instance->FadeOut(0.2f, true, std::move(leave));
     else
         leave();
+}
+
+void GameOverScreen::OpenMissionScreen() {
+    PlaySelect();
+    if (!missionScreen) return;
+    gameObject().SetActive(false);
+    missionScreen->Show([self = engine::Ref<GameOverScreen>(this)] {
+        if (self) self->gameObject().SetActive(true);
+    });
 }
 
 bool GameOverScreen::ShowReplayKitUI(engine::Transform*) {

@@ -12,6 +12,7 @@ class GameObject;
 class Transform;
 } // namespace engine
 class HeadStartDialog;
+class MissionScreen;
 class MissionUpdatesScreen;
 
 /// The results after every run. On its first frame it hands the run to the missions engine
@@ -37,6 +38,8 @@ public:
     engine::Ref<engine::GameObject> yesNoDialog;
     engine::Ref<HeadStartDialog> headStartDialog;
     engine::Ref<MissionUpdatesScreen> missionUpdates;
+    /// The level's missions screen.
+    engine::Ref<MissionScreen> missionScreen;
 
     /// Metres shown and reported for this game over.
     float lastDistance = 0;
@@ -62,6 +65,9 @@ public:
     void OnUserSignedIn(bool signedIn);
     /// The leaderboard button: signs in when needed, then opens the leaderboard.
     void OnLeaderboardButton();
+    /// Leaves the results for the missions screen and comes back when it exits (the return runs
+    /// `Enabled` again, not `Setup`).
+    void OpenMissionScreen();
     /// The run just recorded went strictly further than the ghost raced.
     [[nodiscard]] bool didBeatGhost() const;
     /// The platform's screen-recording share sheet; there is no screen recording on this

@@ -6,6 +6,8 @@
 #include "screens/HeadStartDialog.h"
 #include "screens/HomeScreen.h"
 #include "screens/IntroScreen.h"
+#include "screens/MissionScreen.h"
+#include "screens/MissionStub.h"
 #include "screens/MissionUpdatesScreen.h"
 #include "screens/PauseScreen.h"
 #include "screens/ReplayScreen.h"
@@ -19,6 +21,8 @@ void RegisterScreensTypes() {
     engine::TypeRegistry::RegisterComponent<HomeScreen>("HomeScreen");
     engine::TypeRegistry::RegisterComponent<FrontScreen>("FrontScreen");
     engine::TypeRegistry::RegisterComponent<IntroScreen>("IntroScreen");
+    engine::TypeRegistry::RegisterComponent<MissionScreen>("MissionScreen");
+    engine::TypeRegistry::RegisterComponent<MissionStub>("MissionStub");
     engine::TypeRegistry::RegisterComponent<MissionUpdatesScreen>("MissionUpdatesScreen");
     engine::TypeRegistry::RegisterComponent<PauseScreen>("PauseScreen");
     engine::TypeRegistry::RegisterComponent<ReplayScreen>("ReplayScreen");
