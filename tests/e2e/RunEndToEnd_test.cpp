@@ -8,6 +8,7 @@
 #include "core/StartupTestSupport.h"
 #include "engine/canvas/Button.h"
 #include "screens/HeadStartDialog.h"
+#include "screens/MissionScreen.h"
 #include "screens/MissionUpdatesScreen.h"
 #include "screens/GameOverScreen.h"
 #include "skater/Skater.h"
@@ -104,6 +105,16 @@ TEST_F(RunEndToEnd, SplashHomeLevelGameOverRestartHome) {
     // Play: the front screen configures and loads the level through the bridge.
     auto* front = dynamic_cast<FrontScreen*>(HomeScreen::instance->Get(static_cast<int>(HomeScreen::Screen::Front)));
     ASSERT_NE(front, nullptr);
+
+    // The missions tab and back.
+    front->transform().Find("Tabs/Missions")->gameObject().GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_EQ(HomeScreen::instance->current, static_cast<int>(HomeScreen::Screen::Missions));
+    ASSERT_NE(MissionScreen::instance, nullptr);
+    Step();
+    EXPECT_GT(MissionScreen::instance->missionIndex, 0) << "the rows of the fresh missions record";
+    MissionScreen::instance->Back();
+    EXPECT_EQ(HomeScreen::instance->current, static_cast<int>(HomeScreen::Screen::Front));
+
     front->Exit();
     ASSERT_TRUE(StepUntil([this] { return activeBuildIndex() == 1; }, 10));
 
