@@ -1,5 +1,6 @@
 #include "screens/FrontScreen.h"
 
+#include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "engine/canvas/CanvasGroup.h"
@@ -17,6 +18,12 @@ void FrontScreen::Awake() {
     engine::Transform* self = &transform();
     (void)ScreenChildren::OnClick(self, "Tabs/Play", [this] { Exit(); });
     (void)ScreenChildren::OnClick(self, "Tabs/Missions", [this] { OpenMissions(); });
+}
+
+void FrontScreen::Enabled() {
+    // No notification shows before the player has finished the first-run tutorial.
+    ScreenChildren::SetActive(ScreenChildren::Object(&transform(), "NotificationArea"),
+                              GameData::IsLoaded() && GameData::GetFlag(GameData::GameFlag::ViewedHowToPlay));
 }
 
 void FrontScreen::Update() {

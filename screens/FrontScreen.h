@@ -3,7 +3,8 @@
 #include "ui/UIScreen.h"
 
 /// The front end's main menu: "Tabs/Play" starts a run, "Tabs/Missions" opens the missions
-/// screen (its exit comes back here). BACK sends the app to the background.
+/// screen (its exit comes back here). BACK sends the app to the background. The notification
+/// cards ("NotificationArea") show once the first-run tutorial is done.
 class FrontScreen : public engine::Serializable<FrontScreen, UIScreen> {
 public:
     void VisitFields(engine::FieldVisitor& v) { UIScreen::VisitFields(v); }
@@ -16,6 +17,7 @@ public:
 
 protected:
     void Awake() override;
+    void Enabled() override;
     void Update() override;
 
 private:

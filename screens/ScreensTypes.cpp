@@ -9,6 +9,8 @@
 #include "screens/MissionScreen.h"
 #include "screens/MissionStub.h"
 #include "screens/MissionUpdatesScreen.h"
+#include "screens/NotificationArea.h"
+#include "screens/NotificationStub.h"
 #include "screens/PauseScreen.h"
 #include "screens/ReplayScreen.h"
 #include "screens/ReviveScreen.h"
@@ -24,6 +26,8 @@ void RegisterScreensTypes() {
     engine::TypeRegistry::RegisterComponent<MissionScreen>("MissionScreen");
     engine::TypeRegistry::RegisterComponent<MissionStub>("MissionStub");
     engine::TypeRegistry::RegisterComponent<MissionUpdatesScreen>("MissionUpdatesScreen");
+    engine::TypeRegistry::RegisterComponent<NotificationArea>("NotificationArea");
+    engine::TypeRegistry::RegisterComponent<NotificationStub>("NotificationStub");
     engine::TypeRegistry::RegisterComponent<PauseScreen>("PauseScreen");
     engine::TypeRegistry::RegisterComponent<ReplayScreen>("ReplayScreen");
     engine::TypeRegistry::RegisterComponent<ReviveScreen>("ReviveScreen");
