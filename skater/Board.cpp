@@ -9,7 +9,10 @@
 #include "engine/math/Vec.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/resources/Fields.h"
+#include "core/GameData.h"
+#include "shop/BoardSkin.h"
 #include "skater/BoardRiderAttachment.h"
 #include "skater/BoardToggle.h"
 #include "skater/Skater.h"
@@ -24,6 +27,7 @@ const glm::vec3 kForward{0.0f, 0.0f, 1.0f};
 Board::Board(const Board& other)
     : Serializable(other),
       bGhost(other.bGhost),
+      grindSparks(other.grindSparks),
       jumpTime(other.jumpTime),
       ikTargetFootOffset(other.ikTargetFootOffset),
       animationTarget_(other.animationTarget_),
@@ -53,6 +57,7 @@ void Board::VisitFields(engine::FieldVisitor& v) {
     engine::Field(v, "ikTargetFootOffset", ikTargetFootOffset);
     engine::Field(v, "jumpTime", jumpTime);
     engine::Field(v, "bGhost", bGhost);
+    engine::Field(v, "grindSparks", grindSparks);
 }
 
 void Board::Awake() {
@@ -115,7 +120,21 @@ void Board::Jump(float crouch) {
     jumpTimeRemaining = jumpTime;
 }
 
+void Board::LoadSkin() {
+    if (auto* skin = gameObject().GetComponent<BoardSkin>(); skin && GameData::IsLoaded()) skin->LoadSavedBoard();
+    loaded = true;
+}
+
 void Board::ConfigureSkin() {
+    if (const auto* skin = gameObject().GetComponent<BoardSkin>()) {
+        // The deck's height is its thickness above the deck root.
+        const float root = skin->deckRoot ? skin->deckRoot->localPosition().y : 0.0f;
+        deckHeight_ = root + skin->deck.height;
+        frontFootOffset_ = skin->deck.frontFootOffset;
+        rearFootOffset_ = skin->deck.rearFootOffset;
+        if (skin->frontTruck) frontTruck_ = skin->frontTruck;
+        if (skin->rearTruck) rearTruck_ = skin->rearTruck;
+    }
     const glm::vec3 base = kUp * deckHeight_ + ikTargetFootOffset;
     footIKFrontPos = base + kForward * frontFootOffset_;
     footIKBackPos = base - kForward * rearFootOffset_;

@@ -16,6 +16,7 @@
 #include "skater/PowerupManager.h"
 #include "skater/Rider.h"
 #include "skater/SkateMovementData.h"
+#include "skater/TrickController.h"
 
 Skater::Skater(const Skater& other)
     : Serializable(other),
@@ -47,12 +48,26 @@ void Skater::Awake() {
 }
 
 void Skater::Start() {
+    // A grind throws the rider's attachables off.
+    if (SkateController* m = movement.get())
+        grindHandler_ = m->onGrind.Add([this](bool grinding) {
+            if (grinding && rider && movement) rider->EjectAttachments(movement->velocity);
+        });
     if (PickupManager* pickups = PickupManager::instance)
         coinHandler_ = pickups->RegisterHandler("Coin", [this](Pickup& p, engine::GameObject* c) { PickupCoin(p, c); });
 }
 
+void Skater::Grind(GrindRail& path, GrindRail::ApproachDirection approachDirection) {
+    if (SkateController* c = movement.get()) c->BeginGrindMode(path, approachDirection);
+}
+
 void Skater::PickupCoin(Pickup&, engine::GameObject*) {
     if (bGhost) return;
+    // A coin taken during a trick goes into the trick chain instead.
+    if (auto* tricks = gameObject().GetComponent<TrickController>(); tricks && tricks->isPerformingTrick()) {
+        tricks->RewardTrick(1);
+        return;
+    }
     if (AudioManager* audio = AudioManager::instance) audio->PlaySoundEffect(AudioManager::SoundType::CoinPickup);
     GameData::AddCollectedCoin(1);
 }
@@ -70,6 +85,7 @@ void Skater::OnDisable() {
 
 void Skater::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (SkateController* m = movement.get(); m && grindHandler_) m->onGrind.Remove(grindHandler_);
     if (coinHandler_ >= 0 && PickupManager::instance) PickupManager::instance->DeregisterHandler("Coin", coinHandler_);
 }
 
@@ -96,8 +112,8 @@ void Skater::AttachBoard() {
 void Skater::Load() {
     AttachRider();
     AttachBoard();
-    // The saved costume is applied here once the costumes exist; a recorded run played back
-    // on this skater keeps the recording's board.
+    // A recorded run played back on this skater keeps the recording's costume and board.
+    if (rider && !SkaterReplayManager::PlayingReplay) rider->LoadSkin();
     if (board) {
         if (!SkaterReplayManager::PlayingReplay) board->LoadSkin();
         board->ConfigureSkin();
@@ -124,6 +140,7 @@ void Skater::Revive(const engine::Transform* respawn) {
 
 void Skater::Cleanup() {
     Detatch();
+    if (Rider* r = rider.get()) r->Cleanup();
 }
 
 void Skater::EnableMovement(bool isMoving) {
@@ -151,7 +168,8 @@ void Skater::onSkaterCrash(SkateController* context, glm::vec3 velocity, SkateCo
     if (PowerupManager* powerups = PowerupManager::instance) powerups->CancelAll();
     if (GameManager* manager = GameManager::instance) manager->ChangeState(GameManager::LevelState::Crash);
     if (auto* body = rBody_.get()) body->SetDetectCollisions(false);
-    // The recording switches to the ragdoll and board streams here once it records them.
+    if (SkaterReplayManager* replays = SkaterReplayManager::instance)
+        replays->NotifyCrashed(static_cast<std::uint16_t>(crashType));
 }
 
 void Skater::CheckOutOfBounds() {

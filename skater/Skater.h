@@ -72,12 +72,14 @@ public:
     /// Resets rider and board onto their mounts, then readies the controller (level load, and
     /// a freshly cloned ghost).
     void Load();
+    /// Starts a grind on `path` (called by the rail).
+    void Grind(GrindRail& path, GrindRail::ApproachDirection approachDirection);
     /// Puts the crashed skater back on its board at `respawn` (none: where it stands) and starts
     /// the invulnerability blink.
     void Revive(const engine::Transform* respawn);
     void AttachRider();
     void AttachBoard();
-    /// Before the level unloads: off any carrier.
+    /// Before the level unloads: off any carrier, the rider's attachables despawned.
     void Cleanup();
     void EnableMovement(bool isMoving);
     /// The shield power-up switches hazard crashes off and on.
@@ -121,5 +123,6 @@ private:
     engine::Scene* parentScene_ = nullptr;
     int crashHandler_ = 0;
     int coinHandler_ = -1;
+    int grindHandler_ = 0;
     float reviveTimeRemaining_ = 0.0f;
 };
