@@ -8,6 +8,10 @@
 #include "replay/SkaterReplayManager.h"
 #include "screens/PauseScreen.h"
 #include "screens/ScreenChildren.h"
+#include "skater/CrashEffectPickup.h"
+#include "skater/PickupManager.h"
+#include "skater/Rider.h"
+#include "skater/Skater.h"
 #include "ui/Gamepad.h"
 
 namespace {
@@ -47,12 +51,19 @@ void HUDScreen::Enabled() {
             InitTutorial();
         }
     }
-    // The rider carries no crash effect of its own yet: the icons start empty.
-    UpdateCrashEffectDisplay(-1);
+    const Rider* rider = Skater::Instance != nullptr ? Skater::Instance->rider.get() : nullptr;
+    UpdateCrashEffectDisplay(rider != nullptr ? static_cast<int>(rider->crashEffect) : -1);
+    if (PickupManager::instance != nullptr && pickupHandler_ < 0)
+        pickupHandler_ = PickupManager::instance->RegisterHandler(
+            [this](Pickup& pickup, engine::GameObject* context) { PickedUpCrashEffect(pickup, context); });
 }
 
 void HUDScreen::OnDisable() {
     SkaterReplayManager::OnFeedback = {};
+    // Removed again, so that each activation leaves exactly one handler and none outlives the
+    // display.
+    if (PickupManager::instance != nullptr && pickupHandler_ >= 0) PickupManager::instance->DeregisterHandler(pickupHandler_);
+    pickupHandler_ = -1;
 }
 
 void HUDScreen::Update() {
@@ -111,6 +122,12 @@ void HUDScreen::DisplayFeedbackText(const std::string& text) {
     if (feedbackText) feedbackText->SetText(text);
     ScreenChildren::SetActive(feedbackObject.get(), true);
     if (feedbackTextAnimator) feedbackTextAnimator->SetTrigger("Reset");
+}
+
+void HUDScreen::PickedUpCrashEffect(Pickup& pickup, engine::GameObject*) {
+    if (pickup.pickupType != "crasheffect") return;
+    if (auto* crashPickup = dynamic_cast<CrashEffectPickup*>(&pickup))
+        UpdateCrashEffectDisplay(static_cast<int>(crashPickup->activeType()));
 }
 
 void HUDScreen::UpdateCrashEffectDisplay(int crashEffectIndex) {

@@ -11,6 +11,7 @@ class Animator;
 class GameObject;
 class Text;
 } // namespace engine
+class Pickup;
 
 /// The in-run heads-up display: pause and screenshot buttons, the replay feedback line, the ghost
 /// marker, the crash-effect icon, the first-run tutorial, the cinematic black bars, the widget
@@ -54,6 +55,8 @@ public:
     void Pause();
     /// Shows `text` as the feedback line and restarts its animation ("Reset").
     void DisplayFeedbackText(const std::string& text);
+    /// A collected pickup: only a "crasheffect" pickup changes the icons, to the effect it shows.
+    void PickedUpCrashEffect(Pickup& pickup, engine::GameObject* context);
     /// Icon i shows exactly when i == `crashEffectIndex`; -1 hides all four.
     void UpdateCrashEffectDisplay(int crashEffectIndex);
 
@@ -66,4 +69,5 @@ protected:
 private:
     bool cinematicMode_ = false;
     bool widgetsShown_ = false;
+    int pickupHandler_ = -1;
 };

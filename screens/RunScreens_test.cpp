@@ -10,6 +10,7 @@
 #include "screens/PauseScreen.h"
 #include "screens/ReplayScreen.h"
 #include "screens/ScreensTestSupport.h"
+#include "skater/Pickup.h"
 
 namespace {
 
@@ -73,6 +74,26 @@ TEST_F(RunScreens, FirstRunShowsTheTutorialInsteadOfTheWidgets) {
     hud->CompleteTutorial();
     EXPECT_FALSE(hud->tutorialObject->activeSelf());
     EXPECT_TRUE(hud->widgetsShown());
+}
+
+TEST_F(RunScreens, CrashEffectIconsFollowOnlyCrashEffectPickups) {
+    Play();
+    if (HasFatalFailure()) return;
+    auto* hud = Screen<HUDScreen>();
+    auto icons = [hud] {
+        std::vector<bool> shown;
+        for (const auto& icon : hud->crashEffectObjs) shown.push_back(icon->activeSelf());
+        return shown;
+    };
+    EXPECT_EQ(icons(), (std::vector<bool>{false, false, false, false})) << "the rider holds no effect";
+    hud->UpdateCrashEffectDisplay(2);
+    engine::GameObject* coinObject = engine::GameObject::Create("Coin");
+    auto* coin = coinObject->AddComponent<Pickup>();
+    coin->pickupType = "Coin";
+    hud->PickedUpCrashEffect(*coin, nullptr);
+    EXPECT_EQ(icons(), (std::vector<bool>{false, false, true, false}));
+    hud->UpdateCrashEffectDisplay(-1);
+    EXPECT_EQ(icons(), (std::vector<bool>{false, false, false, false}));
 }
 
 TEST_F(RunScreens, CrashSkipEndsTheWaitAndIsForgottenWithTheScreen) {
