@@ -119,7 +119,9 @@ void GameOverScreen::Update() {
         }
         return;
     }
-    const bool dialogOpen = yesNoDialog && yesNoDialog->activeSelf();
+    // BACK belongs to an open dialog (the head-start offer answers it with its own decline).
+    const bool dialogOpen = (yesNoDialog && yesNoDialog->activeSelf()) ||
+                            (headStartDialog && headStartDialog->gameObject().activeSelf());
     if (!dialogOpen && Gamepad::GetButtonDown(Gamepad::Button::BACK)) End(true);
     DeepLinks::DoDeepPendingDeeplinks();
 }
