@@ -207,7 +207,7 @@ TEST_F(ShopTest, TheLevelsSkaterWearsTheProfilesCostumeAndBoard) {
 
     Costume* costume = skater->rider->gameObject().GetComponent<Costume>();
     EXPECT_EQ(ColourOf(costume->partRenderers[1].get()), TemplateColour(13, Part::Torso));
-    EXPECT_EQ(skater->rider->crashEffect, 3);
+    EXPECT_EQ(skater->rider->crashEffect, CrashEffect::Type::BombBoost);
 
     const BoardSkin::DeckData& deck = *DeckDataSet::instance()->GetData(7);
     const BoardSkin* skin = skater->board->gameObject().GetComponent<BoardSkin>();
