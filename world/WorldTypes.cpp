@@ -19,8 +19,10 @@
 #include "world/SectionModeProp.h"
 #include "world/SkaterWorldSection.h"
 #include "world/SkaterThemeInfo.h"
+#include "world/ThemeButton.h"
 #include "world/ThemeInfo.h"
 #include "world/ThemeInfoSet.h"
+#include "world/ThemeSelector.h"
 #include "world/WorldBuilder.h"
 #include "world/WorldSection.h"
 
@@ -51,4 +53,6 @@ void RegisterWorldTypes() {
     TypeRegistry::RegisterComponent<CrowSpawner>("CrowSpawner");
     TypeRegistry::RegisterComponent<Crow>("Crow");
     TypeRegistry::RegisterComponent<CrowTrigger>("CrowTrigger");
+    TypeRegistry::RegisterComponent<ThemeSelector>("ThemeSelector");
+    TypeRegistry::RegisterComponent<ThemeButton>("ThemeButton");
 }
