@@ -23,6 +23,7 @@
 #include "world/ThemeInfo.h"
 #include "world/ThemeInfoSet.h"
 #include "world/ThemeSelector.h"
+#include "world/VertexBakeConfig.h"
 #include "world/WorldBuilder.h"
 #include "world/WorldSection.h"
 
@@ -40,6 +41,7 @@ void RegisterWorldTypes() {
     TypeRegistry::RegisterAsset<ThemeInfo>("ThemeInfo");
     TypeRegistry::RegisterAsset<SkaterThemeInfo>("SkaterThemeInfo");
     TypeRegistry::RegisterAsset<ThemeInfoSet>("ThemeInfoSet");
+    TypeRegistry::RegisterAsset<VertexBakeConfig>("VertexBakeConfig");
     TypeRegistry::RegisterComponent<EnvironmentParticlesFlipper>("EnvironmentParticlesFlipper");
     TypeRegistry::RegisterComponent<EnvironmentParticles>("EnvironmentParticles");
     TypeRegistry::RegisterComponent<TransformOscillator>("TransformOscillator");
