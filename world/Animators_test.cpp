@@ -1,14 +1,6 @@
 // The small animators: oscillators, spinners, the pulsing light, the gradient quad and the
 // scrolling materials, stepped frame by frame against the engine's clock.
 
-#include "world/GetScrollMaterial.h"
-#include "world/LightOscillator.h"
-#include "world/MaterialScrollController.h"
-#include "world/MeshGradient.h"
-#include "world/OscillatingMover.h"
-#include "world/Rotator.h"
-#include "world/TransformOscillator.h"
-
 #include "engine/core/GameObject.h"
 #include "engine/core/TestSupport.h"
 #include "engine/render/Light.h"
@@ -17,11 +9,17 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
-
-#include <glm/trigonometric.hpp>
-#include <gtest/gtest.h>
+#include "world/GetScrollMaterial.h"
+#include "world/LightOscillator.h"
+#include "world/MaterialScrollController.h"
+#include "world/MeshGradient.h"
+#include "world/OscillatingMover.h"
+#include "world/Rotator.h"
+#include "world/TransformOscillator.h"
 
 #include <cmath>
+#include <glm/trigonometric.hpp>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -29,7 +27,8 @@ class Animators : public engine::testing::EngineTest {
 protected:
     // Steps frames until the game clock reaches `seconds`.
     void RunTo(float seconds) {
-        while (engine::Time::time() < seconds - 1e-4f) StepFrames(1);
+        while (engine::Time::time() < seconds - 1e-4f)
+            StepFrames(1);
     }
 };
 
@@ -90,7 +89,7 @@ TEST_F(Animators, TheLightPulsesBetweenItsBounds) {
     auto* osc = go->AddComponent<LightOscillator>();
     osc->minIntensity = 1;
     osc->maxIntensity = 3;
-    osc->speed = 0;  // holds game time 0's value
+    osc->speed = 0; // holds game time 0's value
     StepFrames(2);
     EXPECT_FLOAT_EQ(light->intensity, 2.0f);
     osc->speed = 3.14159265f;
@@ -145,7 +144,8 @@ TEST_F(Animators, ScrollingMaterialsWrapOncePerSecondAndAreSharedByIndex) {
     for (int frame = 0; frame < 130; ++frame) {
         StepFrames(1);
         const float x = clone->mainTextureOffset().x;
-        if (x < last) ++wraps;
+        if (x < last)
+            ++wraps;
         EXPECT_GE(x, 0.0f);
         EXPECT_LT(x, 1.0f);
         last = x;
@@ -154,4 +154,4 @@ TEST_F(Animators, ScrollingMaterialsWrapOncePerSecondAndAreSharedByIndex) {
     EXPECT_EQ(water->mainTextureOffset().x, 0.0f) << "the original material is untouched";
 }
 
-}  // namespace
+} // namespace

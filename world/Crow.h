@@ -4,7 +4,6 @@
 #include "engine/resources/Serializable.h"
 
 #include <glm/vec3.hpp>
-
 #include <vector>
 
 namespace engine {

@@ -18,11 +18,13 @@ void CrowSpawner::Awake() {
 }
 
 void CrowSpawner::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance == this)
+        instance = nullptr;
 }
 
 engine::GameObject* CrowSpawner::SpawnCrow(glm::vec3 position) {
-    if (engine::Time::time() < nextCrowTime) return nullptr;
+    if (engine::Time::time() < nextCrowTime)
+        return nullptr;
     engine::GameObject* crow = SpawnCrowImmediate(position);
     nextCrowTime = engine::Time::time() + engine::Random::Range(minSpawnDelayRate, maxSpawnDelayRate);
     return crow;
@@ -30,13 +32,16 @@ engine::GameObject* CrowSpawner::SpawnCrow(glm::vec3 position) {
 
 engine::GameObject* CrowSpawner::SpawnCrowImmediate(glm::vec3 position) {
     engine::GameObject* crow = crowPool ? crowPool->GetObject("Crow") : nullptr;
-    if (!crow) return nullptr;
+    if (!crow)
+        return nullptr;
     crow->transform().SetPosition(position);
     crow->SetActive(true);
-    if (Crow* flyer = crow->GetComponent<Crow>()) flyer->TakeOff();
+    if (Crow* flyer = crow->GetComponent<Crow>())
+        flyer->TakeOff();
     return crow;
 }
 
 void CrowSpawner::ReleaseCrow(engine::GameObject& crow) {
-    if (crowPool) (void)crowPool->ReleaseObject(crow);
+    if (crowPool)
+        (void)crowPool->ReleaseObject(crow);
 }

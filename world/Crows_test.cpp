@@ -1,10 +1,6 @@
 // Crows: the spawner's pool and its wait between single crows, the trigger that releases them,
 // a crow's flight and the pitch cycle shared by all crows.
 
-#include "world/Crow.h"
-#include "world/CrowSpawner.h"
-#include "world/CrowTrigger.h"
-
 #include "core/ObjectPool.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -12,9 +8,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
+#include "world/Crow.h"
+#include "world/CrowSpawner.h"
+#include "world/CrowTrigger.h"
 
 #include <gtest/gtest.h>
-
 #include <utility>
 
 namespace {
@@ -120,7 +118,8 @@ TEST_F(Crows, TheAuthoredCrowAndPerchesLoad) {
     EXPECT_EQ(crow->name(), "Crow");
     EXPECT_NE(crow->GetComponent<Crow>(), nullptr);
     EXPECT_NE(crow->GetComponentInChildren<engine::AudioSource>(true), nullptr);
-    const std::pair<const char*, size_t> perches[] = {{"Zorbi/Sections/Road_Plaza", 3}, {"Zorbi/Sections/Road_Straight", 1}};
+    const std::pair<const char*, size_t> perches[] = {{"Zorbi/Sections/Road_Plaza", 3},
+                                                      {"Zorbi/Sections/Road_Straight", 1}};
     for (const auto& [section, points] : perches) {
         engine::GameObject* tpl = engine::Resources::LoadTemplate(section);
         ASSERT_NE(tpl, nullptr) << section;
@@ -131,4 +130,4 @@ TEST_F(Crows, TheAuthoredCrowAndPerchesLoad) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -25,7 +25,9 @@ public:
                                   std::shared_ptr<engine::Cubemap> existing, bool loadAsync, Callback done);
 
 private:
-    static std::shared_ptr<engine::Cubemap> Prepare(int size, bool shrink, std::shared_ptr<engine::Cubemap> existing);
+    static std::shared_ptr<engine::Cubemap> Prepare(int size, bool shrink,
+                                                    std::shared_ptr<engine::Cubemap> existing);
     static void LoadFace(const std::string& path, int face, engine::Cubemap& cube);
-    static engine::Routine LoadRoutine(std::string path, std::shared_ptr<engine::Cubemap> cube, Callback done);
+    static engine::Routine LoadRoutine(std::string path, std::shared_ptr<engine::Cubemap> cube,
+                                       Callback done);
 };

@@ -22,16 +22,19 @@ void EnvironmentParticles::VisitFields(engine::FieldVisitor& v) {
 }
 
 void EnvironmentParticles::AddFlipper(EnvironmentParticlesFlipper* flipper) {
-    if (!instance || !flipper || flipper->state == EnvironmentParticlesFlipper::FlipperState::None) return;
+    if (!instance || !flipper || flipper->state == EnvironmentParticlesFlipper::FlipperState::None)
+        return;
     instance->flippers.emplace_back(flipper);
     instance->needsSorting = true;
 }
 
 void EnvironmentParticles::RemoveFlipper(EnvironmentParticlesFlipper* flipper) {
-    if (!instance) return;
+    if (!instance)
+        return;
     auto& list = instance->flippers;
-    list.erase(std::remove_if(list.begin(), list.end(), [flipper](const auto& f) { return f.get() == flipper; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [flipper](const auto& f) { return f.get() == flipper; }),
+        list.end());
 }
 
 float EnvironmentParticles::GetFlipperValue(const EnvironmentParticlesFlipper& flipper) const {
@@ -62,17 +65,20 @@ bool EnvironmentParticles::FirstFrame() {
 }
 
 void EnvironmentParticles::Update() {
-    if (!bInited && !FirstFrame()) return;
+    if (!bInited && !FirstFrame())
+        return;
     // Markers of destroyed sections drop out here rather than dangle.
     std::erase_if(flippers, [](const auto& f) { return !f; });
     if (needsSorting) {
-        std::stable_sort(flippers.begin(), flippers.end(), [](const auto& a, const auto& b) { return a->z < b->z; });
+        std::stable_sort(flippers.begin(), flippers.end(),
+                         [](const auto& a, const auto& b) { return a->z < b->z; });
         needsSorting = false;
     }
     const engine::Camera* camera = GameCamera::Instance && GameCamera::Instance->gameCamera
                                        ? GameCamera::Instance->gameCamera.get()
                                        : engine::Camera::main();
-    if (!camera) return;
+    if (!camera)
+        return;
     const float c = camera->transform().position().z;
 
     const EnvironmentParticlesFlipper* behind = nullptr;
@@ -85,7 +91,8 @@ void EnvironmentParticles::Update() {
             break;
         }
     }
-    if (!behind && !ahead) return;
+    if (!behind && !ahead)
+        return;
     // The stretch before the first marker has the opposite state of that marker.
     float v = behind ? GetFlipperValue(*behind) : 1.0f - GetFlipperValue(*ahead);
     if (ahead && ahead->z - c < activationChangeFadeDistance)
@@ -94,22 +101,29 @@ void EnvironmentParticles::Update() {
 }
 
 void EnvironmentParticles::Blend(float v) {
-    if (engine::Mathf::Approximately(v, isActive)) return;
+    if (engine::Mathf::Approximately(v, isActive))
+        return;
     isActive = v;
     if (engine::Mathf::Approximately(v, 1.0f)) {
-        if (bps) bps->SetEnabled(true);
+        if (bps)
+            bps->SetEnabled(true);
         ApplyFogSettings(fogColor_on, fogStart_on, fogEnd_on);
-        if (ps) ps->Play();
+        if (ps)
+            ps->Play();
     } else if (engine::Mathf::Approximately(v, 0.0f)) {
-        if (bps) bps->SetEnabled(false);
+        if (bps)
+            bps->SetEnabled(false);
         ApplyFogSettings(fogColor_off, fogStart_off, fogEnd_off);
-        if (ps) ps->Stop();
+        if (ps)
+            ps->Stop();
     } else {
         ApplyFogSettings(engine::Color::Lerp(fogColor_off, fogColor_on, v),
-                         engine::Mathf::Lerp(fogStart_off, fogStart_on, v), engine::Mathf::Lerp(fogEnd_off, fogEnd_on, v));
+                         engine::Mathf::Lerp(fogStart_off, fogStart_on, v),
+                         engine::Mathf::Lerp(fogEnd_off, fogEnd_on, v));
     }
 }
 
 void EnvironmentParticles::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance == this)
+        instance = nullptr;
 }

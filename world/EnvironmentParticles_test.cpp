@@ -1,12 +1,6 @@
 // The atmosphere along the street: markers registered by their sections, the blend between the
 // on-fog and the off-fog around the camera, and the particles switched at the ends.
 
-#include "world/EnvironmentParticles.h"
-#include "world/EnvironmentParticlesFlipper.h"
-#include "world/SkaterThemeInfo.h"
-#include "world/ThemeInfoSet.h"
-#include "world/WorldSection.h"
-
 #include "core/Global.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
@@ -16,6 +10,11 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/resources/Resources.h"
 #include "skater/Skater.h"
+#include "world/EnvironmentParticles.h"
+#include "world/EnvironmentParticlesFlipper.h"
+#include "world/SkaterThemeInfo.h"
+#include "world/ThemeInfoSet.h"
+#include "world/WorldSection.h"
 
 #include <gtest/gtest.h>
 
@@ -76,11 +75,11 @@ TEST_F(Atmosphere, WithoutMarkersTheStartingAtmosphereStays) {
 
 TEST_F(Atmosphere, TheBlendFadesBeforeAMarkerAndSwitchesAtTheEnds) {
     Marker(State::Deactivate, 100);
-    Marker(State::Activate, 0);  // added out of order: sorted before use
-    Marker(State::None, 50);     // ignored
+    Marker(State::Activate, 0); // added out of order: sorted before use
+    Marker(State::None, 50);    // ignored
     EXPECT_EQ(controller->flippers.size(), 2u);
 
-    CameraAt(95);  // 5 m before the Deactivate marker with an Activate marker behind
+    CameraAt(95); // 5 m before the Deactivate marker with an Activate marker behind
     EXPECT_FLOAT_EQ(controller->isActive, 0.5f);
     EXPECT_FLOAT_EQ(engine::RenderSettings::fogStartDistance, 50.0f);
     EXPECT_FLOAT_EQ(engine::RenderSettings::fogColor.r, 0.5f);
@@ -90,7 +89,7 @@ TEST_F(Atmosphere, TheBlendFadesBeforeAMarkerAndSwitchesAtTheEnds) {
     EXPECT_FLOAT_EQ(engine::RenderSettings::fogEndDistance, 100.0f);
     EXPECT_FALSE(particles->isPlaying());
 
-    CameraAt(-20);  // before the first marker (Activate): the opposite state, off
+    CameraAt(-20); // before the first marker (Activate): the opposite state, off
     EXPECT_FLOAT_EQ(controller->isActive, 0.0f);
     CameraAt(-5);
     EXPECT_NEAR(controller->isActive, 0.5f, 1e-5f) << "fading in towards the Activate marker";
@@ -132,8 +131,9 @@ TEST_F(Atmosphere, AThemeWithoutTrafficRegistersNoMarkers) {
     engine::GameObject* section = engine::GameObject::Create("Section");
     section->SetActive(false);
     auto* ws = section->AddComponent<WorldSection>();
-    engine::GameObject::Create("Flip", &section->transform())->AddComponent<EnvironmentParticlesFlipper>()->state =
-        State::Activate;
+    engine::GameObject::Create("Flip", &section->transform())
+        ->AddComponent<EnvironmentParticlesFlipper>()
+        ->state = State::Activate;
     section->SetActive(true);
     ws->Generate(7);
     EXPECT_TRUE(controller->flippers.empty());
@@ -146,4 +146,4 @@ TEST_F(Atmosphere, AControllerAnywhereButUnderTheSkaterSwitchesItselfOff) {
     EXPECT_EQ(EnvironmentParticles::instance, controller);
 }
 
-}  // namespace
+} // namespace

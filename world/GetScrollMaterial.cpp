@@ -5,10 +5,13 @@
 #include "engine/resources/Fields.h"
 #include "world/MaterialScrollController.h"
 
-void GetScrollMaterial::VisitFields(engine::FieldVisitor& v) { engine::Field(v, "materialIndex", materialIndex); }
+void GetScrollMaterial::VisitFields(engine::FieldVisitor& v) {
+    engine::Field(v, "materialIndex", materialIndex);
+}
 
 void GetScrollMaterial::Apply() {
-    if (!MaterialScrollController::instance) return;
+    if (!MaterialScrollController::instance)
+        return;
     if (auto* renderer = gameObject().GetComponent<engine::Renderer>())
         renderer->SetSharedMaterial(MaterialScrollController::instance->GetMaterial(materialIndex));
 }

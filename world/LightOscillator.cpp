@@ -13,10 +13,13 @@ void LightOscillator::VisitFields(engine::FieldVisitor& v) {
     engine::Field(v, "speed", speed);
 }
 
-void LightOscillator::Start() { light = gameObject().GetComponent<engine::Light>(); }
+void LightOscillator::Start() {
+    light = gameObject().GetComponent<engine::Light>();
+}
 
 void LightOscillator::Update() {
-    if (!light) return;
+    if (!light)
+        return;
     light->intensity =
         minIntensity + (maxIntensity - minIntensity) * (std::sin(engine::Time::time() * speed) + 1.0f) / 2.0f;
 }

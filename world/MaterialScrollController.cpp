@@ -13,20 +13,24 @@ void MaterialScrollInfo::VisitFields(engine::FieldVisitor& v) {
     engine::Field(v, "uvOffset", uvOffset);
 }
 
-void MaterialScrollController::VisitFields(engine::FieldVisitor& v) { engine::Field(v, "mats", mats); }
+void MaterialScrollController::VisitFields(engine::FieldVisitor& v) {
+    engine::Field(v, "mats", mats);
+}
 
 void MaterialScrollController::Awake() {
     instance = this;
     clonedMats.clear();
     for (const MaterialScrollInfo& info : mats) {
         MaterialScrollInfo clone = info;
-        if (info.mat) clone.mat = std::make_shared<engine::Material>(*info.mat);
+        if (info.mat)
+            clone.mat = std::make_shared<engine::Material>(*info.mat);
         clonedMats.push_back(std::move(clone));
     }
 }
 
 std::shared_ptr<engine::Material> MaterialScrollController::GetMaterial(int index) const {
-    if (index < 0 || index >= static_cast<int>(clonedMats.size())) return nullptr;
+    if (index < 0 || index >= static_cast<int>(clonedMats.size()))
+        return nullptr;
     return clonedMats[static_cast<size_t>(index)].mat;
 }
 
@@ -40,10 +44,12 @@ void MaterialScrollController::LateUpdate() {
         // fmod keeps the sign, so a negative rate wraps through (-1, 0].
         info.uvOffset.x = std::fmod(info.uvOffset.x + info.uvAnimationRate.x * dt, 1.0f);
         info.uvOffset.y = std::fmod(info.uvOffset.y + info.uvAnimationRate.y * dt, 1.0f);
-        if (info.mat) info.mat->SetTextureOffset("_MainTex", info.uvOffset);
+        if (info.mat)
+            info.mat->SetTextureOffset("_MainTex", info.uvOffset);
     }
 }
 
 void MaterialScrollController::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance == this)
+        instance = nullptr;
 }

@@ -3,7 +3,6 @@
 #include "engine/resources/Serializable.h"
 
 #include <glm/vec2.hpp>
-
 #include <memory>
 #include <vector>
 

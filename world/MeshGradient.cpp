@@ -12,7 +12,8 @@ void MeshGradient::VisitFields(engine::FieldVisitor& v) {
 
 void MeshGradient::Start() {
     auto* filter = gameObject().GetComponent<engine::MeshFilter>();
-    if (!filter || !filter->sharedMesh) return;
+    if (!filter || !filter->sharedMesh)
+        return;
     mesh = std::make_shared<engine::Mesh>(*filter->sharedMesh);
     filter->sharedMesh = mesh;
     colors.assign(static_cast<size_t>(mesh->vertexCount()), engine::Color::clear());
@@ -20,7 +21,9 @@ void MeshGradient::Start() {
 }
 
 void MeshGradient::Update() {
-    if (!mesh) return;
-    for (size_t i = 0; i < colors.size() && i < 4; ++i) colors[i] = (i % 2 == 0) ? bottomColor : topColor;
+    if (!mesh)
+        return;
+    for (size_t i = 0; i < colors.size() && i < 4; ++i)
+        colors[i] = (i % 2 == 0) ? bottomColor : topColor;
     mesh->SetColors(colors);
 }

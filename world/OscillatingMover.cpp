@@ -5,9 +5,8 @@
 #include "engine/resources/Fields.h"
 #include "engine/time/Time.h"
 
-#include <glm/gtc/constants.hpp>
-
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 
 void OscillatingMover::VisitFields(engine::FieldVisitor& v) {
     engine::Field(v, "phase", phase);
@@ -23,10 +22,13 @@ void OscillatingMover::VisitFields(engine::FieldVisitor& v) {
 void OscillatingMover::Start() {
     Step();
     // Random.value is [0, 1]; the phase wants [0, 1): a phase of 1 is a half period anyway.
-    if (randomPhase) phase = std::fmod(engine::Random::value(), 1.0f);
+    if (randomPhase)
+        phase = std::fmod(engine::Random::value(), 1.0f);
 }
 
-void OscillatingMover::LateUpdate() { Step(); }
+void OscillatingMover::LateUpdate() {
+    Step();
+}
 
 void OscillatingMover::Step() {
     const float t = useUnscaledTime ? engine::Time::unscaledTime() : engine::Time::time();

@@ -14,9 +14,11 @@ void RotateEffect::VisitFields(engine::FieldVisitor& v) {
 
 void RotateEffect::Start() {
     if (randomStart)
-        transform().SetLocalRotation(transform().localRotation() * engine::Quat::Euler(rotation * engine::Random::value()));
+        transform().SetLocalRotation(transform().localRotation() *
+                                     engine::Quat::Euler(rotation * engine::Random::value()));
 }
 
 void RotateEffect::Update() {
-    transform().SetLocalRotation(transform().localRotation() * engine::Quat::Euler(rotation * engine::Time::deltaTime()));
+    transform().SetLocalRotation(transform().localRotation() *
+                                 engine::Quat::Euler(rotation * engine::Time::deltaTime()));
 }

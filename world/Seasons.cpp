@@ -24,7 +24,8 @@ void WhenProfileLoaded(std::function<void()> work) {
     }
     auto pending = std::make_shared<std::function<void()>>(std::move(work));
     GameData::gameLoaded.push_back([pending] {
-        if (auto run = std::exchange(*pending, {})) run();
+        if (auto run = std::exchange(*pending, {}))
+            run();
     });
 }
 
@@ -35,13 +36,15 @@ void SetStreetTheme(Theme theme) {
 
 // Back to LA only when the season's theme is still the stored choice.
 void RestoreStreetTheme(Theme seasonal) {
-    if (engine::Prefs::GetInt("ThemeIndex", 0) == static_cast<int>(seasonal)) SetStreetTheme(Theme::LA);
+    if (engine::Prefs::GetInt("ThemeIndex", 0) == static_cast<int>(seasonal))
+        SetStreetTheme(Theme::LA);
 }
 
 void GiveChristmasCostume() {
     const CostumeDataSet* costumes = CostumeDataSet::instance();
     const int costume = costumes ? costumes->GetIndex(std::string(GameData::CHRISTMAS_COSTUME)) : -1;
-    if (costume >= 0) GameData::SetCostumeUnlocked(costume);
+    if (costume >= 0)
+        GameData::SetCostumeUnlocked(costume);
     GameData::SetCharacter(0);
     if (costume >= 0)
         for (int location = 0; location < GameData::PARTS_PER_COSTUME; ++location)
@@ -88,7 +91,9 @@ std::function<void()> RemoveCard(std::string_view id) {
     return [id] { BriskoMessages::RemoveNotification(std::string(id)); };
 }
 
-void CompleteAtOnce(const Season::Completion& done) { done(); }
+void CompleteAtOnce(const Season::Completion& done) {
+    done();
+}
 
 SeasonsBase::SeasonPtr Make(const char* name, int64_t start, int64_t end) {
     auto season = std::make_shared<Season>();
@@ -116,9 +121,13 @@ std::vector<SeasonsBase::SeasonPtr> Seasons::MakeSeasons() {
     };
 
     auto newYear = Make("NewYear", date(2017, 12, 12), date(2018, 1, 15));
-    newYear->onSetup = AddCard({NEWYEAR_NOTIFICATION_ID, "t9n:msg.newyears.title", "res:Common/NotificationIcons/Brisko",
-                                {0.2509804f, 0.2509804f, 0.2509804f, 1.0f}, "t9n:msg.newyears.title",
-                                "t9n:msg.newyears", true});
+    newYear->onSetup = AddCard({NEWYEAR_NOTIFICATION_ID,
+                                "t9n:msg.newyears.title",
+                                "res:Common/NotificationIcons/Brisko",
+                                {0.2509804f, 0.2509804f, 0.2509804f, 1.0f},
+                                "t9n:msg.newyears.title",
+                                "t9n:msg.newyears",
+                                true});
     newYear->onTeardown = RemoveCard(NEWYEAR_NOTIFICATION_ID);
 
     auto christmas = Make("Christmas", date(2017, 11, 1), date(2017, 12, 2));
@@ -136,15 +145,23 @@ std::vector<SeasonsBase::SeasonPtr> Seasons::MakeSeasons() {
             done();
         });
     };
-    christmas->onSetup = AddCard({CHRISTMAS_NOTIFICATION_ID, "t9n:common.christmas",
-                                  "res:Common/NotificationIcons/Christmas", {0.16862746f, 0.73333335f, 1.0f, 1.0f},
-                                  "t9n:common.christmas", "t9n:common.christmasCostumeMsg", false});
+    christmas->onSetup = AddCard({CHRISTMAS_NOTIFICATION_ID,
+                                  "t9n:common.christmas",
+                                  "res:Common/NotificationIcons/Christmas",
+                                  {0.16862746f, 0.73333335f, 1.0f, 1.0f},
+                                  "t9n:common.christmas",
+                                  "t9n:common.christmasCostumeMsg",
+                                  false});
     christmas->onTeardown = RemoveCard(CHRISTMAS_NOTIFICATION_ID);
 
     auto gifts = Make("ChristmasGifts", date(2017, 12, 1), date(2017, 12, 2));
     gifts->hasPresents = true;
-    gifts->onSetup = AddCard({CHRISTMAS_GIFTS_NOTIFICATION_ID, "t9n:common.christmas", "res:Common/NotificationIcons/Gift",
-                              {1.0f, 0.4f, 0.36862746f, 1.0f}, "t9n:common.christmas", "t9n:common.christmasGiftsMsg",
+    gifts->onSetup = AddCard({CHRISTMAS_GIFTS_NOTIFICATION_ID,
+                              "t9n:common.christmas",
+                              "res:Common/NotificationIcons/Gift",
+                              {1.0f, 0.4f, 0.36862746f, 1.0f},
+                              "t9n:common.christmas",
+                              "t9n:common.christmasGiftsMsg",
                               false});
     gifts->onTeardown = RemoveCard(CHRISTMAS_GIFTS_NOTIFICATION_ID);
 

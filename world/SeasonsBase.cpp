@@ -31,7 +31,9 @@ bool SeasonsBase::Season::shouldActivate() const {
     return startTime < now && now < endTime;
 }
 
-int64_t SeasonsBase::Now() { return localNow ? localNow() : SystemLocalTicks(); }
+int64_t SeasonsBase::Now() {
+    return localNow ? localNow() : SystemLocalTicks();
+}
 
 int64_t SeasonsBase::LocalDate(int y, unsigned m, unsigned d) {
     using namespace std::chrono;
@@ -43,7 +45,8 @@ void SeasonsBase::Init(std::vector<SeasonPtr> coded, std::function<bool()> handl
     seasons = std::move(coded);
     for (const auto& asset : loadedSeasons) {
         asset->BuildSeason();
-        if (asset->season) seasons.push_back(asset->season);
+        if (asset->season)
+            seasons.push_back(asset->season);
     }
     seasonsDict.clear();
     for (const SeasonPtr& season : seasons) {
@@ -60,10 +63,13 @@ void SeasonsBase::Update() {
     for (const SeasonPtr& season : seasons)
         (season->shouldActivate() ? seasonsToActivate : seasonsToDeactivate).push_back(season);
     // Deactivations first: when two seasons hand over, the new one's start action has the last word.
-    for (const SeasonPtr& season : seasonsToDeactivate) Deactivate(season);
-    for (const SeasonPtr& season : seasonsToActivate) Activate(season);
+    for (const SeasonPtr& season : seasonsToDeactivate)
+        Deactivate(season);
+    for (const SeasonPtr& season : seasonsToActivate)
+        Activate(season);
     if (needsSave) {
-        if (saveHandler) (void)saveHandler();
+        if (saveHandler)
+            (void)saveHandler();
         needsSave = false;
     }
 }
@@ -83,13 +89,15 @@ void SeasonsBase::Deactivate(const SeasonPtr& season) {
             done();
         }
     }
-    if (wasActive && season->onTeardown) season->onTeardown();
+    if (wasActive && season->onTeardown)
+        season->onTeardown();
 }
 
 void SeasonsBase::Activate(const SeasonPtr& season) {
     const bool wasActive = season->active;
     season->active = true;
-    if (!wasActive && season->onSetup) season->onSetup();
+    if (!wasActive && season->onSetup)
+        season->onSetup();
     if (!season->activating && !engine::Prefs::HasKey(season->name)) {
         season->activating = true;
         Season::Completion done = [season] {
@@ -106,19 +114,22 @@ void SeasonsBase::Activate(const SeasonPtr& season) {
 
 bool SeasonsBase::usingPresents() {
     for (const SeasonPtr& season : seasons)
-        if (season->active && season->hasPresents) return true;
+        if (season->active && season->hasPresents)
+            return true;
     return false;
 }
 
 int64_t SeasonsBase::getPresentsSeasonIdentifier() {
     for (const SeasonPtr& season : seasons)
-        if (season->active && season->hasPresents) return season->identifier();
+        if (season->active && season->hasPresents)
+            return season->identifier();
     return 0;
 }
 
 bool SeasonsBase::isSeasonActive() {
     for (const SeasonPtr& season : seasons)
-        if (season->active) return true;
+        if (season->active)
+            return true;
     return false;
 }
 

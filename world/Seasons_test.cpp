@@ -2,16 +2,15 @@
 // which hooks run once per process, the street theme they set, the Christmas costume and the
 // seasonal presents.
 
-#include "world/Seasons.h"
-#include "world/ThemeInfo.h"
-#include "world/ThemeInfoSet.h"
-
 #include "core/GameDataTestSupport.h"
 #include "core/Global.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "online/BriskoMessages.h"
 #include "shop/CostumeDataSet.h"
+#include "world/Seasons.h"
+#include "world/ThemeInfo.h"
+#include "world/ThemeInfoSet.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +56,7 @@ TEST_F(SeasonsTest, HalloweenSetsTheZombieStreetOncePerInstallation) {
     EXPECT_TRUE(engine::Prefs::HasKey("Halloween"));
     EXPECT_TRUE(SeasonsBase::Get("Halloween")->active);
 
-    ThemeInfo::SetThemePreference(0);  // the player picks another street
+    ThemeInfo::SetThemePreference(0); // the player picks another street
     Launch(2017, 10, 16);
     EXPECT_EQ(Theme(), 0) << "the start action does not run again";
     EXPECT_TRUE(SeasonsBase::isSeasonActive());
@@ -72,7 +71,7 @@ TEST_F(SeasonsTest, AfterHalloweenOnlyTheZombieChoiceGoesBackToLA) {
         engine::Prefs::DeleteAll();
         Launch(2017, 10, 15);
         ThemeInfo::SetThemePreference(c.stored);
-        engine::Prefs::SetInt("Christmas", 1);  // already started: only Halloween changes hands
+        engine::Prefs::SetInt("Christmas", 1); // already started: only Halloween changes hands
         Launch(2017, 11, 3);
         EXPECT_EQ(Theme(), c.expected) << c.stored;
         EXPECT_FALSE(engine::Prefs::HasKey("Halloween")) << "the end action ran and cleared the key";
@@ -173,4 +172,4 @@ TEST_F(SeasonsTest, TwoSeasonsOfOneNameAreRefused) {
     EXPECT_THROW(SeasonsBase::Init({a, b}, {}), std::invalid_argument);
 }
 
-}  // namespace
+} // namespace

@@ -37,10 +37,13 @@ void SkaterThemeInfo::SetupCallbacks() {
     ThemeInfo::OverrideThemeIndex = &OverrideIndex;
 }
 
-SkaterThemeInfo* SkaterThemeInfo::Current() { return dynamic_cast<SkaterThemeInfo*>(ThemeInfo::current().get()); }
+SkaterThemeInfo* SkaterThemeInfo::Current() {
+    return dynamic_cast<SkaterThemeInfo*>(ThemeInfo::current().get());
+}
 
 void SkaterThemeInfo::ApplyWorldAtlas(engine::Material* material) const {
-    if (material == nullptr || material->mainTexture() == worldAtlas) return;
+    if (material == nullptr || material->mainTexture() == worldAtlas)
+        return;
     material->SetMainTexture(worldAtlas);
 }
 

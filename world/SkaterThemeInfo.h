@@ -45,7 +45,8 @@ public:
     std::string gameAudioPath = "Base/Audio/Music/Default_Level";
     TitleThemeInfo titleScreen;
     /// Colours of the first-run tutorial's elements.
-    std::vector<engine::Color> TutorialColors{engine::Color::white(), engine::Color::white(), engine::Color::white()};
+    std::vector<engine::Color> TutorialColors{engine::Color::white(), engine::Color::white(),
+                                              engine::Color::white()};
     /// Successive jumps take these in turn, wrapping round.
     std::vector<SkaterTrick> airTricks;
     std::shared_ptr<engine::AudioClip> ambientPedestrianAudio;

@@ -26,7 +26,8 @@ void SkyboxRenderer::LoadFromResources(int theme, bool loadAsync, std::function<
         theme = ThemeInfo::currentIndex;
     }
     if (theme == currentTheme) {
-        if (callback) callback();
+        if (callback)
+            callback();
         return;
     }
     asyncLoadInProgress = true;
@@ -37,17 +38,21 @@ void SkyboxRenderer::LoadFromResources(int theme, bool loadAsync, std::function<
         skyMaterial->SetTexture("_Tex", nullptr);
     }
     const ThemeInfoSet* set = ThemeInfoSet::instance();
-    const bool known = set && theme < static_cast<int>(set->data.size()) && set->data[static_cast<size_t>(theme)];
+    const bool known =
+        set && theme < static_cast<int>(set->data.size()) && set->data[static_cast<size_t>(theme)];
     const std::string folder = known ? set->data[static_cast<size_t>(theme)]->name() : std::to_string(theme);
     const std::string path = Global::ResourceRoot() + "/SkyBox/" + folder + "/";
-    CubemapResource::LoadFromResources(path, kFaceSize, LowMemory(), currentTex, loadAsync,
-                                       [theme, callback = std::move(callback)](std::shared_ptr<engine::Cubemap> cube) {
-                                           currentTex = std::move(cube);
-                                           currentTheme = theme;
-                                           if (skyMaterial) skyMaterial->SetTexture("_Tex", currentTex);
-                                           asyncLoadInProgress = false;
-                                           if (callback) callback();
-                                       });
+    CubemapResource::LoadFromResources(
+        path, kFaceSize, LowMemory(), currentTex, loadAsync,
+        [theme, callback = std::move(callback)](std::shared_ptr<engine::Cubemap> cube) {
+            currentTex = std::move(cube);
+            currentTheme = theme;
+            if (skyMaterial)
+                skyMaterial->SetTexture("_Tex", currentTex);
+            asyncLoadInProgress = false;
+            if (callback)
+                callback();
+        });
 }
 
 void SkyboxRenderer::Unload(int exceptTheme) {
@@ -55,15 +60,19 @@ void SkyboxRenderer::Unload(int exceptTheme) {
         ThemeInfo::EnsureInit();
         exceptTheme = ThemeInfo::currentIndex;
     }
-    if (currentTheme == exceptTheme) return;
-    if (skyMaterial) skyMaterial->SetTexture("_Tex", nullptr);
+    if (currentTheme == exceptTheme)
+        return;
+    if (skyMaterial)
+        skyMaterial->SetTexture("_Tex", nullptr);
     currentTex.reset();
     currentTheme = -1;
 }
 
 void SkyboxRenderer::ApplySkybox(int theme, bool loadAsync) {
-    if (!currentTex && !asyncLoadInProgress) LoadFromResources(theme, loadAsync, {});
-    if (skyMaterial) engine::RenderSettings::skybox = skyMaterial;
+    if (!currentTex && !asyncLoadInProgress)
+        LoadFromResources(theme, loadAsync, {});
+    if (skyMaterial)
+        engine::RenderSettings::skybox = skyMaterial;
 }
 
 void SkyboxRenderer::Reset() {

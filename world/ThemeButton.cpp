@@ -12,8 +12,7 @@
 
 namespace {
 
-template <class T>
-T* Child(engine::Transform& parent, std::string_view path) {
+template <class T> T* Child(engine::Transform& parent, std::string_view path) {
     engine::Transform* found = parent.Find(path);
     return found ? found->gameObject().GetComponent<T>() : nullptr;
 }
@@ -38,19 +37,23 @@ void ThemeButton::Load(int index, const ThemeInfo& theme) {
     themeIndex = index;
     if (auto* selected = Child<engine::UIImage>(transform(), "Selected"))
         selected->SetColor(index == ThemeInfo::currentIndex ? selectedColour : unselectedColour);
-    if (auto* name = Child<engine::Text>(transform(), "Name")) name->SetText(theme.themeUIname);
-    if (auto* icon = Child<engine::UIImage>(transform(), "Icon")) icon->sprite = theme.themeIcon;
+    if (auto* name = Child<engine::Text>(transform(), "Name"))
+        name->SetText(theme.themeUIname);
+    if (auto* icon = Child<engine::UIImage>(transform(), "Icon"))
+        icon->sprite = theme.themeIcon;
     if (auto* button = gameObject().GetComponent<engine::Button>(); button && !*listening_) {
         *listening_ = true;
         engine::Ref<ThemeButton> self(this);
         button->onClick.AddListener([self] {
-            if (self) self->Pick();
+            if (self)
+                self->Pick();
         });
     }
 }
 
 void ThemeButton::Pick() {
-    if (themeIndex < 0 || themeIndex == ThemeInfo::currentIndex) return;
+    if (themeIndex < 0 || themeIndex == ThemeInfo::currentIndex)
+        return;
     ThemeInfo::SetThemePreference(themeIndex);
     ThemeInfo::SetTheme(themeIndex);
     if (Fader::instance) {

@@ -38,7 +38,9 @@ void ThemeInfo::ApplyAmbientLightSettings() const {
     engine::RenderSettings::ambientGroundColor = ambientGroundColor;
 }
 
-void ThemeInfo::LoadEnvScene() const { engine::SceneManager::Get().LoadScene(envScene); }
+void ThemeInfo::LoadEnvScene() const {
+    engine::SceneManager::Get().LoadScene(envScene);
+}
 
 const std::shared_ptr<ThemeInfo>& ThemeInfo::current() {
     EnsureInit();
@@ -46,7 +48,8 @@ const std::shared_ptr<ThemeInfo>& ThemeInfo::current() {
 }
 
 void ThemeInfo::EnsureInit() {
-    if (current_) return;
+    if (current_)
+        return;
     const int index = GetThemePreference();
     const ThemeInfoSet* set = ThemeInfoSet::instance();
     const int count = set ? static_cast<int>(set->data.size()) : 0;
@@ -61,19 +64,23 @@ int ThemeInfo::GetThemePreference() {
     return themeOverride >= 0 ? themeOverride : engine::Prefs::GetInt("ThemeIndex", 0);
 }
 
-void ThemeInfo::SetThemePreference(int index) { engine::Prefs::SetInt("ThemeIndex", index); }
+void ThemeInfo::SetThemePreference(int index) {
+    engine::Prefs::SetInt("ThemeIndex", index);
+}
 
 void ThemeInfo::SetTheme(int index) {
     currentIndex = index;
     const ThemeInfoSet* set = ThemeInfoSet::instance();
-    current_ = set && index >= 0 && index < static_cast<int>(set->data.size()) ? set->data[static_cast<size_t>(index)]
-                                                                               : nullptr;
+    current_ = set && index >= 0 && index < static_cast<int>(set->data.size())
+                   ? set->data[static_cast<size_t>(index)]
+                   : nullptr;
 }
 
 void ThemeInfo::SetRandomTheme() {
     const int range = GetRandomThemeRange ? GetRandomThemeRange() : 1;
     int index = engine::Random::Range(0, range);
-    if (OverrideThemeIndex) index = OverrideThemeIndex(index);
+    if (OverrideThemeIndex)
+        index = OverrideThemeIndex(index);
     SetTheme(index);
 }
 

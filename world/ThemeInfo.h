@@ -3,9 +3,8 @@
 #include "engine/math/Color.h"
 #include "engine/resources/Asset.h"
 
-#include <glm/vec3.hpp>
-
 #include <functional>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <vector>

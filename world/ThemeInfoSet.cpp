@@ -5,11 +5,16 @@
 #include "engine/resources/Resources.h"
 #include "world/ThemeInfo.h"
 
-void ThemeInfoSet::VisitFields(engine::FieldVisitor& v) { engine::Field(v, "data", data); }
+void ThemeInfoSet::VisitFields(engine::FieldVisitor& v) {
+    engine::Field(v, "data", data);
+}
 
 ThemeInfoSet* ThemeInfoSet::instance() {
-    if (!instance_) instance_ = engine::Resources::Load<ThemeInfoSet>(Global::ResourceRoot() + "/ThemeSet");
+    if (!instance_)
+        instance_ = engine::Resources::Load<ThemeInfoSet>(Global::ResourceRoot() + "/ThemeSet");
     return instance_.get();
 }
 
-void ThemeInfoSet::SetInstance(std::shared_ptr<ThemeInfoSet> set) { instance_ = std::move(set); }
+void ThemeInfoSet::SetInstance(std::shared_ptr<ThemeInfoSet> set) {
+    instance_ = std::move(set);
+}

@@ -1,11 +1,6 @@
 // The front end's theme picker over a small set of themes: which themes it lists, the toggle of
 // its list and what a pick does.
 
-#include "world/SkaterThemeInfo.h"
-#include "world/ThemeButton.h"
-#include "world/ThemeInfoSet.h"
-#include "world/ThemeSelector.h"
-
 #include "engine/canvas/Button.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
@@ -13,9 +8,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TestSupport.h"
 #include "engine/prefs/Prefs.h"
+#include "world/SkaterThemeInfo.h"
+#include "world/ThemeButton.h"
+#include "world/ThemeInfoSet.h"
+#include "world/ThemeSelector.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 
 namespace {
@@ -74,7 +72,8 @@ protected:
         std::vector<ThemeButton*> out;
         for (size_t i = 0; i < list->transform().childCount(); ++i) {
             auto* b = list->transform().GetChild(i)->gameObject().GetComponent<ThemeButton>();
-            if (b && b->themeIndex >= 0) out.push_back(b);
+            if (b && b->themeIndex >= 0)
+                out.push_back(b);
         }
         return out;
     }
@@ -106,7 +105,8 @@ TEST_F(ThemePicker, PickingAnotherThemeStoresItSwitchesAndReloads) {
     MakePicker();
     ThemeButton* night = nullptr;
     for (ThemeButton* b : Buttons())
-        if (b->themeIndex == 2) night = b;
+        if (b->themeIndex == 2)
+            night = b;
     ASSERT_NE(night, nullptr);
     night->gameObject().GetComponent<engine::Button>()->onClick.Invoke();
     EXPECT_EQ(engine::Prefs::GetInt("ThemeIndex", -1), 2);
@@ -114,8 +114,8 @@ TEST_F(ThemePicker, PickingAnotherThemeStoresItSwitchesAndReloads) {
     EXPECT_EQ(ThemeInfo::current()->themeUIname, "Night");
     EXPECT_EQ(reloads, 1);
 
-    night->Pick();  // now the current theme: nothing happens
+    night->Pick(); // now the current theme: nothing happens
     EXPECT_EQ(reloads, 1);
 }
 
-}  // namespace
+} // namespace

@@ -1,11 +1,6 @@
 // Picking the current theme, the theme assets of the content, the per-theme sky and the
 // theme's fog and light as the level applies them.
 
-#include "world/SkaterThemeInfo.h"
-#include "world/SkyboxRenderer.h"
-#include "world/ThemeInfo.h"
-#include "world/ThemeInfoSet.h"
-
 #include "core/Global.h"
 #include "engine/core/TestSupport.h"
 #include "engine/prefs/Prefs.h"
@@ -13,6 +8,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/resources/Resources.h"
+#include "world/SkaterThemeInfo.h"
+#include "world/SkyboxRenderer.h"
+#include "world/ThemeInfo.h"
+#include "world/ThemeInfoSet.h"
 
 #include <gtest/gtest.h>
 
@@ -107,8 +106,9 @@ TEST_F(Themes, TheSkyIsHalfSizeIn16BitColourOnSmallDevices) {
         int edge;
         engine::TextureFormat format;
     };
-    for (const Case c : {Case{512, 512, engine::TextureFormat::RGB565}, Case{0, 1024, engine::TextureFormat::RGB24},
-                         Case{2048, 1024, engine::TextureFormat::RGB24}}) {
+    for (const Case c :
+         {Case{512, 512, engine::TextureFormat::RGB565}, Case{0, 1024, engine::TextureFormat::RGB24},
+          Case{2048, 1024, engine::TextureFormat::RGB24}}) {
         SkyboxRenderer::Reset();
         SkyboxRenderer::systemMemoryMegabytes = [c] { return c.megabytes; };
         int called = 0;
@@ -156,4 +156,4 @@ TEST_F(Themes, ASkyWithoutFacesStillLoadsBlack) {
     EXPECT_EQ(SkyboxRenderer::currentTheme, 6);
 }
 
-}  // namespace
+} // namespace

@@ -5,9 +5,8 @@
 #include "engine/resources/Fields.h"
 #include "engine/time/Time.h"
 
-#include <glm/gtc/constants.hpp>
-
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 
 void TransformOscillator::VisitFields(engine::FieldVisitor& v) {
     engine::Field(v, "target", target);
@@ -23,16 +22,21 @@ void TransformOscillator::VisitFields(engine::FieldVisitor& v) {
     engine::Field(v, "offset", offset);
 }
 
-glm::vec3 TransformOscillator::direction() const { return {x ? 1.0f : 0.0f, y ? 1.0f : 0.0f, z ? 1.0f : 0.0f}; }
+glm::vec3 TransformOscillator::direction() const {
+    return {x ? 1.0f : 0.0f, y ? 1.0f : 0.0f, z ? 1.0f : 0.0f};
+}
 
-float TransformOscillator::time() const { return scaledTime ? engine::Time::time() : engine::Time::unscaledTime(); }
+float TransformOscillator::time() const {
+    return scaledTime ? engine::Time::time() : engine::Time::unscaledTime();
+}
 
 glm::vec3 TransformOscillator::GetStep(glm::vec3 step, glm::vec3 base) const {
     return {x ? step.x : base.x, y ? step.y : base.y, z ? step.z : base.z};
 }
 
 void TransformOscillator::Start() {
-    if (randomPhase) phase = engine::Random::Range(0.0f, 1.0f);
+    if (randomPhase)
+        phase = engine::Random::Range(0.0f, 1.0f);
 }
 
 void TransformOscillator::LateUpdate() {

@@ -30,9 +30,12 @@ void VertexBakeConfig::BakeGroup::VisitFields(engine::FieldVisitor& v) {
 
 VertexChannels VertexBakeConfig::BakeGroup::GetOutputChannels() const {
     VertexChannels channels = VertexChannels::None;
-    if (target.outputColors) channels = channels | VertexChannels::Colors;
-    if (target.outputNormals) channels = channels | VertexChannels::Normals;
-    if (target.outputUVs) channels = channels | VertexChannels::UVs;
+    if (target.outputColors)
+        channels = channels | VertexChannels::Colors;
+    if (target.outputNormals)
+        channels = channels | VertexChannels::Normals;
+    if (target.outputUVs)
+        channels = channels | VertexChannels::UVs;
     return channels;
 }
 
@@ -53,7 +56,8 @@ void VertexBakeConfig::OnEnable() {
         Save();
         endOfCache = -1;
     }
-    if (!cacheVersion.empty() && !cache) cache = std::make_unique<FileCache>(name(), cacheVersion + CACHE_FORMAT);
+    if (!cacheVersion.empty() && !cache)
+        cache = std::make_unique<FileCache>(name(), cacheVersion + CACHE_FORMAT);
     configs.insert(this);
     srcLookup.clear();
     for (size_t g = 0; g < bakeGroups.size(); ++g)
@@ -63,15 +67,18 @@ void VertexBakeConfig::OnEnable() {
 }
 
 std::optional<std::string> VertexBakeConfig::CacheFile(const std::string& themeName) const {
-    if (!cache) return std::nullopt;
+    if (!cache)
+        return std::nullopt;
     return cache->GetPath() + "/" + themeName + ".vfm";
 }
 
 bool VertexBakeConfig::TryGetMeshes(const std::optional<std::string>& themeName, const std::string& bakeName,
                                     std::optional<Meshes>& meshes) {
-    if (themeName && themeName != currentTheme) Load(*themeName);
+    if (themeName && themeName != currentTheme)
+        Load(*themeName);
     const auto it = bakedMeshes.find(bakeName);
-    if (!currentTheme || it == bakedMeshes.end()) return false;
+    if (!currentTheme || it == bakedMeshes.end())
+        return false;
     meshes = it->second;
     return true;
 }
@@ -87,15 +94,19 @@ void VertexBakeConfig::SaveMeshes(const std::string& key,
                                   const std::vector<std::optional<VertexFilteredMeshInfo>>* infos) {
     if (!binWriter) {
         const auto file = currentTheme ? CacheFile(*currentTheme) : std::nullopt;
-        if (!file || endOfCache < 0) return;
+        if (!file || endOfCache < 0)
+            return;
         std::error_code error;
         std::filesystem::create_directories(std::filesystem::path(*file).parent_path(), error);
-        if (!std::filesystem::exists(*file, error)) std::ofstream(*file, std::ios::binary).close();
+        if (!std::filesystem::exists(*file, error))
+            std::ofstream(*file, std::ios::binary).close();
         // Cut any damaged tail back to the last complete entry before appending.
         std::filesystem::resize_file(*file, static_cast<std::uintmax_t>(endOfCache), error);
-        if (error) return;
+        if (error)
+            return;
         auto stream = std::make_unique<std::fstream>(*file, std::ios::in | std::ios::out | std::ios::binary);
-        if (!*stream) return;
+        if (!*stream)
+            return;
         stream->seekp(0, std::ios::end);
         binWriter = std::move(stream);
     }
@@ -113,17 +124,21 @@ void VertexBakeConfig::SaveMeshes(const std::string& key,
             }
         }
     }
-    if (*binWriter) endOfCache = static_cast<std::int64_t>(binWriter->tellp());
+    if (*binWriter)
+        endOfCache = static_cast<std::int64_t>(binWriter->tellp());
 }
 
 void VertexBakeConfig::Load(const std::string& themeName) {
-    if (currentTheme == themeName) return;
+    if (currentTheme == themeName)
+        return;
     StashTheme();
-    if (TryUnstashTheme(themeName)) return;
+    if (TryUnstashTheme(themeName))
+        return;
     currentTheme = themeName;
     bakedMeshes.clear();
     endOfCache = 0;
-    if (cache) (void)cache->Load(themeName + ".vfm", [this](std::istream& in) { return LoadAllMeshes(in); });
+    if (cache)
+        (void)cache->Load(themeName + ".vfm", [this](std::istream& in) { return LoadAllMeshes(in); });
 }
 
 bool VertexBakeConfig::LoadAllMeshes(std::istream& in) {
@@ -135,7 +150,8 @@ bool VertexBakeConfig::LoadAllMeshes(std::istream& in) {
         while (in.tellg() < end) {
             const std::string key = VertexFilteredMeshInfo::ReadString(in);
             const int count = in.get();
-            if (count == std::char_traits<char>::eof() || bakedMeshes.contains(key)) return false;
+            if (count == std::char_traits<char>::eof() || bakedMeshes.contains(key))
+                return false;
             std::optional<Meshes> meshes;
             if (count > 0) {
                 meshes.emplace(static_cast<size_t>(count));
@@ -144,7 +160,8 @@ bool VertexBakeConfig::LoadAllMeshes(std::istream& in) {
                         in.get();
                         continue;
                     }
-                    if (!record.Read(in)) return false;
+                    if (!record.Read(in))
+                        return false;
                     slot = record.ToMesh();
                 }
             }
@@ -152,13 +169,14 @@ bool VertexBakeConfig::LoadAllMeshes(std::istream& in) {
             endOfCache = static_cast<std::int64_t>(in.tellg());
         }
     } catch (const std::runtime_error&) {
-        return false;  // an old record or a cut string: the entries before it stay
+        return false; // an old record or a cut string: the entries before it stay
     }
     return true;
 }
 
 void VertexBakeConfig::Save() {
-    if (!binWriter) return;
+    if (!binWriter)
+        return;
     binWriter->flush();
     binWriter->close();
     binWriter.reset();
@@ -166,7 +184,8 @@ void VertexBakeConfig::Save() {
 
 void VertexBakeConfig::SaveAllBakes() {
     for (VertexBakeConfig* config : configs)
-        if (config->binWriter) config->Save();
+        if (config->binWriter)
+            config->Save();
 }
 
 void VertexBakeConfig::UnloadCurrent() {
@@ -177,7 +196,8 @@ void VertexBakeConfig::UnloadCurrent() {
 }
 
 void VertexBakeConfig::StashTheme() {
-    if (!currentTheme) return;
+    if (!currentTheme)
+        return;
     Save();
     themeStashes[*currentTheme] = std::move(bakedMeshes);
     bakedMeshes.clear();
@@ -187,7 +207,8 @@ void VertexBakeConfig::StashTheme() {
 
 bool VertexBakeConfig::TryUnstashTheme(const std::string& themeName) {
     const auto it = themeStashes.find(themeName);
-    if (it == themeStashes.end()) return false;
+    if (it == themeStashes.end())
+        return false;
     bakedMeshes = std::move(it->second);
     themeStashes.erase(it);
     currentTheme = themeName;
@@ -198,22 +219,29 @@ bool VertexBakeConfig::TryUnstashTheme(const std::string& themeName) {
 
 void VertexBakeConfig::Unload(const std::optional<std::string>& unlessTheme) {
     if (currentTheme == unlessTheme) {
-        if (themeStashes.empty()) return;
+        if (themeStashes.empty())
+            return;
         StashTheme();
     }
     UnloadCurrent();
-    if (themeStashes.empty()) return;
+    if (themeStashes.empty())
+        return;
     std::vector<std::string> names;
-    for (const auto& [name, map] : themeStashes) names.push_back(name);
+    for (const auto& [name, map] : themeStashes)
+        names.push_back(name);
     for (const std::string& name : names) {
-        if (name == unlessTheme) continue;
-        if (TryUnstashTheme(name)) UnloadCurrent();
+        if (name == unlessTheme)
+            continue;
+        if (TryUnstashTheme(name))
+            UnloadCurrent();
     }
-    if (unlessTheme) (void)TryUnstashTheme(*unlessTheme);
+    if (unlessTheme)
+        (void)TryUnstashTheme(*unlessTheme);
 }
 
 void VertexBakeConfig::UnloadAllBakes(const std::optional<std::string>& unlessTheme) {
-    for (VertexBakeConfig* config : configs) config->Unload(unlessTheme);
+    for (VertexBakeConfig* config : configs)
+        config->Unload(unlessTheme);
 }
 
 void VertexBakeConfig::GetBakeSource(const engine::Material* material, int& group, int& source) const {

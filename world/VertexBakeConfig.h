@@ -73,7 +73,8 @@ public:
                                     std::optional<Meshes>& meshes);
     /// Appends the entry to the current theme's file (failures ignored) and keeps `meshes`.
     void AddMeshes(const std::optional<std::string>& themeName, const std::string& bakeName,
-                   const std::vector<std::optional<VertexFilteredMeshInfo>>* infos, std::optional<Meshes> meshes);
+                   const std::vector<std::optional<VertexFilteredMeshInfo>>* infos,
+                   std::optional<Meshes> meshes);
     /// Appends one entry; `infos` null writes a count of 0.
     void SaveMeshes(const std::string& key, const std::vector<std::optional<VertexFilteredMeshInfo>>* infos);
     /// Makes a theme current: from the stash, or read from its file.

@@ -1,17 +1,15 @@
 // The per-theme bake store and its cache file: entries written and read back, a damaged tail
 // cut away, the stash of other themes, unloading, and the source lookup.
 
-#include "world/VertexBakeConfig.h"
-#include "world/VertexFilteredMeshInfo.h"
-
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "online/OnlineEnvironment.h"
-
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include "world/VertexBakeConfig.h"
+#include "world/VertexFilteredMeshInfo.h"
 
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,8 +18,9 @@ namespace fs = std::filesystem;
 class BakeCache : public ::testing::Test {
 protected:
     BakeCache() {
-        folder = fs::temp_directory_path() / ("zs-bakes-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            fs::temp_directory_path() / ("zs-bakes-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         previous = OnlineEnvironment::Get().cacheDir;
         OnlineEnvironment::Get().cacheDir = folder;
@@ -46,7 +45,8 @@ protected:
         return info;
     }
     static void Add(VertexBakeConfig& config, const std::string& bake) {
-        std::vector<std::optional<VertexFilteredMeshInfo>> infos{Record(bake + "_0"), std::nullopt, Record(bake + "_2")};
+        std::vector<std::optional<VertexFilteredMeshInfo>> infos{Record(bake + "_0"), std::nullopt,
+                                                                 Record(bake + "_2")};
         VertexBakeConfig::Meshes meshes{infos[0]->ToMesh(), nullptr, infos[2]->ToMesh()};
         config.AddMeshes(std::nullopt, bake, &infos, meshes);
     }
@@ -94,7 +94,7 @@ TEST_F(BakeCache, ADamagedTailIsCutBeforeTheNextAppend) {
         config->Save();
     }
     auto file = folder / "StreetBake" / "1a" / "NewYork.vfm";
-    fs::resize_file(file, fs::file_size(file) - 5);  // cut inside B's last record
+    fs::resize_file(file, fs::file_size(file) - 5); // cut inside B's last record
     {
         auto config = Config();
         config->Load("NewYork");
@@ -173,4 +173,4 @@ TEST(VertexBakeConfigSources, SourcesAreFoundByGroupAndIndex) {
     EXPECT_EQ(config.bakeGroups[1].GetOutputChannels(), VertexChannels::Colors | VertexChannels::UVs);
 }
 
-}  // namespace
+} // namespace

@@ -11,5 +11,6 @@ constexpr VertexChannels operator|(VertexChannels a, VertexChannels b) {
 }
 /// True when `set` holds every bit of `channel`.
 constexpr bool HasChannel(VertexChannels set, VertexChannels channel) {
-    return (static_cast<std::uint16_t>(set) & static_cast<std::uint16_t>(channel)) == static_cast<std::uint16_t>(channel);
+    return (static_cast<std::uint16_t>(set) & static_cast<std::uint16_t>(channel)) ==
+           static_cast<std::uint16_t>(channel);
 }

@@ -3,10 +3,9 @@
 #include "engine/math/Color.h"
 #include "world/VertexChannels.h"
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-
-#include <cstdint>
 #include <istream>
 #include <memory>
 #include <optional>

@@ -1,28 +1,26 @@
 // The baked-mesh record: its exact bytes, the records the reader refuses, and the trip from an
 // engine mesh to a record and back.
 
+#include "engine/render/Mesh.h"
 #include "world/VertexFilteredMeshInfo.h"
 
-#include "engine/render/Mesh.h"
-
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 namespace {
 
 // One red-green-blue triangle named "q", written from the record layout by hand.
 const std::vector<std::uint8_t> kTriangle = {
-    0xA8, 0x90, 0xEC, 0xF8,                          // magic
-    0x01, 'q',                                       // name
-    0x03, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00,  // index and vertex counts
-    0x02, 0x00,                                      // channels: colours
-    0x00, 0x00, 0x01, 0x00, 0x02, 0x00,              // indices
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,              // (0, 0, 0)
-    0, 0, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0,        // (1, 0, 0)
-    0, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0,        // (0, 1, 0)
-    0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF,              // colours, no alpha
-    0xD4, 0xC3, 0x17, 0x5A,                          // 61 ^ MAGIC_NONCE1
+    0xA8, 0x90, 0xEC, 0xF8,                                        // magic
+    0x01, 'q',                                                     // name
+    0x03, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00,                // index and vertex counts
+    0x02, 0x00,                                                    // channels: colours
+    0x00, 0x00, 0x01, 0x00, 0x02, 0x00,                            // indices
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0, 0, 0, // (0, 0, 0)
+    0,    0,    0x80, 0x3F, 0,    0,    0,    0,    0,    0, 0, 0, // (1, 0, 0)
+    0,    0,    0,    0,    0,    0,    0x80, 0x3F, 0,    0, 0, 0, // (0, 1, 0)
+    0xFF, 0,    0,    0,    0xFF, 0,    0,    0,    0xFF,          // colours, no alpha
+    0xD4, 0xC3, 0x17, 0x5A,                                        // 61 ^ MAGIC_NONCE1
 };
 
 VertexFilteredMeshInfo Triangle() {
@@ -34,7 +32,9 @@ VertexFilteredMeshInfo Triangle() {
     return info;
 }
 
-std::string Bytes(const std::vector<std::uint8_t>& b) { return {b.begin(), b.end()}; }
+std::string Bytes(const std::vector<std::uint8_t>& b) {
+    return {b.begin(), b.end()};
+}
 
 TEST(VertexFilteredMeshInfo, WritesTheRecordLayoutAndReadsItBack) {
     std::ostringstream out;
@@ -43,7 +43,7 @@ TEST(VertexFilteredMeshInfo, WritesTheRecordLayoutAndReadsItBack) {
 
     std::istringstream in(Bytes(kTriangle));
     VertexFilteredMeshInfo read;
-    read.normals = std::vector<glm::vec3>{{1, 1, 1}};  // cleared by the read
+    read.normals = std::vector<glm::vec3>{{1, 1, 1}}; // cleared by the read
     ASSERT_TRUE(read.Read(in));
     EXPECT_EQ(read.name, "q");
     EXPECT_EQ(read.indicies, (std::vector<std::int32_t>{0, 1, 2}));
@@ -59,7 +59,7 @@ TEST(VertexFilteredMeshInfo, WritesTheRecordLayoutAndReadsItBack) {
 TEST(VertexFilteredMeshInfo, RefusesDamagedRecords) {
     struct Case {
         const char* what;
-        std::size_t at;  // byte to change, or the length to cut to when `cut`
+        std::size_t at; // byte to change, or the length to cut to when `cut`
         std::uint8_t value;
         bool cut;
     };
@@ -119,4 +119,4 @@ TEST(VertexFilteredMeshInfo, CarriesOnlyTheRequestedChannelsTheMeshHas) {
     EXPECT_FLOAT_EQ(back->bounds().max().z, 3.0f);
 }
 
-}  // namespace
+} // namespace
