@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/GameData.h"
+#include "engine/render/Light.h"
 #include "core/Global.h"
 #include "core/PoolPrewarmData.h"
 #include "core/TimeScaleController.h"
@@ -41,6 +42,8 @@
 #include "ui/Gamepad.h"
 #include "ui/InputManager.h"
 #include "ui/UIScreenManager.h"
+#include "world/SkaterThemeInfo.h"
+#include "world/SkyboxRenderer.h"
 #include "world/WorldBuilder.h"
 #include "world/traffic/VehicleSpawner.h"
 
@@ -100,6 +103,8 @@ void GameManager::Awake() {
     TimeScaleController::gameManagerEvents = {&onPaused, &onUnPaused, &onScreenShotToggled,
                                               [] { return instance != nullptr && instance->screenshotMode; }};
     if (!GameData::HasPaidToRemoveAds()) InterstitialAd::LoadAd();
+    SkyboxRenderer::Unload(-1);
+    SkyboxRenderer::ApplySkybox(-1, true);
     ApplyLighting();
     CrashEffect::Load();
 }
@@ -141,7 +146,17 @@ void GameManager::OnApplicationQuit() {
 }
 
 void GameManager::ApplyLighting() {
-    // The theme's fog, ambient light and main light come with the themes.
+    if (const SkaterThemeInfo* theme = SkaterThemeInfo::Current()) {
+        theme->ApplyFogSettings();
+        theme->ApplyAmbientLightSettings();
+        if (theme->overrideLighting && mainLights) {
+            mainLights->transform().SetLocalEulerAngles(theme->lightRotation);
+            if (auto* light = mainLights->GetComponentInChildren<engine::Light>(true)) {
+                light->color = theme->lightColor;
+                light->intensity = theme->lightIntensity;
+            }
+        }
+    }
     engine::Shader::SetGlobalColor("globalColor", engine::Color{1, 1, 1, 1});
 }
 

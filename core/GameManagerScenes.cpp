@@ -10,6 +10,7 @@
 #include "replay/SkaterReplayManager.h"
 #include "skater/Skater.h"
 #include "store/InterstitialAd.h"
+#include "world/SeasonsBase.h"
 #include "world/ThemeInfo.h"
 #include "world/WorldBuilder.h"
 #include "world/traffic/VehicleSpawner.h"
@@ -26,6 +27,7 @@ void GameManager::LoadGameData() {
 }
 
 void GameManager::ConfigureNextScene() {
+    SeasonsBase::Update();
     const int theme = SkaterReplayManager::GetThemeForGhost();
     if (theme >= 0) ThemeInfo::SetTheme(theme);
 }

@@ -22,6 +22,8 @@
 #include "store/PurchasePacks.h"
 #include "store/StoreManager.h"
 #include "ui/Gamepad.h"
+#include "world/Seasons.h"
+#include "world/SkaterThemeInfo.h"
 #include "world/WorldBuilder.h"
 
 void SkaterGlobal::Create() {
@@ -52,6 +54,13 @@ void SkaterGlobal::CodedNotifications(const std::string& storePackage) {
         if (BriskoMessages::openUrl) BriskoMessages::openUrl(StorePage("com.zorbi.pellmo"));
     };
     BriskoMessages::AddNotification(xPromo);
+
+    // Only the gifts card shows while both Christmas seasons run.
+    SeasonsBase::Update();
+    const SeasonsBase::Season* christmas = SeasonsBase::Get("Christmas");
+    const SeasonsBase::Season* gifts = SeasonsBase::Get("ChristmasGifts");
+    if (christmas && christmas->active && gifts && gifts->active)
+        BriskoMessages::RemoveNotification(std::string(Seasons::CHRISTMAS_NOTIFICATION_ID));
 
     CloudConfig::CheckUpdateRequired([storePackage](bool shouldUpdate) {
         if (!shouldUpdate) return;
@@ -92,11 +101,14 @@ void SkaterGlobal::Awake() {
     AdMediation::applicationKey = sdk.adMediationAppKey;
     gameObject().AddComponent<AdMediation>();
     Gamepad::Create();
+    Seasons::Init();
+    SeasonsBase::Update();
     PurchasePacks::LoadAllFromCache();
     PurchasePacks::LoadAllFromResources();
     CodedNotifications(sdk.packageId);
     StoreManager::Create();
     BriskoCompassWrapper::Setup();
+    SkaterThemeInfo::SetupCallbacks();
 }
 
 void SkaterGlobal::OnDestroy() {

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/SkaterGlobal.h"
+#include "world/SkyboxRenderer.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -34,6 +35,7 @@ void Splash::Update() {
 }
 
 void Splash::LoadNextScene() {
+    SkyboxRenderer::LoadFromResources(-1, false, {});
     animComplete = true;
     if (sceneLoad_) sceneLoad_->SetAllowSceneActivation(true);
 }

@@ -173,6 +173,12 @@ def skater():
         "children": [
             {"name": "Powerups", "template": "Zorbi/Skater/Powerups"},
             {"name": "CameraTarget", "position": [0, 1.5, -3]},
+            # The street's atmosphere travels with the rider, two levels below the root.
+            {"name": "Effects", "children": [
+                {"name": "Atmosphere", "position": [0, 2, 10],
+                 "components": [{"type": "ParticleSystem"},
+                                {"type": "EnvironmentParticles", "fogColor_off": [0.32, 0.34, 0.36, 1],
+                                 "fogStart_off": 20, "fogEnd_off": 160, "activationChangeFadeDistance": 10}]}]},
             {"name": "Character",
              "components": [{"type": "Animator", "enabled": False, "controller": "Zorbi/Skater/RiderGame"}],
              "children": [

@@ -2,6 +2,8 @@
 
 #include "world/RuleTextReader.h"
 #include "world/ThemeInfo.h"
+#include "world/ThemeInfoSet.h"
+#include "world/VertexBakeConfig.h"
 
 #include "core/ObjectPool.h"
 
@@ -244,4 +246,11 @@ void WorldBuilder::ThemeTearDown() {
     sectionsPoolTheme = -1;
 }
 
-void WorldBuilder::UnloadSectionMeshes(int32_t keepTheme) { (void)keepTheme; }
+void WorldBuilder::UnloadSectionMeshes(int32_t keepTheme) {
+    // The bake store keys themes by their asset name.
+    std::optional<std::string> keep;
+    if (const ThemeInfoSet* set = keepTheme >= 0 ? ThemeInfoSet::instance() : nullptr;
+        set && keepTheme < static_cast<int32_t>(set->data.size()) && set->data[static_cast<size_t>(keepTheme)])
+        keep = set->data[static_cast<size_t>(keepTheme)]->name();
+    VertexBakeConfig::UnloadAllBakes(keep);
+}

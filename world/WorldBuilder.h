@@ -105,7 +105,7 @@ public:
     [[nodiscard]] ObjectPool* propsPool() const;
     /// Undoes the pooled sections' theme dressing when it is not the current theme's.
     static void ThemeTearDown();
-    /// Frees the baked meshes of every theme but `keepTheme` (-1: all). Nothing is baked yet.
+    /// Frees the baked meshes of every theme but `keepTheme` (-1: all) in every bake store.
     static void UnloadSectionMeshes(int32_t keepTheme);
 
     /// The game's resource folder ("Zorbi") followed by `suffix` ("/rules").

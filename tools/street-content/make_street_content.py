@@ -202,6 +202,20 @@ def coins(name, z, x=0.0):
     return random_prop(name, (x, 0, z), "Coins", snap=False)
 
 
+def atmosphere(name, z, state):
+    """A marker where the environment particles and their fog change: 1 on, 2 off."""
+    return node(name, (0, 0, z), components=[{"type": "EnvironmentParticlesFlipper", "state": state}])
+
+
+def crow_perch(name, position, points):
+    """Resting crows (child "Mesh") that fly off from the points when something enters the trigger."""
+    return node(name, position, layer="Ignore Raycast",
+                components=[{"type": "BoxCollider", "isTrigger": True, "size": [10, 4, 4]},
+                            {"type": "CrowTrigger", "spawnPoints": [f"{name}/Point_{i}" for i in range(len(points))]}],
+                children=[node("Mesh", (0, 0.15, 0), scale=(0.3, 0.3, 0.45), components=visual("Box_Black"))] +
+                         [node(f"Point_{i}", p) for i, p in enumerate(points)])
+
+
 def sections():
     s = {}
     s["Easy_Straight"] = section("Easy_Straight", 20, [coins("Coins", 4)] + trees_and_lights(20))
@@ -209,8 +223,8 @@ def sections():
                              + trees_and_lights(20))
     s["Easy_Rail"] = section("Easy_Rail", 20, [rail("Rail", -3.4, 3, 17, 0.4)] + trees_and_lights(20))
     s["Easy_Crossing"] = section("Easy_Crossing", 20, [zebra(10)] + trees_and_lights(20))
-    s["Road_Straight"] = section("Road_Straight", 20, kerbside(20) + [hazards([(-2, 10), (2, 16)]), coins("Coins", 4)]
-                                 + trees_and_lights(20))
+    s["Road_Straight"] = section("Road_Straight", 20, kerbside(20) + [hazards([(-2, 10), (2, 16)]), coins("Coins", 4),
+                                 crow_perch("Crow", (4.5, 0.2, 12), [(0, 0.5, 0)])] + trees_and_lights(20))
     s["Road_StraightLong"] = section("Road_StraightLong", 40, [
         random_prop(f"ParkedCars_{side}{i}", (x, -0.1, z), "ParkedCars")
         for i, z in enumerate((6, 18, 30)) for side, x in (("L", -3.0), ("R", 3.0))]
@@ -238,7 +252,8 @@ def sections():
         random_prop(f"Plaza_{side}{i}", (x, 0, z), "Plaza") for i, z in enumerate((8, 20, 32))
         for side, x in (("L", -9.0), ("R", 9.0))] + [
         rail("Rail_Stair", 5.0, 12, 28, 0.8), mode_prop("Busy", "busy", [node("Crowd_Plaza", (-8, 0.2, 20))]),
-        coins("Coins", 16)] + trees_and_lights(40), ground=street_ground(40, pavement_width=9.0))
+        coins("Coins", 16), crow_perch("Crows", (-4.5, 0.2, 30), [(-0.3, 0.5, 0), (0, 0.5, 0.4), (0.3, 0.5, -0.2)])]
+        + trees_and_lights(40), ground=street_ground(40, pavement_width=9.0))
     s["Road_HillUp"] = section("Road_HillUp", 30, kerbside(30, 15) + [coins("Coins", 8)] + trees_and_lights(30),
                                dy=6, override="Uphill")
     s["Road_HillDown"] = section("Road_HillDown", 30, kerbside(30, 15) + [hazards([(0, 18)])] + trees_and_lights(30),
@@ -252,7 +267,9 @@ def sections():
     s["Road_Subway"] = section("Road_Subway", 20, [
         solid("Meshes_SubwayEntrance", (-5.5, 1.2, 10), (2.5, 2.0, 4), "DarkGreen", layer="Environment"),
         node("Meshes_SteamGrates", (1.5, 0.01, 8), scale=(1.5, 0.01, 1), components=visual("Box_Black")),
-        hazards([(-2, 14)]), coins("Coins", 3)] + trees_and_lights(20))
+        hazards([(-2, 14)]), coins("Coins", 3),
+        # The stretch by the subway entrance has no drifting particles and its own fog.
+        atmosphere("Atmosphere_Off", 2, 2), atmosphere("Atmosphere_On", 18, 1)] + trees_and_lights(20))
     for name, tree in s.items():
         write(f"Zorbi/Sections/{name}.prefab.json", tree)
     # The level scene's own first section: never pooled, never recycled. The rider starts at z 0.
