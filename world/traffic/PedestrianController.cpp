@@ -398,7 +398,10 @@ void PedestrianController::Collapse(glm::vec3 force, bool useForce) {
     ChangeState(State::Hit);
     if (engine::Animator* a = animator()) a->SetEnabled(false);
     if (engine::CapsuleCollider* c = bodyCollider_->get()) c->SetEnabled(false);
-    PhysicsTools::SetLimbState(*limbs_, false, useForce ? force : glm::vec3(0.0f), true, true);
+    const glm::vec3 velocity = useForce ? force : glm::vec3(0.0f);
+    PhysicsTools::SetLimbState(*limbs_, false, velocity, true, true);
+    // A kinematic body drops the velocity it is given, so it is given again once dynamic.
+    for (engine::Rigidbody* limb : *limbs_) limb->SetVelocity(velocity);
     for (engine::Collider* c : *limbCOLs_) c->SetEnabled(true);
     onDetachDetachables->Invoke(force, useForce);
 }

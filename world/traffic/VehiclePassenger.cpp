@@ -70,6 +70,8 @@ void VehiclePassenger::Crash(glm::vec3 velocity, const std::vector<engine::Ref<e
     transform().SetParent(nullptr);
     if (engine::Animator* a = animator_->get()) a->SetEnabled(false);
     PhysicsTools::SetLimbState(*limbs_, false, velocity, true, true);
+    // A kinematic body drops the velocity it is given, so it is given again once dynamic.
+    for (engine::Rigidbody* limb : *limbs_) limb->SetVelocity(velocity);
     if (!vehicleColliders.empty() && isActiveAndEnabled())
         StartRoutine(Ejection(vehicleColliders, PASSENGER_VEHICLE_COLLISION_DELAY));
 }
