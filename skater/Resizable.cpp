@@ -62,6 +62,9 @@ engine::Routine Resizable::ShrinkOver(engine::Ref<PowerupResize> resize) {
         t += engine::Time::deltaTime();
         co_await engine::NextFrame();
     }
+    // Frame times need not add up to the power-up's time: the last frame lands on the end scale.
+    if (resize)
+        target().SetLocalScale(engine::Vec::Lerp(startScale, startScale * resize->scale, resize->resizeCurve.Evaluate(1.0f)));
 }
 
 void Resizable::OnDisable() {

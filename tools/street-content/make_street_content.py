@@ -190,7 +190,8 @@ def vehicle(name, size, colour, crash_on_collision=False):
             children=[node("Mesh", scale=(0.25, 0.7, 0.7), components=visual("Box_Black"))]))
     body = node("Body", (0, 0.35, 0), layer="Vehicle", components=[
         {"type": "Rigidbody", "mass": 1200, "angularDrag": 0.5},
-        {"type": "Vehicle", "motorTorque": 400.0, "brakeTorque": 800.0, "crashOnCollision": crash_on_collision}],
+        {"type": "Vehicle", "motorTorque": 400.0, "brakeTorque": 800.0, "crashOnCollision": crash_on_collision},
+        {"type": "Repellable"}],
         children=[node("COM", (0, 0.2, 0)),
                   node("Collision", layer="Vehicle", children=[
                       node("Box", (0, h / 2 + 0.1, 0), layer="Vehicle",
