@@ -113,9 +113,10 @@ Persist::LoadOutcome ReadRecord(const std::filesystem::path& path, bool encrypte
 }
 
 /// The file work queue. The cipher library is set up before it, so that at exit the queue
-/// finishes its last jobs before the library cleans up.
+/// finishes its last jobs before the library cleans up. (An init call without options does
+/// nothing, not even register that clean-up, so it must ask for something the workers use.)
 SaveQueue& FileWork() {
-    static const bool cipherReady = OPENSSL_init_crypto(0, nullptr) == 1;
+    static const bool cipherReady = OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr) == 1;
     (void)cipherReady;
     return SaveQueue::Instance();
 }

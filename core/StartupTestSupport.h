@@ -103,7 +103,8 @@ protected:
     void TearDown() override {
         // The start-up's update check ends (refused) before the engine goes.
         for (int i = 0; i < 600 && BriskoHttp::InFlight() > 0; ++i) Step();
-        // A process exit finds every save on disk.
+        // What the scenes save as they are torn down lands in this test's folder, before it goes.
+        engine.UnloadAllScenes();
         (void)Persist::WaitForPendingSaves();
         ResetProcessStatics();
         std::filesystem::remove_all(dataDir);

@@ -124,6 +124,8 @@ public:
     [[nodiscard]] const std::vector<BaseRecordingStream*>& recorderObjects() const { return recorders; }
     /// Makes this replay the stream's owner and appends it; the stream must outlive the replay's use.
     void AddRecorder(BaseRecordingStream& stream);
+    /// Forgets every stream (before a concrete replay replaces its streams).
+    void ClearRecorders() { recorders.clear(); }
 
     /// Clock and cursor back to the start; frames, timestamps, spans and streams stay, so a
     /// recorded replay can be played right away, and again.

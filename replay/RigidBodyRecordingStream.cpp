@@ -9,13 +9,16 @@
 void RigidBodyRecordingStream::RecordFrame() {
     BaseRecordingStream::RecordFrame();
     RigidBodyFrame frame;
-    if (target != nullptr) {
-        frame.position = target->worldCenterOfMass();
-        frame.rotation = target->rotation();
+    if (const engine::Rigidbody* body = target.get()) {
+        frame.position = body->worldCenterOfMass();
+        frame.rotation = body->rotation();
         if (bUsingVelocity) {
-            frame.velocity = target->velocity();
-            frame.angularVelocity = target->angularVelocity();
+            frame.velocity = body->velocity();
+            frame.angularVelocity = body->angularVelocity();
         }
+    } else if (const engine::Transform* xf = transformTarget.get()) {
+        frame.position = xf->position();
+        frame.rotation = xf->rotation();
     }
     AppendFrame(frame);
 }
@@ -75,7 +78,9 @@ void RigidBodyRecordingStream::Read(ReplayReader& reader) {
 }
 
 void RigidBodyRecordingStream::Interpolate(const Frame& f1, const Frame& f2, float t, float frametime) {
-    if (target == nullptr) return;
+    engine::Rigidbody* body = target.get();
+    engine::Transform* xf = body == nullptr ? transformTarget.get() : nullptr;
+    if (body == nullptr && xf == nullptr) return;
     const auto& a = static_cast<const RigidBodyFrame&>(f1);
     const auto& b = static_cast<const RigidBodyFrame&>(f2);
     // Every mode of the format is the same clamped straight-line lerp.
@@ -86,13 +91,17 @@ void RigidBodyRecordingStream::Interpolate(const Frame& f1, const Frame& f2, flo
                                                                 frametime);
     const glm::quat rotation =
         ReplayFunctions::Interpolate(a.rotation, a.angularVelocity, b.rotation, b.angularVelocity, t, frametime);
-    engine::Transform& transform = target->transform();
-    transform.SetPosition(centre - rotation * target->centerOfMass());
+    if (xf != nullptr) {
+        xf->SetPositionAndRotation(centre, rotation);
+        return;
+    }
+    engine::Transform& transform = body->transform();
+    transform.SetPosition(centre - rotation * body->centerOfMass());
     transform.SetRotation(rotation);
     if (!bUsingVelocity) return;
     const float k = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
-    target->SetVelocity(a.velocity + (b.velocity - a.velocity) * k);
-    target->SetAngularVelocity(a.angularVelocity + (b.angularVelocity - a.angularVelocity) * k);
+    body->SetVelocity(a.velocity + (b.velocity - a.velocity) * k);
+    body->SetAngularVelocity(a.angularVelocity + (b.angularVelocity - a.angularVelocity) * k);
 }
 
 void RigidBodyRecordingStream::FinishedPlayback() {
@@ -101,10 +110,11 @@ void RigidBodyRecordingStream::FinishedPlayback() {
 }
 
 void RigidBodyRecordingStream::ReturnPhysics() {
-    if (target == nullptr) return;
-    target->SetIsKinematic(false);
+    engine::Rigidbody* body = target.get();
+    if (body == nullptr) return;
+    body->SetIsKinematic(false);
     if (!bUsingVelocity || frames.empty()) return;
     const RigidBodyFrame& last = FrameAt(frames.size() - 1);
-    target->SetVelocity(last.velocity);
-    target->SetAngularVelocity(last.angularVelocity);
+    body->SetVelocity(last.velocity);
+    body->SetAngularVelocity(last.angularVelocity);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "replay/BaseRecordingStream.h"
 #include "replay/ReplayFunctions.h"
 
@@ -8,13 +11,11 @@
 
 #include <cstddef>
 
-namespace engine {
-class Rigidbody;
-}
-
 /// A stream of one rigid body: its centre of mass, rotation and (with `bUsingVelocity`) its
 /// velocity and angular velocity per frame. Playback puts the body's centre of mass on the
-/// recorded point. Serves the board and the skater's own body.
+/// recorded point. Serves the board and the skater's own body. A skater moved by a character
+/// controller has no rigid body: then a transform is recorded and moved instead (its pivot and
+/// rotation, no velocities).
 class RigidBodyRecordingStream : public BaseRecordingStream {
 public:
     static constexpr int SAVE_FILE_VERSION = 1;
@@ -31,12 +32,16 @@ public:
     /// For recording: room for that many frames.
     explicit RigidBodyRecordingStream(std::size_t framesToAllocate) { frames.reserve(framesToAllocate); }
 
-    /// The body recorded and moved; not owned, may be null (records rest, applies nothing).
-    engine::Rigidbody* target = nullptr;
+    /// The body recorded and moved; may be null or destroyed (records rest, applies nothing).
+    engine::Ref<engine::Rigidbody> target;
     bool bUsingVelocity = true;
     ReplayFunctions::InterpolateMode interpolateMode = ReplayFunctions::InterpolateMode::Parabolic;
 
+    /// Without a body the transform target (if any) is used.
+    engine::Ref<engine::Transform> transformTarget;
+
     void SetTargets(engine::Rigidbody* body) { target = body; }
+    void SetTransformTarget(engine::Transform* xf) { transformTarget = xf; }
     void DisableVelocityRecording() { bUsingVelocity = false; }
     [[nodiscard]] const RigidBodyFrame& FrameAt(std::size_t i) const {
         return static_cast<const RigidBodyFrame&>(*frames[i]);

@@ -1,19 +1,35 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "replay/BaseReplay.h"
+#include "replay/GenericRecordingStream.h"
+#include "replay/RigidBodyRecordingStream.h"
+#include "replay/RiderRecordingStream.h"
 #include "replay/WorldBuilderRecordingInfo.h"
+
+#include <memory>
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+class Skater;
+class SkateController;
+
 /// One recorded run of the skater: the header facts a replay file carries and their byte
 /// layouts (the layout the game writes, version 2.4, and every older header layout the reader
-/// accepts), and the run's moments and values the replay manager records and hands back: the
-/// board toggles, the crash types and the traffic seeds.
+/// accepts), the four streams of a skater (ragdoll, board, skater body, steering), the effects,
+/// pickups and crash-effect channels, and the run's moments the replay manager records and
+/// hands back: board toggles, jump toggles, crash types and traffic seeds.
+///
+/// It records the player's run, plays back onto the player's own skater (watching), or plays
+/// back onto a ghost skater it creates (racing). The skaters are held weakly: a replay outlives
+/// the level whose skater it drove, and a destroyed target is simply no longer moved.
 class SkaterReplay : public BaseReplay {
 public:
+    using SteeringRecordingStream = GenericRecordingStream<float, SkateController>;
+
     static constexpr std::uint32_t MAGIC_NONCE = 0xF0F0FAFF;
     static constexpr std::uint16_t VERSION_MAJOR = 2;
     static constexpr std::uint16_t VERSION_MINOR = 4;
@@ -52,40 +68,93 @@ public:
     std::vector<float> toggleDetachedFromBoard;
     /// Crash type of every crash, in order.
     std::vector<int> deathes;
+    /// Replay times (s) at which the jump input changed; odd count = pressed.
+    std::vector<float> toggleJumpInput;
     /// Cursors into the lists; while recording each equals its list's length.
     int trafficSeedCurrent = 0;
     int toggleDetachedFromBoardCurrent = 0;
+    int toggleJumpInputCurrent = 0;
+    /// Playback has passed the end of the run.
+    bool bTorsoRested = false;
+
+    /// The ghost skater this replay drives when raced; none otherwise.
+    engine::Ref<Skater> ghostSkater;
+    /// The skater whose streams are recorded or driven.
+    engine::Ref<Skater> target;
+    /// The streams, in recording and playing order; none until set up for recording or loaded.
+    std::unique_ptr<RiderRecordingStream> ragdollRecorder;
+    std::unique_ptr<RigidBodyRecordingStream> boardRecorder;
+    std::unique_ptr<RigidBodyRecordingStream> skaterRecorder;
+    std::unique_ptr<SteeringRecordingStream> steeringRecorder;
+    /// Crash effects: activated effects as claimed items, each crash-effect pickup's starting
+    /// effect as on-field values. None until set up for recording or loaded.
+    std::unique_ptr<PickupRecordingSystem> crashEffects;
 
     SkaterReplay();
+
+    /// It drives a ghost skater.
+    [[nodiscard]] bool bGhost() const { return ghostSkater.get() != nullptr; }
+    /// Odd toggle cursor: the rider is on the board.
+    [[nodiscard]] bool bAttachedToBoard() const { return toggleDetachedFromBoardCurrent % 2 == 1; }
 
     /// The run's start symbol.
     [[nodiscard]] std::string levelAxiom() const;
     [[nodiscard]] bool UsingDefaultName() const { return name == DefaultGhostName; }
 
-    /// The base reset, and the list cursors back to the start.
+    /// The base reset, the crash-effect cursors, the list cursors back to the start, no ghost
+    /// skater and the end not yet passed.
     void Reset() override;
-    /// Prepares the replay on the player's skater. Recording: no frames, the street builder's
-    /// seed, rule hashes and start symbol (unless isPlaying), the current theme, state
-    /// RECORDING, with fresh effects and pickups channels. Otherwise state PLAYBACK.
+    /// Prepares the replay on the player's skater (the game manager's, else the first skater).
+    /// Recording: no frames, the street builder's seed, rule hashes and start symbol (unless
+    /// isPlaying), the profile's character, costume and board, fresh streams and channels, the
+    /// current theme, state RECORDING. Otherwise the replay's costume and state PLAYBACK. Then
+    /// the skater's ghost flags (set when not recording) and the stream targets.
     void SetupPlayerSkater(bool isRecording, bool isPlaying);
+    /// Clones the player's skater as a ghost and prepares playback onto it.
+    void SetupGhostSkater();
+    /// The replay's board and costume on that skater (as far as the skins exist).
+    void ApplyCostume(Skater& skater);
+    /// Binds the four streams to that skater; none unbinds them.
+    void SetRecorderTargets(Skater* skater);
+    /// The physics switches of a played-back skater on or off the board. Only the main
+    /// skater (not a ghost) collides: its rider and board while off the board, its body on it.
+    void SetSkaterPhysicsForPlayback(bool attached);
     /// Records getting on or off the board: the time now, then a frame on each side of the
     /// switch (both with this timestamp).
     void ToggleDetachedFromBoard();
     /// The same at a crash, first appending the crash type.
     void ToggleDetachedFromBoard(std::uint16_t deathType);
-    /// Ends the recording of every stream.
+    /// Ends the recording of the skater, board, steering and ragdoll streams.
     void DeactivateRecorders();
     /// An extra frame when more than 0.05 s have passed since the last one.
     void OnGrounded();
     void AddTrafficSeed(int seed);
     /// The next recorded seed, or -1 when all have been handed out.
     [[nodiscard]] int GetNextTrafficSeed();
+    /// A claimed crash effect at replay time now; nothing without the channel.
+    void AddCrashEffectPickup(int type, float duration);
+    /// Plays the crash effects due at replay time now.
+    void UpdateCrashEffectPickups();
+    /// The next recorded starting effect of a crash-effect pickup; -1 when used up.
+    [[nodiscard]] int GetCrashEffectIter();
+    void AddCrashEffectIter(int value);
+    /// Whether the skater stream applies its results (not called by the game).
+    void EnableSkateRecording(bool enable);
+
+    /// The crash-effect channel's bytes (an empty channel without one); reading creates it.
+    void WriteCrashEffectSystem(ReplayWriter& writer) const;
+    void ReadCrashEffectSystem(ReplayReader& reader);
 
 protected:
     void SaveHeader(ReplayWriter& writer) override;
     void SaveFooter(ReplayWriter& writer) override;
     [[nodiscard]] bool LoadHeader(ReplayReader& reader, int& major, int& minor) override;
     [[nodiscard]] bool LoadFooter(ReplayReader& reader, int major, int minor) override;
+    /// The body: start symbol, frame count, the lists, the frame timestamps, the four streams
+    /// and the three channels.
+    void SaveData(ReplayWriter& writer) override;
+    /// Reads the body into a replay fresh from construction; a short or corrupt body throws.
+    [[nodiscard]] bool LoadData(ReplayReader& reader, int major, int minor) override;
 
 private:
     // Minors 0 to 2: distance, save time, end time, world record, costume and board.
@@ -95,4 +164,13 @@ private:
     [[nodiscard]] bool LoadHeaderLayout2(ReplayReader& reader, int major, int minor);
     [[nodiscard]] bool LoadWorldRecord(ReplayReader& reader);
     [[nodiscard]] bool LoadCostumeAndBoard(ReplayReader& reader);
+
+    // Creates the streams (with room for recording when recording) and registers them in order.
+    void CreateStreams(bool recording);
+    void CreateChannels();
+    // The hooks around every frame.
+    void RecordHook();
+    void PlayToggles();
+    void PlayHook();
+    [[nodiscard]] bool IsMain() const { return !bGhost(); }
 };

@@ -85,6 +85,9 @@ int SkaterReplayManager::GetThemeForGhost() {
 void SkaterReplayManager::StartRun() {
     if (instance == nullptr) return;
     SkaterReplayManager& self = *instance;
+    // A run left without its end notice (a level reloaded from elsewhere) is closed first, so it
+    // stays a finished replay and never records onto the next level's skater.
+    if (self.state != State::Idle) NotifyOnGameEnd();
     if (self.challengeNext) {
         self.SetupChallengeMode();
     } else {
@@ -114,9 +117,9 @@ void SkaterReplayManager::SetupPlayMode() {
 void SkaterReplayManager::SetupChallengeMode() {
     SetupRecordMode();
     if (ghost == nullptr) return;
-    // The ghost skater itself comes with the skater streams; until then the ghost's clock and
-    // values run without a body.
     ghost->Reset();
+    ghost->SetupGhostSkater();
+    // Without a player's skater to copy, the ghost's clock and values still run.
     ghost->state = BaseReplay::State::PLAYBACK;
     SetState(State::Challenging);
 }
@@ -129,6 +132,8 @@ void SkaterReplayManager::NotifyOnGameStart() {
     } else if (self.state == State::Challenging) {
         // The ghost runs half a second ahead of the player.
         self.ghost->Start(0.5f);
+        if (Skater* skater = self.ghost->ghostSkater.get())
+            if (skater->movement) skater->movement->EnableMovement(true);
         self.current->Start(0.0f);
     }
 }
@@ -183,7 +188,7 @@ void SkaterReplayManager::NotifyCrashed(std::uint16_t crashType) {
 
 void SkaterReplayManager::NotifyGrounded(const SkateController* movement, bool) {
     if (instance == nullptr || !instance->CurrentIsRecorder() || instance->current == nullptr) return;
-    const Skater* player = Skater::Instance;
+    const Skater* player = instance->current->target.get();
     if (movement == nullptr || player == nullptr || player->movement.get() != movement) return;
     instance->current->OnGrounded();
 }

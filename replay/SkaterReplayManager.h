@@ -76,8 +76,8 @@ public:
     void NotifyAttachedToBoard();
     /// A crash of the player's skater, with its crash type.
     void NotifyCrashed(std::uint16_t crashType);
-    /// A change of the grounded state of `movement`: an extra frame, only for the player's
-    /// skater (the current replay's target). The flag is not used.
+    /// A change of the grounded state of `movement`: an extra frame, only for the controller of
+    /// the current replay's target (the player's skater). The flag is not used.
     static void NotifyGrounded(const SkateController* movement, bool grounded);
     /// The claim of a power-up (not "crasheffect"), whatever the state; unknown ids are ignored.
     void AddClaimedPickupToCurrent(const std::string& pickupId, float duration);

@@ -23,6 +23,12 @@ protected:
         manager = SkaterReplayManager::instance;
         ASSERT_NE(manager, nullptr);
     }
+    void TearDown() override {
+        // Components save as they are torn down (missions at disable): those saves come
+        // before the fixture's last wait instead of racing the cipher library at exit.
+        engine.UnloadAllScenes();
+        StartupTest::TearDown();
+    }
     static std::shared_ptr<SkaterReplay> Recorded(int seed, std::uint8_t axiom, std::uint8_t theme) {
         auto replay = std::make_shared<SkaterReplay>();
         replay->worldBuilderInfo.seed = seed;
@@ -34,6 +40,45 @@ protected:
     }
     SkaterReplayManager* manager = nullptr;
 };
+
+class NoReplayManager : public startup_testing::StartupTest {};
+
+TEST_F(NoReplayManager, ModeQueriesAreFalseAndCreateNothing) {
+    EXPECT_FALSE(SkaterReplayManager::bReplayNext());
+    EXPECT_FALSE(SkaterReplayManager::bChallengeNext());
+    EXPECT_FALSE(SkaterReplayManager::RecordingReplay());
+    EXPECT_FALSE(SkaterReplayManager::PlayingReplay);
+    EXPECT_FALSE(SkaterReplayManager::ChallengingReplay);
+    EXPECT_EQ(SkaterReplayManager::currentReplay(), nullptr);
+    EXPECT_EQ(SkaterReplayManager::GetThemeForGhost(), -1);
+    SkaterReplayManager::ViewThisReplayNext(std::make_shared<SkaterReplay>());
+    SkaterReplayManager::NotifyOnGameEnd();
+    EXPECT_EQ(SkaterReplayManager::instance, nullptr);
+}
+
+TEST_F(ReplayManagerTest, BetweenRunsEveryModeIsOffAndTheRunIsKept) {
+    SkaterReplayManager::StartRun();
+    SkaterReplay* run = SkaterReplayManager::currentReplay();
+    EXPECT_TRUE(SkaterReplayManager::RecordingReplay());
+    EXPECT_TRUE(manager->CurrentIsRecorder());
+    SkaterReplayManager::NotifyOnGameEnd();
+    EXPECT_FALSE(SkaterReplayManager::RecordingReplay());
+    EXPECT_FALSE(SkaterReplayManager::PlayingReplay);
+    EXPECT_FALSE(SkaterReplayManager::ChallengingReplay);
+    EXPECT_FALSE(manager->CurrentIsRecorder());
+    EXPECT_EQ(SkaterReplayManager::currentReplay(), run);
+
+    // A run that never got its end notice is closed when the next one starts.
+    auto unclosed = Recorded(5, 0, 0);
+    SkaterReplayManager::ViewThisReplayNext(unclosed);
+    SkaterReplayManager::StartRun();
+    SkaterReplayManager::NotifyOnGameStart();
+    EXPECT_TRUE(unclosed->bActive);
+    SkaterReplayManager::StartRun();
+    EXPECT_FALSE(unclosed->bActive);
+    EXPECT_EQ(unclosed->state, BaseReplay::State::NONE);
+    EXPECT_EQ(manager->GetState(), State::Recording);
+}
 
 TEST_F(ReplayManagerTest, CreateInstallsTheGameHooksAndThePickupTable) {
     EXPECT_EQ(GameManager::onGameStarted.size(), 1u);
@@ -163,6 +208,17 @@ TEST_F(ReplayManagerTest, HeadlessRunRecordsTheStreetSeedAndItsFrames) {
     EXPECT_GE(run->frameCount - before, 17);
     EXPECT_LE(run->frameCount - before, 21);
 
+    // A landing of the player's skater adds a frame once 0.05 s have passed; others add none.
+    run->RecordFrame();
+    Step(4);
+    const int landed = run->frameCount;
+    SkaterReplayManager::NotifyGrounded(nullptr, true);
+    EXPECT_EQ(run->frameCount, landed);
+    SkaterReplayManager::NotifyGrounded(Skater::Instance->movement.get(), true);
+    EXPECT_EQ(run->frameCount, landed + 1);
+    SkaterReplayManager::NotifyGrounded(Skater::Instance->movement.get(), false);
+    EXPECT_EQ(run->frameCount, landed + 1) << "too soon after the last frame";
+
     game->SkipRevive(); // the run ends
     const float end = run->endOfReplayTimestamp;
     EXPECT_GT(end, 1.9f);
@@ -170,6 +226,67 @@ TEST_F(ReplayManagerTest, HeadlessRunRecordsTheStreetSeedAndItsFrames) {
     EXPECT_EQ(manager->GetState(), State::Idle);
     EXPECT_FALSE(run->bActive);
     EXPECT_EQ(run->endOfReplayTimestamp, end);
+}
+
+TEST_F(ReplayManagerTest, AHeadlessRunIsSavedThenWatchedAndRacedFromItsBytes) {
+    using Level = GameManager::LevelState;
+    GameManager::restartedLevel = true;
+    engine.scenes().LoadScene(1);
+    Step();
+    ASSERT_TRUE(StepUntil([] { return GameManager::instance && GameManager::instance->currentState == Level::Play; }, 10));
+    SkaterReplay* run = SkaterReplayManager::currentReplay();
+    ASSERT_NE(run, nullptr);
+    Step(60);
+    // The skater's own crash reaches the recording.
+    Skater::Instance->movement->Crash(SkateController::CrashType::Hazard, nullptr);
+    EXPECT_EQ(run->deathes, (std::vector<int>{static_cast<int>(SkateController::CrashType::Hazard)}));
+    ASSERT_EQ(run->toggleDetachedFromBoard.size(), 2u);
+    Step(30);
+    GameManager::instance->SkipRevive();
+    SkaterReplayManager::NotifyOnGameEnd(); // as the game-over screen does
+    const auto bytes = run->SaveDataToMemory();
+    ASSERT_TRUE(bytes.has_value());
+    const int seed = run->worldBuilderInfo.seed;
+    const float crashAt = run->toggleDetachedFromBoard[1];
+    const glm::vec3 recordedEnd = run->skaterRecorder->FrameAt(run->skaterRecorder->frames.size() - 1).position;
+
+    // Watching: the same street, the skater driven by the recording, and the game ends by itself.
+    auto watched = std::make_shared<SkaterReplay>();
+    ASSERT_TRUE(watched->LoadDataFromMemory(*bytes, false)) << watched->GetErrorDetail();
+    SkaterReplayManager::ViewThisReplayNext(watched);
+    engine.scenes().LoadScene(1);
+    Step();
+    ASSERT_TRUE(StepUntil([&] { return watched->bActive; }, 600));
+    EXPECT_TRUE(SkaterReplayManager::PlayingReplay);
+    EXPECT_EQ(WorldBuilder::rngSeed, seed);
+    Skater* player = Skater::Instance;
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->bGhost);
+    ASSERT_TRUE(StepUntil([&] { return watched->ReplayTime() > crashAt + 0.2f; }, 600));
+    EXPECT_TRUE(player->movement->isCrashed());
+    EXPECT_NEAR(glm::distance(player->transform().position(), recordedEnd), 0.0f, 0.05f);
+    ASSERT_TRUE(StepUntil([] { return GameManager::instance->currentState == Level::GameOver; }, 600));
+    EXPECT_TRUE(watched->bTorsoRested);
+    SkaterReplayManager::NotifyOnGameEnd();
+
+    // Racing: a ghost skater beside the player, the ghost's street, a new recording.
+    SkaterReplayManager::ChallengeThisReplayNext(watched);
+    engine.scenes().LoadScene(1);
+    Step();
+    ASSERT_TRUE(StepUntil([&] { return watched->bActive; }, 600));
+    EXPECT_TRUE(SkaterReplayManager::ChallengingReplay);
+    EXPECT_EQ(WorldBuilder::rngSeed, seed);
+    Skater* ghost = watched->ghostSkater.get();
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_NE(ghost, Skater::Instance);
+    EXPECT_FALSE(Skater::Instance->bGhost);
+    SkaterReplay* race = SkaterReplayManager::currentReplay();
+    ASSERT_NE(race, watched.get());
+    EXPECT_EQ(race->worldBuilderInfo.seed, seed);
+    ASSERT_TRUE(StepUntil([&] { return watched->ReplayTime() > crashAt + 0.2f; }, 600));
+    EXPECT_TRUE(ghost->movement->isCrashed());
+    EXPECT_FALSE(Skater::Instance->movement->isCrashed()) << "the ghost's crash is not the player's";
+    SkaterReplayManager::NotifyOnGameEnd();
 }
 
 } // namespace

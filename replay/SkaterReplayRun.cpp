@@ -2,16 +2,57 @@
 
 #include "replay/SkaterReplayManager.h"
 
+#include "core/GameData.h"
+#include "core/GameManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/physics/Rigidbody.h"
+#include "skater/Board.h"
+#include "skater/Rider.h"
+#include "skater/SkateController.h"
+#include "skater/Skater.h"
+#include "ui/InputManager.h"
 #include "world/GenerationRules.h"
 #include "world/ThemeInfo.h"
 #include "world/WorldBuilder.h"
 
 #include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+constexpr std::size_t RAGDOLL_FRAMES = 300;
+constexpr std::size_t BODY_FRAMES = 1200;
+
+// The run's skater: the game manager's, else the first skater (no game manager: tests).
+Skater* PlayerSkater() {
+    if (GameManager::instance != nullptr)
+        if (Skater* skater = GameManager::instance->skater.get()) return skater;
+    return Skater::Instance;
+}
+
+// A profile value as one byte of the file; a value outside a byte (none chosen: -1) is 0.
+std::uint8_t Byte(int value) { return static_cast<std::uint8_t>(value >= 0 && value <= 255 ? value : 0); }
+
+bool InputPressed() { return InputManager::Instance != nullptr && InputManager::Instance->jump; }
+
+void SetGhostFlags(Skater& skater, bool ghost) {
+    skater.bGhost = ghost;
+    if (Board* board = skater.board.get()) board->bGhost = ghost;
+    if (Rider* rider = skater.rider.get()) rider->bGhost = ghost;
+}
+
+} // namespace
 
 SkaterReplay::SkaterReplay() {
     trafficSeeds.reserve(20);
     toggleDetachedFromBoard.reserve(3);
     deathes.reserve(3);
+    toggleJumpInput.reserve(50);
+    onAfterRecordFrame = [this] { RecordHook(); };
+    onBeforePlayFrame = [this] { PlayToggles(); };
+    onAfterPlayFrame = [this] { PlayHook(); };
+    onAfterPlaybackComplete = [] {};
 }
 
 std::string SkaterReplay::levelAxiom() const {
@@ -21,37 +62,158 @@ std::string SkaterReplay::levelAxiom() const {
 
 void SkaterReplay::Reset() {
     BaseReplay::Reset();
+    if (crashEffects) crashEffects->Reset();
     trafficSeedCurrent = 0;
     toggleDetachedFromBoardCurrent = 0;
+    toggleJumpInputCurrent = 0;
+    ghostSkater = nullptr;
+    bTorsoRested = false;
+}
+
+// --- Setting up ----------------------------------------------------------------------------------
+
+void SkaterReplay::CreateStreams(bool recording) {
+    ClearRecorders();
+    ragdollRecorder = recording ? std::make_unique<RiderRecordingStream>(RAGDOLL_FRAMES)
+                                : std::make_unique<RiderRecordingStream>();
+    boardRecorder = recording ? std::make_unique<RigidBodyRecordingStream>(BODY_FRAMES)
+                              : std::make_unique<RigidBodyRecordingStream>();
+    skaterRecorder = recording ? std::make_unique<RigidBodyRecordingStream>(BODY_FRAMES)
+                               : std::make_unique<RigidBodyRecordingStream>();
+    steeringRecorder = std::make_unique<SteeringRecordingStream>(
+        recording ? BODY_FRAMES : 0,
+        [this](const float& a, const float& b, float t, float) {
+            Skater* skater = target.get();
+            SkateController* movement = skater != nullptr ? skater->movement.get() : nullptr;
+            if (movement != nullptr) movement->rawTurnInput = a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+        },
+        [this] {
+            const Skater* skater = target.get();
+            const SkateController* movement = skater != nullptr ? skater->movement.get() : nullptr;
+            return movement != nullptr ? movement->rawTurnInput : 0.0f;
+        },
+        nullptr, nullptr);
+    // The steering bytes: a uint16 frame count and one signed fixed-point value per frame.
+    SteeringRecordingStream* steering = steeringRecorder.get();
+    steering->onRead = [steering](ReplayReader& reader) {
+        const int count = reader.ReadUInt16();
+        reader.Require(static_cast<std::size_t>(count), 2);
+        steering->frames.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) steering->AppendFrame(ReplayFunctions::ReadFixedPoint(reader));
+    };
+    steering->onWrite = [steering](ReplayWriter& writer) {
+        if (steering->frames.size() > ReplayFunctions::MAX_LIST_COUNT)
+            throw std::length_error("steering stream has more frames than its count holds");
+        writer.WriteUInt16(static_cast<std::uint16_t>(steering->frames.size()));
+        for (std::size_t i = 0; i < steering->frames.size(); ++i)
+            ReplayFunctions::WriteFixedPoint(steering->Value(i), writer);
+    };
+    AddRecorder(*ragdollRecorder);
+    AddRecorder(*boardRecorder);
+    AddRecorder(*skaterRecorder);
+    AddRecorder(*steeringRecorder);
+}
+
+void SkaterReplay::CreateChannels() {
+    // No particle manager plays effects yet: the channel keeps them for the file.
+    AddFxRecordingSystem(FxRecordingSystem::Result{});
+    AddPickupRecordingSystem(&SkaterReplayManager::ApplyClaimedPickup);
+    // The crash effects themselves do not exist yet: their channel is recorded and kept only.
+    crashEffects = std::make_unique<PickupRecordingSystem>(nullptr);
 }
 
 void SkaterReplay::SetupPlayerSkater(bool isRecording, bool isPlaying) {
     Reset();
-    if (!isRecording) {
+    Skater* skater = PlayerSkater();
+    if (isRecording) {
+        frameCount = 0;
+        frameTimestamps.clear();
+        if (!isPlaying) {
+            worldBuilderInfo.seed = WorldBuilder::rngSeed;
+            const GenerationRules* rules = WorldBuilder::GetRules();
+            const GenerationRules* props = WorldBuilder::GetPropRules();
+            worldBuilderInfo.rulesHash = rules != nullptr ? rules->Hash() : std::string();
+            worldBuilderInfo.propRulesHash = props != nullptr ? props->Hash() : std::string();
+            const auto* symbol = std::find(LevelAxiom.begin(), LevelAxiom.end(), WorldBuilder::axiom);
+            levelAxiomInt = static_cast<std::uint8_t>(symbol != LevelAxiom.end() ? symbol - LevelAxiom.begin() : 0);
+        }
+        state = State::RECORDING;
+        if (GameData::IsLoaded()) {
+            characterIndex = Byte(GameData::GetCharacter());
+            for (std::size_t part = 0; part < costumePartsIndex.size(); ++part)
+                costumePartsIndex[part] = Byte(GameData::GetCostumeForPart(characterIndex, static_cast<int>(part)));
+            usingSpecialBoard = GameData::UsingSpecialBoard();
+            if (usingSpecialBoard) {
+                specialBoardsIndex = Byte(GameData::GetSpecialBoard());
+            } else {
+                for (std::size_t part = 0; part < boardPartsIndex.size(); ++part)
+                    boardPartsIndex[part] = Byte(GameData::GetBoardPart(static_cast<BoardPartType>(part)));
+            }
+        }
+        CreateStreams(true);
+        CreateChannels();
+        themeIndex = static_cast<std::uint8_t>(std::clamp(ThemeInfo::currentIndex, 0, 255));
+    } else {
+        if (skater != nullptr) ApplyCostume(*skater);
         state = State::PLAYBACK;
-        return;
     }
-    frameCount = 0;
-    if (!isPlaying) {
-        worldBuilderInfo.seed = WorldBuilder::rngSeed;
-        const GenerationRules* rules = WorldBuilder::GetRules();
-        const GenerationRules* props = WorldBuilder::GetPropRules();
-        worldBuilderInfo.rulesHash = rules != nullptr ? rules->Hash() : std::string();
-        worldBuilderInfo.propRulesHash = props != nullptr ? props->Hash() : std::string();
-        const auto* symbol = std::find(LevelAxiom.begin(), LevelAxiom.end(), WorldBuilder::axiom);
-        levelAxiomInt = static_cast<std::uint8_t>(symbol != LevelAxiom.end() ? symbol - LevelAxiom.begin() : 0);
-    }
-    state = State::RECORDING;
-    // The effects are played by the particle manager once it exists; until then they are kept.
-    AddFxRecordingSystem(FxRecordingSystem::Result{});
-    AddPickupRecordingSystem(&SkaterReplayManager::ApplyClaimedPickup);
-    themeIndex = static_cast<std::uint8_t>(std::clamp(ThemeInfo::currentIndex, 0, 255));
+    if (skater != nullptr) SetGhostFlags(*skater, !isRecording);
+    SetRecorderTargets(skater);
+    if (!isRecording) SetSkaterPhysicsForPlayback(true);
 }
+
+void SkaterReplay::SetupGhostSkater() {
+    Skater* player = PlayerSkater();
+    if (player == nullptr) return;
+    engine::GameObject* copy = engine::Instantiate(player->gameObject());
+    auto* ghost = copy->GetComponent<Skater>();
+    ghostSkater = ghost;
+    if (ghost == nullptr) return;
+    ghost->Load();
+    SetGhostFlags(*ghost, true);
+    state = State::PLAYBACK;
+    SetRecorderTargets(ghost);
+    SetSkaterPhysicsForPlayback(true);
+    ApplyCostume(*ghost);
+}
+
+void SkaterReplay::ApplyCostume(Skater& skater) {
+    // The board and rider skins are not built yet: the board takes its configured skin and the
+    // costume indices stay in the replay for them.
+    if (Board* board = skater.board.get()) board->ConfigureSkin();
+}
+
+void SkaterReplay::SetRecorderTargets(Skater* skater) {
+    target = skater;
+    if (!ragdollRecorder) CreateStreams(false);
+    ragdollRecorder->SetTargets(skater != nullptr ? skater->rider.get() : nullptr);
+    boardRecorder->SetTargets(skater != nullptr && skater->board ? skater->board->body() : nullptr);
+    skaterRecorder->SetTargets(skater != nullptr ? skater->gameObject().GetComponent<engine::Rigidbody>() : nullptr);
+    skaterRecorder->SetTransformTarget(skater != nullptr ? &skater->transform() : nullptr);
+    steeringRecorder->SetTargets(skater != nullptr ? skater->movement.get() : nullptr);
+    for (BaseRecordingStream* stream : recorderObjects()) stream->bReturnPhysics = false;
+    ragdollRecorder->interpolateMode = ReplayFunctions::InterpolateMode::Spline;
+    boardRecorder->interpolateMode = ReplayFunctions::InterpolateMode::Spline;
+    skaterRecorder->interpolateMode = ReplayFunctions::InterpolateMode::Spline;
+}
+
+void SkaterReplay::EnableSkateRecording(bool enable) {
+    if (skaterRecorder) skaterRecorder->bIgnoreResults = !enable;
+}
+
+// --- Recording the run ---------------------------------------------------------------------------
 
 void SkaterReplay::ToggleDetachedFromBoard() {
     toggleDetachedFromBoard.push_back(ReplayTime());
     toggleDetachedFromBoardCurrent += 1;
     RecordFrame();
+    const bool onBoard = toggleDetachedFromBoard.size() % 2 == 1;
+    BaseRecordingStream* offBoard[] = {ragdollRecorder.get(), boardRecorder.get()};
+    BaseRecordingStream* riding[] = {skaterRecorder.get(), steeringRecorder.get()};
+    for (BaseRecordingStream* stream : onBoard ? offBoard : riding)
+        if (stream != nullptr) stream->EndRecording();
+    for (BaseRecordingStream* stream : onBoard ? riding : offBoard)
+        if (stream != nullptr) stream->StartRecording();
     RecordFrame();
 }
 
@@ -61,11 +223,26 @@ void SkaterReplay::ToggleDetachedFromBoard(std::uint16_t deathType) {
 }
 
 void SkaterReplay::DeactivateRecorders() {
-    for (BaseRecordingStream* stream : recorderObjects()) stream->EndRecording();
+    for (BaseRecordingStream* stream : {static_cast<BaseRecordingStream*>(skaterRecorder.get()),
+                                        static_cast<BaseRecordingStream*>(boardRecorder.get()),
+                                        static_cast<BaseRecordingStream*>(steeringRecorder.get()),
+                                        static_cast<BaseRecordingStream*>(ragdollRecorder.get())})
+        if (stream != nullptr) stream->EndRecording();
 }
 
 void SkaterReplay::OnGrounded() {
     if (TimeSinceLastFrame() > 0.05f) RecordFrame();
+}
+
+void SkaterReplay::RecordHook() {
+    distance = std::max(distance, GameData::travelledDistance);
+    // The jump is sampled at recorded frames only.
+    const bool pressed = InputPressed();
+    const bool wasPressed = toggleJumpInput.size() % 2 == 1;
+    if (pressed != wasPressed) {
+        toggleJumpInput.push_back(ReplayTime());
+        toggleJumpInputCurrent += 1;
+    }
 }
 
 void SkaterReplay::AddTrafficSeed(int seed) {
@@ -76,4 +253,33 @@ void SkaterReplay::AddTrafficSeed(int seed) {
 int SkaterReplay::GetNextTrafficSeed() {
     if (trafficSeedCurrent < 0 || static_cast<std::size_t>(trafficSeedCurrent) >= trafficSeeds.size()) return -1;
     return trafficSeeds[static_cast<std::size_t>(trafficSeedCurrent++)];
+}
+
+// --- The crash-effect channel --------------------------------------------------------------------
+
+void SkaterReplay::AddCrashEffectPickup(int type, float duration) {
+    if (crashEffects) crashEffects->AddClaimedPickup(ReplayTime(), type, duration);
+}
+
+void SkaterReplay::UpdateCrashEffectPickups() {
+    if (crashEffects) crashEffects->UpdateClaimedPickups(ReplayTime());
+}
+
+int SkaterReplay::GetCrashEffectIter() { return crashEffects ? crashEffects->GetNextPickup() : -1; }
+
+void SkaterReplay::AddCrashEffectIter(int value) {
+    if (crashEffects) crashEffects->AddPickup(value);
+}
+
+void SkaterReplay::WriteCrashEffectSystem(ReplayWriter& writer) const {
+    if (crashEffects) {
+        crashEffects->Write(writer);
+        return;
+    }
+    PickupRecordingSystem(nullptr).Write(writer);
+}
+
+void SkaterReplay::ReadCrashEffectSystem(ReplayReader& reader) {
+    if (!crashEffects) crashEffects = std::make_unique<PickupRecordingSystem>(nullptr);
+    crashEffects->Read(reader);
 }

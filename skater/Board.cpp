@@ -9,6 +9,7 @@
 #include "engine/math/Vec.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/resources/Fields.h"
 #include "skater/BoardRiderAttachment.h"
 #include "skater/BoardToggle.h"
@@ -24,6 +25,7 @@ const glm::vec3 kForward{0.0f, 0.0f, 1.0f};
 Board::Board(const Board& other)
     : Serializable(other),
       bGhost(other.bGhost),
+      grindSparks(other.grindSparks),
       jumpTime(other.jumpTime),
       ikTargetFootOffset(other.ikTargetFootOffset),
       animationTarget_(other.animationTarget_),
@@ -53,6 +55,7 @@ void Board::VisitFields(engine::FieldVisitor& v) {
     engine::Field(v, "ikTargetFootOffset", ikTargetFootOffset);
     engine::Field(v, "jumpTime", jumpTime);
     engine::Field(v, "bGhost", bGhost);
+    engine::Field(v, "grindSparks", grindSparks);
 }
 
 void Board::Awake() {

@@ -11,6 +11,7 @@
 
 namespace engine {
 class Collider;
+class ParticleSystem;
 class Rigidbody;
 }  // namespace engine
 
@@ -72,6 +73,8 @@ public:
 
     /// Set on the board of a skater that a recording drives; its controller reads it as its own.
     bool bGhost = false;
+    /// Played by the skate controller while the skater grinds (none: no sparks).
+    engine::Ref<engine::ParticleSystem> grindSparks;
     /// The profile's skin was loaded onto this board.
     bool loaded = false;
     float jumpTime = 0.0f;

@@ -19,12 +19,17 @@ void CurveKeys::SetKeys(std::vector<CurveKey> keys) {
     dirty_ = true;
 }
 
+engine::AnimationCurve CurveKeys::ToCurve(engine::AnimationCurve fallback) const {
+    if (keys_.empty()) return fallback;
+    std::vector<engine::Keyframe> frames;
+    frames.reserve(keys_.size());
+    for (const CurveKey& k : keys_) frames.push_back({k.time, k.value, k.inTangent, k.outTangent});
+    return engine::AnimationCurve(std::move(frames));
+}
+
 float CurveKeys::Evaluate(float time) {
     if (dirty_) {
-        std::vector<engine::Keyframe> frames;
-        frames.reserve(keys_.size());
-        for (const CurveKey& k : keys_) frames.push_back({k.time, k.value, k.inTangent, k.outTangent});
-        curve_ = engine::AnimationCurve(std::move(frames));
+        curve_ = ToCurve(engine::AnimationCurve());
         dirty_ = false;
     }
     return curve_.Evaluate(time);

@@ -25,6 +25,8 @@ struct CurveKeys {
     [[nodiscard]] const std::vector<CurveKey>& keys() const { return keys_; }
     void SetKeys(std::vector<CurveKey> keys);
     [[nodiscard]] float Evaluate(float time);
+    /// The keys as a curve; `fallback` when there are none.
+    [[nodiscard]] engine::AnimationCurve ToCurve(engine::AnimationCurve fallback) const;
 
 private:
     std::vector<CurveKey> keys_;

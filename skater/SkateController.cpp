@@ -14,6 +14,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/resources/Fields.h"
 #include "engine/time/Time.h"
+#include "presentation/GameCamera.h"
 #include "skater/Board.h"
 #include "skater/MovementOverrideConfigData.h"
 #include "skater/SkateMovementData.h"
@@ -40,6 +41,7 @@ SkateController::SkateController(const SkateController& other)
       hazardMask(other.hazardMask),
       config_(other.config_),
       airTricks_(other.airTricks_) {
+    grindTricks = other.grindTricks;
     isGodMode = other.isGodMode;
     airSmoothing = other.airSmoothing;
 }
@@ -55,6 +57,7 @@ void SkateController::VisitFields(engine::FieldVisitor& v) {
     engine::Field(v, "environmentMask", environmentMask);
     engine::Field(v, "hazardMask", hazardMask);
     engine::Field(v, "airTricks", airTricks_);
+    engine::Field(v, "grindTricks", grindTricks);
 }
 
 void SkateController::Awake() {
@@ -145,7 +148,8 @@ void SkateController::Load(const void* boardSkin) {
 }
 
 void SkateController::EnableMovement(bool enable) {
-    // The follow camera is stepped by this controller while movement runs (once it exists).
+    // The follow camera is stepped by this controller while the player's skater moves.
+    if (GameCamera::Instance && !bGhost()) GameCamera::Instance->manualUpdate = enable;
     enableMovement_ = enable;
     onMovement.Invoke(enable);
 }
@@ -199,6 +203,7 @@ void SkateController::Update() {
         if (isCrashed_) break;
         UpdateAnimation(step);
         UpdateColliderSize();
+        if (GameCamera::Instance && !bGhost()) GameCamera::Instance->UpdateCamera(step);
         HitScan(1.0f / 30.0f);
     }
 }
@@ -213,12 +218,14 @@ void SkateController::PhysicsUpdate(float step) {
 
     const glm::vec3 start = xf.position();
     const bool wasGrounded = isGrounded_;
-    if (grind.activeGrind && grind.dismountTime > 0.0f &&
+    if (grind.path && grind.dismountTime > 0.0f &&
         Now() > grind.dismountTime + cfg().grindSettings.pathCooldown)
         grind = GrindState{};
 
     glm::vec3 landing = start;
-    if (!isGrinding()) {
+    if (isGrinding()) {
+        UpdateGrindPose();
+    } else {
         CheckGround(step);
         if (isGrounded_) {
             SnapToGround(step);

@@ -16,7 +16,9 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/resources/Serializable.h"
+#include "skater/GrindRail.h"
 #include "skater/RiderAnimation.h"
+#include "skater/SkateMovementData.h"
 #include "skater/SkaterTrick.h"
 
 namespace engine {
@@ -26,10 +28,10 @@ class CharacterController;
 class GameObject;
 class Rigidbody;
 class Collider;
+class Spline;
 }  // namespace engine
 
 class Board;
-class SkateMovementData;
 class Skater;
 class TrickController;
 class TrickData;
@@ -59,7 +61,8 @@ public:
 
     /// The rail ride; all zero means no rail.
     struct GrindState {
-        engine::Ref<engine::Component> activeGrind;  ///< the rail component
+        engine::Ref<GrindRail> activeGrind;
+        engine::Ref<engine::Spline> path;  ///< the rail's spline
         float mountTime = 0.0f;
         float dismountTime = 0.0f;
         float tf = 0.0f;
@@ -68,6 +71,18 @@ public:
         glm::vec3 position{0.0f};
         [[nodiscard]] bool hasDismounted() const { return dismountTime > 0.0f; }
         [[nodiscard]] bool isGrinding() const { return mountTime > 0.0f && dismountTime == 0.0f; }
+    };
+
+    /// The grind trick of each kind of rail (set in the editor).
+    struct GrindTricks {
+        SkaterTrick straight = SkaterTrick::GrindStraight;
+        SkaterTrick railLeft = SkaterTrick::GrindRailLeft;
+        SkaterTrick railRight = SkaterTrick::GrindRailRight;
+        SkaterTrick edgeLeftFront = SkaterTrick::GrindEdgeLeftFront;
+        SkaterTrick edgeLeftRear = SkaterTrick::GrindEdgeLeftRear;
+        SkaterTrick edgeRightFront = SkaterTrick::GrindEdgeRightFront;
+        SkaterTrick edgeRightRear = SkaterTrick::GrindEdgeRightRear;
+        void VisitFields(engine::FieldVisitor& v);
     };
 
     static constexpr float SKATER_PHYSICS_TIMESTEP = 1.0f / 60.0f;
@@ -175,7 +190,22 @@ public:
     void HitScan(float lookAhead);
     void ProcessHit(glm::vec3 point, glm::vec3 normal, engine::Rigidbody* body, engine::GameObject* object,
                     engine::Collider* collider);
+
+    // --- Grinds -------------------------------------------------------------------------------
+    /// Starts a grind on `rail` (as `BeginGrindMode`); the rail calls it through `Skater::Grind`.
+    void Grind(GrindRail& rail, GrindRail::ApproachDirection approach) { BeginGrindMode(rail, approach); }
+    /// Mounts the rail at its point nearest to the skater and requests the rail's grind trick.
+    void BeginGrindMode(GrindRail& rail, GrindRail::ApproachDirection approach);
+    /// Ends the grind: the rail's spline is kept until `pathCooldown` has passed.
     void EndGrindMode();
+    /// `EndGrindMode` then `Unground`.
+    void DismountGrind();
+    void CompleteGrind() { DismountGrind(); }
+    /// False while grinding, and for the rail just left until `pathCooldown` has passed.
+    [[nodiscard]] bool AllowGrind(const engine::Spline* path) const;
+    /// The grind pose of this step from the rail: orientation, position, ground normal.
+    void UpdateGrindPose();
+    [[nodiscard]] const SkateMovementData::GrindSettings& grindSettings() const;
     /// Counts a finished trick into the run's statistics (not for a recorded skater).
     void AddTricksToRunStats(const TrickData& trick);
 
@@ -250,6 +280,7 @@ public:
     engine::Ref<engine::GameObject> directionAssistContext;
     float directionAssistStrength = 1.0f;
     GrindState grind;
+    GrindTricks grindTricks;
     float raycastOffset = 1.0f;
     std::uint32_t pedestrianMask = 0;
     std::uint32_t vehicleMask = 0;

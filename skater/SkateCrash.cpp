@@ -1,4 +1,4 @@
-// The skate controller's limits, hits and crashes, and the end of a grind.
+// The skate controller's limits, hits and crashes.
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
+#include "presentation/AudioManager.h"
 #include "skater/CrashZone.h"
 #include "skater/SkateController.h"
 #include "skater/SkateMovementData.h"
@@ -55,7 +56,7 @@ void SkateController::Crash(CrashType crashType, engine::GameObject* entity) {
         else if (InMask(pedestrianMask, *entity))
             type = CrashType::Pedestrian;  // the action camera frames the pedestrian's head, once it exists
     }
-    // The run's outro music starts, delayed, here once the sound manager exists.
+    if (AudioManager::instance) AudioManager::instance->PlayOutro(true);
     GameData::crashTypes.push_back(static_cast<std::int32_t>(type));
     onCrash.Invoke(this, velocity, type, entity);
 }
@@ -163,11 +164,4 @@ void SkateController::ProcessHit(glm::vec3 point, glm::vec3 normal, engine::Rigi
     const glm::quat q = engine::Quat::AngleAxis(a + cfg().enviornmentReboundAngle * sign, u);
     if (!bGhost()) xf.SetRotation(xf.rotation() * q);
     if (!isGrounded_) velocity = q * velocity;
-}
-
-void SkateController::EndGrindMode() {
-    grind.dismountTime = Now();
-    ungroundSurfaceNormal = grind.orientation * kUp;
-    if (auto* t = tricks_.get()) t->ClearTrickInput();
-    onGrind.Invoke(false);
 }

@@ -11,6 +11,7 @@
 #include "engine/math/Vec.h"
 #include "engine/physics/Physics.h"
 #include "engine/time/Time.h"
+#include "replay/SkaterReplayManager.h"
 #include "skater/SkateController.h"
 #include "skater/SkateMovementData.h"
 #include "skater/TrickController.h"
@@ -101,7 +102,7 @@ void SkateController::SetGrounded(bool grounded, glm::vec3 force) {
     }
     (grounded ? lastGroundTime : lastUngroundTime) = now;
     onGrounded.Invoke(isGrounded_, force);
-    // The recording is told of the change once the replay manager exists.
+    SkaterReplayManager::NotifyGrounded(this, isGrounded_);
 }
 
 void SkateController::Unground() {

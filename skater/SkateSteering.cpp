@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/animation/Spline.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
@@ -83,9 +84,15 @@ void SkateController::Translate(float step) {
         boardLeanRoll = 0.0f;
         currentLeanAngle = 0.0f;
         grind.distance += glm::length(velocity) * step;
-        // The rail's point at the new distance comes with the rail ride; until then the skater
-        // holds to the last rail point it was given.
+        const engine::Spline* path = grind.path.get();
+        if (path) grind.position = path->GetWorldPointAtDistance(grind.distance);
         next = engine::Vec::MoveTowards(p + velocity * step, grind.position, cfg().grindSettings.snapSpeed * step);
+        if (!path || grind.distance >= path->length()) {
+            if (!bGhost()) xf.SetPosition(next);
+            EndGrindMode();
+            Unground();
+            return;
+        }
     } else {
         const float speed = glm::length(velocity);
         const float w = rotVel * kDegToRad;
@@ -105,7 +112,10 @@ void SkateController::Translate(float step) {
 void SkateController::UpdateVelocity(float step) {
     const SkateMovementData& c = cfg();
     if (isGrinding()) {
-        velocity = (grind.orientation * glm::vec3(0, 0, 1)) * glm::length(velocity);
+        float speed = glm::length(velocity);
+        if (const GrindRail* rail = grind.activeGrind.get(); rail && rail->useCustomSpeed)
+            speed = engine::Mathf::Lerp(speed, rail->customSpeed, rail->customSpeedSmoothing * step);
+        velocity = (grind.orientation * glm::vec3(0, 0, 1)) * speed;
     } else if (isSkiddingOut_) {
         const float k = std::clamp(1.0f - step / SKID_DURATION, 0.0f, 1.0f);
         velocity = engine::Vec::ProjectOnPlane(velocity, groundNormal) * (k * k);

@@ -16,6 +16,7 @@
 #include "skater/PowerupManager.h"
 #include "skater/Rider.h"
 #include "skater/SkateMovementData.h"
+#include "skater/TrickController.h"
 #include "world/traffic/Vehicle.h"
 
 Skater::Skater(const Skater& other)
@@ -52,8 +53,17 @@ void Skater::Start() {
         coinHandler_ = pickups->RegisterHandler("Coin", [this](Pickup& p, engine::GameObject* c) { PickupCoin(p, c); });
 }
 
+void Skater::Grind(GrindRail& path, GrindRail::ApproachDirection approachDirection) {
+    if (SkateController* c = movement.get()) c->BeginGrindMode(path, approachDirection);
+}
+
 void Skater::PickupCoin(Pickup&, engine::GameObject*) {
     if (bGhost) return;
+    // A coin taken during a trick goes into the trick chain instead.
+    if (auto* tricks = gameObject().GetComponent<TrickController>(); tricks && tricks->isPerformingTrick()) {
+        tricks->RewardTrick(1);
+        return;
+    }
     if (AudioManager* audio = AudioManager::instance) audio->PlaySoundEffect(AudioManager::SoundType::CoinPickup);
     GameData::AddCollectedCoin(1);
 }
@@ -160,7 +170,8 @@ void Skater::onSkaterCrash(SkateController* context, glm::vec3 velocity, SkateCo
     if (PowerupManager* powerups = PowerupManager::instance) powerups->CancelAll();
     if (GameManager* manager = GameManager::instance) manager->ChangeState(GameManager::LevelState::Crash);
     if (auto* body = rBody_.get()) body->SetDetectCollisions(false);
-    // The recording switches to the ragdoll and board streams here once it records them.
+    if (SkaterReplayManager* replays = SkaterReplayManager::instance)
+        replays->NotifyCrashed(static_cast<std::uint16_t>(crashType));
 }
 
 void Skater::CheckOutOfBounds() {

@@ -73,6 +73,8 @@ public:
     /// Resets rider and board onto their mounts, then readies the controller (level load, and
     /// a freshly cloned ghost).
     void Load();
+    /// Starts a grind on `path` (called by the rail).
+    void Grind(GrindRail& path, GrindRail::ApproachDirection approachDirection);
     /// Puts the crashed skater back on its board at `respawn` (none: where it stands) and starts
     /// the invulnerability blink.
     void Revive(const engine::Transform* respawn);

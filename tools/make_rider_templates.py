@@ -23,6 +23,17 @@ LIMBS = [
 ]
 
 
+# What the player sees of each limb: a box of the limb's size in the outfit's colour.
+LOOKS = {"Head": "Sand", "MiddleSpine": "Blue", "UpperArmLeft": "Blue", "UpperArmRight": "Blue",
+         "LowerArmLeft": "Sand", "LowerArmRight": "Sand", "Pelvis": "Black"}
+
+
+def box_mesh(size, colour, position=(0, 0, 0), name="Mesh", layer="Rider"):
+    return {"name": name, "layer": layer, "position": list(position), "scale": list(size),
+            "components": [{"type": "MeshFilter", "mesh": "Common/Meshes/Street/Box_" + colour},
+                           {"type": "MeshRenderer", "materials": ["Common/Materials/Street"]}]}
+
+
 def limb_node(name, position, shape, mass, joint, anchor):
     collider = ({"type": "SphereCollider", "radius": shape} if isinstance(shape, float)
                 else {"type": "BoxCollider", "size": shape})
@@ -36,7 +47,9 @@ def limb_node(name, position, shape, mass, joint, anchor):
         if kind == "HingeJoint":
             j.update({"axis": [1, 0, 0], "useLimits": True, "min": -120, "max": 0})
         comps.append(j)
-    return {"name": name, "layer": "Rider", "position": position, "components": comps, "children": []}
+    size = [2 * shape] * 3 if isinstance(shape, float) else shape
+    return {"name": name, "layer": "Rider", "position": position, "components": comps,
+            "children": [box_mesh(size, LOOKS.get(name, "Black"))]}
 
 
 def rider():
@@ -70,9 +83,12 @@ def board():
              "jumpTime": 0.5},
         ],
         "children": [
-            {"name": "Deck", "layer": "Board", "position": [0, 0.12, 0]},
-            {"name": "FrontTruck", "layer": "Board", "position": [0, 0.05, 0.3]},
-            {"name": "RearTruck", "layer": "Board", "position": [0, 0.05, -0.3]},
+            {"name": "Deck", "layer": "Board", "position": [0, 0.12, 0],
+             "children": [box_mesh([0.22, 0.03, 0.8], "Orange", layer="Board")]},
+            {"name": "FrontTruck", "layer": "Board", "position": [0, 0.05, 0.3],
+             "children": [box_mesh([0.2, 0.08, 0.08], "Metal", layer="Board")]},
+            {"name": "RearTruck", "layer": "Board", "position": [0, 0.05, -0.3],
+             "children": [box_mesh([0.2, 0.08, 0.08], "Metal", layer="Board")]},
             {"name": "FrontFoot", "layer": "Board"},
             {"name": "RearFoot", "layer": "Board"},
             {"name": "GroundedFX", "layer": "Board", "position": [0, 0.02, 0]},

@@ -1,12 +1,10 @@
-// Encode, compress and sign a synthetic five-minute run sampled ten times a second,
-// and load it back: the skater's rigid body on the board for the whole run, the
-// steering value per frame, and a five-second ragdoll of 14 limbs after a crash.
-#include "replay/ReplayFunctions.h"
+// Encode, compress and sign a synthetic five-minute run sampled ten times a second, and load
+// it back, as a skater replay: the skater's body and the steering on the board, then a
+// five-second ragdoll of 14 limbs and the loose board after a crash.
 #include "replay/SkaterReplay.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -44,80 +42,46 @@ struct Run {
     }
 };
 
-class BenchReplay : public SkaterReplay {
-public:
-    explicit BenchReplay(const Run& run) : run(run) {}
-
-protected:
-    void SaveData(ReplayWriter& w) override
-    {
-        w.WriteUInt16(FRAMES);
-        w.WriteUInt16(FRAMES);
-        ReplayFunctions::EncodeTimestamps(w, run.times);
-        const std::span<const float> crash(run.times.data() + FRAMES - RAGDOLL_FRAMES, RAGDOLL_FRAMES);
-        // Ragdoll: roots of both halves and every limb's rotation with angular velocity.
-        glm::vec3 lo(-4.0f), hi(4.0f);
-        ReplayFunctions::WriteVector3(lo, w, false);
-        ReplayFunctions::WriteVector3(hi, w, false);
-        for (int half = 0; half < 2; ++half) {
-            ReplayFunctions::EncodePositions(w, crash, std::span(run.positions).last(RAGDOLL_FRAMES));
-            ReplayFunctions::EncodeVelocities(w, std::span(run.velocities).last(RAGDOLL_FRAMES));
-        }
-        for (int f = 0; f < RAGDOLL_FRAMES; ++f)
-            for (int half = 0; half < 2; ++half) {
-                w.WriteUInt16(LIMBS_PER_HALF);
-                for (int limb = 0; limb < LIMBS_PER_HALF; ++limb)
-                    ReplayFunctions::EncodeRotAndAngVel(w, run.rotations[f * limb % FRAMES],
-                                                        run.angVels[(f + limb) % FRAMES] * 20.0f, lo, hi);
-            }
-        // Skater's rigid body for the whole run.
-        ReplayFunctions::EncodePositions(w, run.times, run.positions);
-        ReplayFunctions::EncodeVelocities(w, run.velocities);
-        glm::vec3 alo(FLT_MAX), ahi(-FLT_MAX);
-        for (auto v : run.angVels)
-            ReplayFunctions::MinMax(alo, ahi, v);
-        ReplayFunctions::WriteVector3(alo, w, false);
-        ReplayFunctions::WriteVector3(ahi, w, false);
-        for (int f = 0; f < FRAMES; ++f)
-            ReplayFunctions::EncodeRotAndAngVel(w, run.rotations[f], run.angVels[f], alo, ahi);
-        // Steering.
-        w.WriteUInt16(FRAMES);
-        for (float v : run.steering)
-            ReplayFunctions::WriteFixedPoint(v, w);
+// The run as a skater replay's streams: the skater's body and the steering on the board, then
+// the ragdoll and the board off it for the last frames.
+void Fill(SkaterReplay& replay, const Run& run)
+{
+    replay.SetupPlayerSkater(true, false);
+    replay.frameTimestamps = run.times;
+    replay.frameCount = FRAMES;
+    const int crash = FRAMES - RAGDOLL_FRAMES;
+    for (int f = 0; f < crash; ++f) {
+        RigidBodyRecordingStream::RigidBodyFrame frame;
+        frame.position = run.positions[f];
+        frame.velocity = run.velocities[f];
+        frame.rotation = run.rotations[f];
+        frame.angularVelocity = run.angVels[f];
+        replay.skaterRecorder->AppendFrame(frame);
+        replay.steeringRecorder->AppendFrame(run.steering[f]);
     }
-
-    bool LoadData(ReplayReader& r, int, int) override
-    {
-        (void)r.ReadUInt16();
-        const int count = r.ReadUInt16();
-        const auto times = ReplayFunctions::DecodeTimestamps(r, count);
-        const std::span<const float> crash(times.data() + count - RAGDOLL_FRAMES, RAGDOLL_FRAMES);
-        const glm::vec3 lo = ReplayFunctions::ReadVector3(r, false), hi = ReplayFunctions::ReadVector3(r, false);
-        for (int half = 0; half < 2; ++half) {
-            benchmark::DoNotOptimize(ReplayFunctions::DecodePositions(r, crash));
-            benchmark::DoNotOptimize(ReplayFunctions::DecodeVelocities(r, RAGDOLL_FRAMES));
+    replay.skaterRecorder->startStopFrames = {0, crash};
+    replay.steeringRecorder->startStopFrames = {0, crash};
+    for (int f = crash; f < FRAMES; ++f) {
+        RiderRecordingStream::RiderFrame frame;
+        for (auto* half : {&frame.upperBody, &frame.lowerBody}) {
+            half->rootBonePosition = run.positions[f];
+            half->rootBoneVelocity = run.velocities[f];
+            for (int limb = 0; limb < LIMBS_PER_HALF; ++limb)
+                half->limbs.push_back({run.rotations[f * limb % FRAMES], run.angVels[(f + limb) % FRAMES] * 20.0f});
         }
-        glm::quat q;
-        glm::vec3 v;
-        for (int f = 0; f < RAGDOLL_FRAMES * 2; ++f) {
-            const int limbs = r.ReadUInt16();
-            for (int limb = 0; limb < limbs; ++limb)
-                ReplayFunctions::DecodeRotAndAngVel(r, q, v, lo, hi);
-        }
-        benchmark::DoNotOptimize(ReplayFunctions::DecodePositions(r, times));
-        benchmark::DoNotOptimize(ReplayFunctions::DecodeVelocities(r, count));
-        const glm::vec3 alo = ReplayFunctions::ReadVector3(r, false), ahi = ReplayFunctions::ReadVector3(r, false);
-        for (int f = 0; f < count; ++f)
-            ReplayFunctions::DecodeRotAndAngVel(r, q, v, alo, ahi);
-        const int steering = r.ReadUInt16();
-        for (int f = 0; f < steering; ++f)
-            benchmark::DoNotOptimize(ReplayFunctions::ReadFixedPoint(r));
-        return true;
+        replay.ragdollRecorder->AppendFrame(frame);
+        RigidBodyRecordingStream::RigidBodyFrame board;
+        board.position = run.positions[f];
+        board.velocity = run.velocities[f];
+        board.rotation = run.rotations[f];
+        board.angularVelocity = run.angVels[f] * 5.0f;
+        replay.boardRecorder->AppendFrame(board);
     }
-
-private:
-    const Run& run;
-};
+    replay.ragdollRecorder->startStopFrames = {crash, FRAMES};
+    replay.boardRecorder->startStopFrames = {crash, FRAMES};
+    replay.toggleDetachedFromBoard = {run.times[0], run.times[crash]};
+    replay.deathes = {0};
+}
 
 void UseFixtureContent()
 {
@@ -125,8 +89,9 @@ void UseFixtureContent()
     setenv("ZS_CONTENT_DIR", (std::filesystem::path(ZS_FIXTURES_DIR) / "replay" / "content").c_str(), 1);
 }
 
-void Prepare(BenchReplay& replay)
+void Prepare(SkaterReplay& replay, const Run& run)
 {
+    Fill(replay, run);
     replay.worldBuilderInfo.rulesHash = WorldBuilderRecordingInfo::Md5Hex("Level -> Street Street Street\n");
     replay.worldBuilderInfo.propRulesHash = WorldBuilderRecordingInfo::Md5Hex("Street -> Lamp Bench\n");
     replay.distance = 3600.0f;
@@ -136,8 +101,8 @@ void BM_SaveFiveMinuteRun(benchmark::State& state)
 {
     UseFixtureContent();
     const Run run;
-    BenchReplay replay(run);
-    Prepare(replay);
+    SkaterReplay replay;
+    Prepare(replay, run);
     std::size_t bytes = 0;
     for (auto _ : state) {
         auto file = replay.SaveDataToMemory();
@@ -157,15 +122,15 @@ void BM_LoadFiveMinuteRun(benchmark::State& state)
 {
     UseFixtureContent();
     const Run run;
-    BenchReplay writer(run);
-    Prepare(writer);
+    SkaterReplay writer;
+    Prepare(writer, run);
     const auto file = writer.SaveDataToMemory();
     if (!file) {
         state.SkipWithError("saving failed");
         return;
     }
     for (auto _ : state) {
-        BenchReplay replay(run);
+        SkaterReplay replay;
         if (!replay.LoadDataFromMemory(*file, false)) {
             state.SkipWithError(replay.GetErrorDetail().c_str());
             return;
