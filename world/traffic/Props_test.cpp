@@ -14,6 +14,7 @@
 #include "world/traffic/PathWalker.h"
 #include "world/traffic/SectionRigidBody.h"
 #include "world/traffic/SplineObject.h"
+#include "world/traffic/SplineObjectSpacer.h"
 #include "world/traffic/TrafficTestSupport.h"
 #include "world/traffic/TriggerEnable.h"
 #include "world/traffic/TriggerZone.h"
@@ -211,6 +212,29 @@ TEST_F(TrafficWorld, APinnedObjectSitsAtItsParameterAndMovesOnlyWhenASettingChan
     StepFrames(1);
     EXPECT_NEAR(go->transform().position().z, 6.0f, 1e-4f);
     EXPECT_NEAR(pin->GetTF(), 0.75f, 1e-4f);
+}
+
+TEST_F(TrafficWorld, ALayoutSpacerSwitchesItselfOffInTheGameAndNamesAnUnknownOffsetType) {
+    engine::Spline* line = Line("Path", {0, 0, 0}, 8.0f);
+    engine::GameObject* go = engine::GameObject::Create("Spacer");
+    go->SetActive(false);
+    auto* spacer = go->AddComponent<SplineObjectSpacer>();
+    spacer->spline = line;
+    spacer->offset = 0.5f;
+    spacer->length = 2.0f;
+    go->SetActive(true);
+    EXPECT_FALSE(spacer->enabled());
+    EXPECT_FALSE(line->watchTransform);
+    EXPECT_FLOAT_EQ(spacer->GetOffsetDistance(), 4.0f);
+    spacer->offsetType = SplineObjectSpacer::OffsetType::Distance;
+    EXPECT_FLOAT_EQ(spacer->GetLengthDistance(), 2.0f);
+    spacer->offsetType = static_cast<SplineObjectSpacer::OffsetType>(3);
+    try {
+        (void)spacer->GetLengthDistance();
+        ADD_FAILURE() << "no error";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "Unknown offset type 3");
+    }
 }
 
 }  // namespace

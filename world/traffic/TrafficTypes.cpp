@@ -5,12 +5,14 @@
 #include "world/traffic/CrowdController.h"
 #include "world/traffic/Destructible.h"
 #include "world/traffic/MeshShadow.h"
+#include "world/traffic/PathNode.h"
 #include "world/traffic/PathWalker.h"
 #include "world/traffic/PedestrianAttachment.h"
 #include "world/traffic/PedestrianController.h"
 #include "world/traffic/PedestrianStateMachineBehavior.h"
 #include "world/traffic/SectionRigidBody.h"
 #include "world/traffic/SplineObject.h"
+#include "world/traffic/SplineObjectSpacer.h"
 #include "world/traffic/TriggerEnable.h"
 #include "world/traffic/TriggerZone.h"
 #include "world/traffic/Vehicle.h"
@@ -29,6 +31,8 @@ void RegisterTrafficTypes() {
     TypeRegistry::RegisterComponent<MeshShadow>("MeshShadow");
     TypeRegistry::RegisterComponent<PathWalker>("PathWalker");
     TypeRegistry::RegisterComponent<SplineObject>("SplineObject");
+    TypeRegistry::RegisterComponent<SplineObjectSpacer>("SplineObjectSpacer");
+    TypeRegistry::RegisterComponent<PathNode>("PathNode");
     TypeRegistry::RegisterComponent<VehicleSpawner>("VehicleSpawner");
     TypeRegistry::RegisterComponent<VehicleControlNode>("VehicleControlNode");
     TypeRegistry::RegisterComponent<Vehicle>("Vehicle");
