@@ -13,6 +13,7 @@
 #include "world/traffic/SectionRigidBody.h"
 #include "world/traffic/SplineObject.h"
 #include "world/traffic/SplineObjectSpacer.h"
+#include "world/traffic/Tram.h"
 #include "world/traffic/TriggerEnable.h"
 #include "world/traffic/TriggerZone.h"
 #include "world/traffic/Vehicle.h"
@@ -39,6 +40,7 @@ void RegisterTrafficTypes() {
     TypeRegistry::RegisterComponent<VehicleWheel>("VehicleWheel");
     TypeRegistry::RegisterComponent<VehiclePassenger>("VehiclePassenger");
     TypeRegistry::RegisterComponent<VehicleWheelParked>("VehicleWheelParked");
+    TypeRegistry::RegisterComponent<Tram>("Tram");
     TypeRegistry::RegisterComponent<PedestrianController>("PedestrianController");
     TypeRegistry::RegisterComponent<CrowdController>("CrowdController");
     TypeRegistry::RegisterComponent<PedestrianAttachment>("PedestrianAttachment");
