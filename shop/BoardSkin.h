@@ -1,16 +1,35 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
+#include "core/BoardPartType.h"
 #include "core/DataSetItem.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/Serializable.h"
+#include "engine/routines/Routine.h"
 #include "shop/GameItemLoadable.h"
 
-/// The board's look. So far only its data-set entries; the component itself comes with the
-/// rider's and board's skins.
-class BoardSkin {
+namespace engine {
+class GameObject;
+class MeshRenderer;
+}  // namespace engine
+
+/// Builds a skateboard model from a deck, a pair of trucks and a graphic, or from one special
+/// board. The model has the children "Deck" and "Trucks"; the first child of each is the part
+/// object shown, and the trucks object carries the points "Front" and "Rear".
+class BoardSkin : public engine::Serializable<BoardSkin> {
 public:
+    using PartType = BoardPartType;
+    static constexpr int PART_COUNT = 3;
+
     /// A deck.
     class DeckData : public GameItemLoadable {
     public:
@@ -26,6 +45,10 @@ public:
         /// Deck height, metres.
         float height = 0;
         bool winnable = true;
+
+        /// A new instance of the deck's template from its own folder.
+        [[nodiscard]] engine::GameObject* LoadObject() const { return GameItemLoadable::LoadObject(folderName); }
+        using GameItemLoadable::LoadObject;
 
         void VisitFields(engine::FieldVisitor& v) override {
             GameItemLoadable::VisitFields(v);
@@ -49,6 +72,10 @@ public:
         float height = 0;
         bool winnable = true;
 
+        /// A new instance of the trucks' template from their own folder.
+        [[nodiscard]] engine::GameObject* LoadObject() const { return GameItemLoadable::LoadObject(folderName); }
+        using GameItemLoadable::LoadObject;
+
         void VisitFields(engine::FieldVisitor& v) override {
             GameItemLoadable::VisitFields(v);
             engine::Field(v, "tier", tier);
@@ -58,23 +85,29 @@ public:
         }
     };
 
-    /// A board graphic (no template object). Its texture and material come with the skins.
+    /// A board graphic (no template object).
     class GraphicData : public DataSetItem {
     public:
         int tier = 0;
         bool winnable = true;
+        /// The board's main texture.
+        std::shared_ptr<engine::Texture2D> texture;
         /// The main texture's scale.
         glm::vec2 scaling{2, 1};
+        /// Kept for the content; the skin does not apply it.
+        std::shared_ptr<engine::Material> materialOverride;
 
         void VisitFields(engine::FieldVisitor& v) override {
             DataSetItem::VisitFields(v);
             engine::Field(v, "tier", tier);
             engine::Field(v, "winnable", winnable);
+            engine::Field(v, "texture", texture);
             engine::Field(v, "scaling", scaling);
+            engine::Field(v, "materialOverride", materialOverride);
         }
     };
 
-    /// A complete board sold or won as one item. Its textures and material come with the skins.
+    /// A complete board sold or won as one item.
     class SpecialBoardData : public GameItemLoadable {
     public:
         /// The power-up built into the board; the value's name is a power-up id.
@@ -93,8 +126,19 @@ public:
         float rearTruckOffset = 0;
         float deckHeight = 0;
         float truckHeight = 0;
+        /// The board's own graphic.
+        std::shared_ptr<engine::Texture2D> graphicTexture;
+        std::shared_ptr<engine::Material> materialOverride;
         Powerup powerup = Powerup::none;
         int tier = 0;
+
+        /// The deck entry named by `deckOverrideID`, else the board's own deck (template "Deck"
+        /// in "<folderName>/<fileName>", the board's offsets and `deckHeight`). Fresh each call.
+        [[nodiscard]] DeckData GetDeck() const;
+        /// The trucks entry named by `truckOverrideID`, else the board's own ("Trucks").
+        [[nodiscard]] TruckData GetTrucks() const;
+        /// The graphic entry named by `graphicOverrideID`, else the board's own texture at (1, 1).
+        [[nodiscard]] GraphicData GetGraphic() const;
 
         void VisitFields(engine::FieldVisitor& v) override {
             GameItemLoadable::VisitFields(v);
@@ -109,8 +153,62 @@ public:
             engine::Field(v, "rearTruckOffset", rearTruckOffset);
             engine::Field(v, "deckHeight", deckHeight);
             engine::Field(v, "truckHeight", truckHeight);
+            engine::Field(v, "graphicTexture", graphicTexture);
+            engine::Field(v, "materialOverride", materialOverride);
             engine::Field(v, "powerup", powerup);
             engine::Field(v, "tier", tier);
         }
     };
+
+    BoardSkin() = default;
+    /// A clone finds its own roots when it wakes.
+    BoardSkin(const BoardSkin& other);
+    void VisitFields(engine::FieldVisitor& v);
+
+    // --- Parts in use ---------------------------------------------------------------------
+    DeckData deck;
+    TruckData trucks;
+    GraphicData graphic;
+    /// The special board shown; none for a board of standard parts.
+    std::optional<SpecialBoardData> specialData;
+
+    // --- Model ----------------------------------------------------------------------------
+    engine::Ref<engine::Transform> deckRoot;
+    engine::Ref<engine::Transform> trucksRoot;
+    engine::Ref<engine::GameObject> deckObj;
+    engine::Ref<engine::GameObject> trucksObj;
+    engine::Ref<engine::Transform> frontTruck;
+    engine::Ref<engine::Transform> rearTruck;
+    engine::Ref<engine::MeshRenderer> deckGraphic;
+    std::vector<engine::Ref<engine::MeshRenderer>> truckGraphics;
+    bool setup = false;
+    /// Build from the profile whenever the object becomes active (scene field).
+    bool loadSelf = false;
+
+    // --- Operations -----------------------------------------------------------------------
+    /// Finds the roots and the current part objects; the parts become entry 0 of each set.
+    void Setup();
+    /// Builds the profile's board: its special board, else its deck, trucks and graphic.
+    void LoadSavedBoard();
+    /// Shows entry `index` of that part's set and clears `specialData`; the other parts stay. A
+    /// part outside 0 to 2 or an index outside the set rebuilds nothing (still clears).
+    void SetPart(PartType part, int index);
+    /// Shows special board `index` (its deck, trucks and graphic); nothing for a bad index.
+    void SetSpecialBoard(int index);
+    /// `trucksObj` for `Trucks`, `deckObj` for any other part.
+    [[nodiscard]] engine::GameObject* GetPartRoot(PartType part) const;
+    /// Hides `part` at once and destroys it at the end of the frame.
+    static void DestroyOldPart(engine::GameObject* part);
+    /// Waits one frame, then destroys `obj`.
+    engine::Routine DelayedDestroy(engine::Ref<engine::GameObject> obj);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+
+private:
+    void RebuildDeck();
+    void RebuildTrucks();
+    void RebuildGraphic();
+    void PlaceTrucks();
 };

@@ -4,6 +4,10 @@
 
 #include "core/DataSetItem.h"
 
+namespace engine {
+class GameObject;
+}
+
 /// A data-set entry that has a template object in the resources.
 class GameItemLoadable : public DataSetItem {
 public:
@@ -14,4 +18,8 @@ public:
         DataSetItem::VisitFields(v);
         engine::Field(v, "fileName", fileName);
     }
+
+    /// A new, unparented instance of the template "<ResourceRoot>/<folderName>/<fileName>";
+    /// null when there is no such template (a content error).
+    [[nodiscard]] virtual engine::GameObject* LoadObject(const std::string& folderName) const;
 };

@@ -11,6 +11,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/resources/Fields.h"
+#include "core/GameData.h"
+#include "shop/BoardSkin.h"
 #include "skater/BoardRiderAttachment.h"
 #include "skater/BoardToggle.h"
 #include "skater/Skater.h"
@@ -118,7 +120,21 @@ void Board::Jump(float crouch) {
     jumpTimeRemaining = jumpTime;
 }
 
+void Board::LoadSkin() {
+    if (auto* skin = gameObject().GetComponent<BoardSkin>(); skin && GameData::IsLoaded()) skin->LoadSavedBoard();
+    loaded = true;
+}
+
 void Board::ConfigureSkin() {
+    if (const auto* skin = gameObject().GetComponent<BoardSkin>()) {
+        // The deck's height is its thickness above the deck root.
+        const float root = skin->deckRoot ? skin->deckRoot->localPosition().y : 0.0f;
+        deckHeight_ = root + skin->deck.height;
+        frontFootOffset_ = skin->deck.frontFootOffset;
+        rearFootOffset_ = skin->deck.rearFootOffset;
+        if (skin->frontTruck) frontTruck_ = skin->frontTruck;
+        if (skin->rearTruck) rearTruck_ = skin->rearTruck;
+    }
     const glm::vec3 base = kUp * deckHeight_ + ikTargetFootOffset;
     footIKFrontPos = base + kForward * frontFootOffset_;
     footIKBackPos = base - kForward * rearFootOffset_;

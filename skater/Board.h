@@ -22,8 +22,8 @@ class Skater;
 /// two foot anchors ("FrontFoot", "RearFoot") that the leg IK reaches for. When its skater
 /// crashes it flies off as a free rigid body (`Crash`), until `Reset` mounts it again.
 ///
-/// The deck's height and foot offsets and the truck points stand in the template until the
-/// board skin supplies them.
+/// The physics' truck offsets and heights stay the template's; the board skin supplies the
+/// deck's look, its foot offsets and the truck points that turn.
 class Board : public engine::Serializable<Board> {
 public:
     static constexpr float WHEELBASE = 0.6f;
@@ -55,9 +55,11 @@ public:
     void SetTurn(float turnRate);
     /// Starts the jump timer; the crouch is not read.
     void Jump(float crouch);
-    /// The profile's saved board (its skin comes with the shop's skins).
-    void LoadSkin() { loaded = true; }
-    /// Places the foot anchors on the deck top from the deck's height and foot offsets.
+    /// Builds the profile's saved board on the board's `BoardSkin` (when the profile is loaded)
+    /// and marks the board loaded (the trucks turn).
+    void LoadSkin();
+    /// Places the foot anchors on the deck top from the skin's deck height and foot offsets
+    /// (the template's stand-ins without a skin) and turns the skin's truck points.
     void ConfigureSkin();
     /// Mounted under `spawn` (none: stays where it is): kinematic, still, no collisions.
     void Reset(engine::Transform* spawn);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shop/BoardSkin.h"
 #include "skater/BoardToggle.h"
 #include "skater/SkaterTestSupport.h"
 
@@ -18,8 +19,11 @@ float AngleAbout(const engine::Transform* t, glm::vec3 axis) {
 
 TEST_F(BoardTest, ATurnRateTurnsTheTrucksAgainstEachOtherAndRollsTheDeck) {
     Board* b = Spawn()->board.get();
-    const engine::Transform* front = b->transform().Find("FrontTruck");
-    const engine::Transform* rear = b->transform().Find("RearTruck");
+    // The trucks that turn are the skin's visible ones.
+    const BoardSkin* skin = b->gameObject().GetComponent<BoardSkin>();
+    ASSERT_NE(skin, nullptr);
+    const engine::Transform* front = skin->frontTruck.get();
+    const engine::Transform* rear = skin->rearTruck.get();
     const engine::Transform* deck = b->transform().Find("Deck");
     ASSERT_TRUE(front && rear && deck);
     ASSERT_TRUE(b->loaded);

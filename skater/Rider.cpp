@@ -1,5 +1,6 @@
 #include "skater/Rider.h"
 
+#include "core/GameData.h"
 #include "core/PhysicsTools.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
@@ -7,8 +8,14 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/Fields.h"
 #include "engine/time/Time.h"
+#include "shop/Costume.h"
+#include "skater/AttachPoint.h"
+#include "skater/CrashEffectPickup.h"
+#include "skater/PickupManager.h"
 #include "skater/RiderBone.h"
+#include "skater/RiderHead.h"
 #include "skater/Skater.h"
+#include "skater/SkaterAttachable.h"
 
 namespace {
 
@@ -60,6 +67,9 @@ void Rider::Awake() {
     limbs_.clear();
     for (RiderBone* bone : gameObject().GetComponentsInChildren<RiderBone>(true))
         if (auto* body = bone->gameObject().GetComponent<engine::Rigidbody>()) limbs_.push_back(body);
+    attachPoints.clear();
+    for (AttachPoint* point : gameObject().GetComponentsInChildren<AttachPoint>(true)) attachPoints.emplace_back(point);
+    head = gameObject().GetComponentInChildren<RiderHead>(true);
     stars = FindDeep(xf, "Stars");
     if (auto* s = stars.get()) s->gameObject().SetActive(false);
     starsShowing_ = false;
@@ -69,6 +79,17 @@ void Rider::Start() {
     PhysicsTools::SetLimbState(limbs_, true, glm::vec3(0.0f), false, false);
     skater_ = gameObject().GetComponentInParent<Skater>(true);
     if (!skater_) bGhost = true;
+    if (PickupManager* pickups = PickupManager::instance; pickups && isPlayer())
+        pickupHandler_ = pickups->RegisterHandler([this](Pickup& p, engine::GameObject* c) { PickedUpCrashEffect(p, c); });
+}
+
+void Rider::OnDestroy() {
+    if (pickupHandler_ >= 0 && PickupManager::instance) PickupManager::instance->DeregisterHandler(pickupHandler_);
+}
+
+void Rider::PickedUpCrashEffect(Pickup& pickup, engine::GameObject*) {
+    if (pickup.pickupType != "crasheffect") return;
+    if (const auto* effect = dynamic_cast<const CrashEffectPickup*>(&pickup)) crashEffect = effect->activeType();
 }
 
 void Rider::OnEnable() {
@@ -112,6 +133,10 @@ void Rider::Reset(engine::Transform* parent) {
     isEjected = false;
     skaterAtRest = false;
     nextImpactTime = 0.0f;
+    if (RiderHead* h = head.get()) {
+        h->SetMood(Head::FaceState::Shock);
+        h->ClearEmote();
+    }
     // A rider back on the board has nothing to roll; a later rest starts one afresh.
     StopRoutine(rollRoutine_);
     if (auto* s = stars.get()) s->gameObject().SetActive(false);
@@ -134,11 +159,19 @@ void Rider::Crash(glm::vec3 velocity, SkateController::CrashType crashType) {
     Flash(false);
     crashedBy = crashType;
     EjectRagdoll(EjectionVelocity(velocity, crashType));
-    // The attachables are thrown off and the costume's crash effect starts here once they exist.
+    EjectAttachments(EjectionVelocity(velocity, crashType));
+    // A recorded skater's effect comes from its recording, not from its own crash.
+    if (!bGhost && crashEffect != CrashEffect::Type::None) {
+        CrashEffect::Activate(crashEffect);
+        // The bomb records itself when it drops.
+        if (crashEffect != CrashEffect::Type::BombBoost && CrashEffect::AddCrashEffectToCurrent)
+            CrashEffect::AddCrashEffectToCurrent(crashEffect, CrashEffect::DefaultDuration(crashEffect));
+    }
 }
 
 void Rider::EjectRagdoll(glm::vec3 force) {
     isEjected = true;
+    if (RiderHead* h = head.get()) h->SetMood(Head::FaceState::Shock);
     transform().SetParent(nullptr, true);
     PhysicsTools::SetLimbState(limbs_, false, force, true, true);
     // The physics drops a velocity given to a body while it is still kinematic: give it again.
@@ -175,8 +208,27 @@ engine::Routine Rider::Twist(SkateController::CrashType crashType) {
 void Rider::Movement_onCrash(SkateController* context, glm::vec3, SkateController::CrashType, engine::GameObject*) {
     const Skater* skater = skater_.get();
     if (!isPlayer() || !skater || context != skater->movement.get()) return;
-    // The scream and the wince face play here once the sound manager and the head exist.
+    // The scream plays here once the sound manager's crash sounds are wired.
+    if (RiderHead* h = head.get()) h->SetEmote(Head::FaceState::Wince, WINCE_TIME);
     nextImpactTime = Now() + MIN_SCREAM_TIME;
+}
+
+// --- Attachables ------------------------------------------------------------------------------
+
+void Rider::EjectAttachments(glm::vec3 velocity) {
+    for (SkaterAttachable* item : gameObject().GetComponentsInChildren<SkaterAttachable>(true))
+        item->Eject(velocity, -1.0f);
+}
+
+void Rider::Cleanup() {
+    for (auto& point : attachPoints)
+        if (point) point->Despawn();
+}
+
+bool Rider::hasAttachment() const {
+    for (const auto& point : attachPoints)
+        if (point && point->hasAttachment()) return true;
+    return false;
 }
 
 // --- Rest --------------------------------------------------------------------------------------
@@ -219,7 +271,7 @@ engine::Routine Rider::RollAround() {
 }
 
 void Rider::DoDizzyStars() {
-    // The head's relief mood is set here once the head exists.
+    if (RiderHead* h = head.get()) h->SetMood(Head::FaceState::Relief);
     if (auto* s = stars.get()) {
         s->gameObject().SetActive(true);
         s->SetRotation(glm::quat(1, 0, 0, 0));
@@ -251,8 +303,21 @@ void Rider::BoneImpact(glm::vec3 point, float impact, glm::vec3 normal) {
     (void)impact;
     if (!isPlayer()) return;
     const float now = Now();
-    // The wince, the hurt sounds (above 6 and 10 m/s) and the impact effects at the contact
-    // (unless the rider is a ghost's) play here once the head, the sound and effect managers exist.
-    if (now >= nextImpactTime) nextImpactTime = now + MIN_IMPACT_TIME;
+    // The hurt sounds (above 6 and 10 m/s) and the impact effects at the contact
+    // (unless the rider is a ghost's) play here once the sound and effect managers exist.
+    if (now >= nextImpactTime) {
+        nextImpactTime = now + MIN_IMPACT_TIME;
+        if (RiderHead* h = head.get()) h->SetEmote(Head::FaceState::Wince, WINCE_TIME);
+    }
     if (now >= nextImpactDebrisTime) nextImpactDebrisTime = now + MIN_IMPACT_DEBRIS_TIME;
+}
+
+void Rider::LoadSkin() {
+    auto* costume = gameObject().GetComponent<Costume>();
+    if (!costume || !GameData::IsLoaded()) return;
+    costume->LoadSavedCostume();
+    // A costume entry naming no known effect grants none.
+    const int effect = costume->GetCrashEffect();
+    crashEffect = effect >= 0 && effect < CrashEffect::TYPE_COUNT ? static_cast<CrashEffect::Type>(effect)
+                                                                  : CrashEffect::Type::None;
 }

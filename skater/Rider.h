@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/resources/Serializable.h"
 #include "engine/routines/Routine.h"
+#include "skater/CrashEffect.h"
 #include "skater/SkateController.h"
 
 namespace engine {
@@ -17,6 +18,9 @@ class Renderer;
 class Rigidbody;
 }  // namespace engine
 
+class AttachPoint;
+class Pickup;
+class RiderHead;
 class Skater;
 
 /// The ragdoll rider. Its limbs (every `RiderBone` below it) are rigid bodies joined by joints
@@ -63,6 +67,8 @@ public:
     engine::Ref<engine::Transform> middleSpine;
     engine::Ref<engine::Transform> leftHand;
     engine::Ref<engine::Transform> rightHand;
+    /// The head with its faces (the "Head" limb's).
+    engine::Ref<RiderHead> head;
     /// The head's child "Stars": the dizzy stars, upright while shown.
     engine::Ref<engine::Transform> stars;
     /// Every limb rested at the last check; ends the crash wait.
@@ -75,6 +81,8 @@ public:
     float nextImpactTime = 0.0f;
     float nextImpactDebrisTime = 0.0f;
     SkateController::CrashType crashedBy = SkateController::CrashType::Hazard;
+    /// The post-crash effect the next crash starts (a complete costume's, or a pickup's).
+    CrashEffect::Type crashEffect = CrashEffect::Type::None;
 
     /// The rigid body of every `RiderBone` under the rider, in child order.
     [[nodiscard]] const std::vector<engine::Rigidbody*>& limbs() const { return limbs_; }
@@ -86,6 +94,8 @@ public:
     [[nodiscard]] bool starsShowing() const { return starsShowing_; }
 
     // --- Operations -------------------------------------------------------------------------
+    /// Dresses the rider's `Costume` from the profile (when loaded) and takes its crash effect.
+    void LoadSkin();
     /// The ejection velocity for a crash at velocity `v` (the damped controller velocity plus
     /// the velocity of the body hit).
     [[nodiscard]] glm::vec3 EjectionVelocity(glm::vec3 v, SkateController::CrashType crashType) const;
@@ -100,6 +110,16 @@ public:
     /// Hides (true) or shows again (false) exactly the renderers it hid.
     void Flash(bool flash);
     void DoDizzyStars();
+    /// Throws off every attachable under the rider at `velocity` (m/s), at once (crash, grind).
+    void EjectAttachments(glm::vec3 velocity);
+    /// Every attach point despawns what it holds (level unload).
+    void Cleanup();
+    /// Some attach point holds or pulls in an attachable.
+    [[nodiscard]] bool hasAttachment() const;
+    /// The attach points under the rider, found when created.
+    std::vector<engine::Ref<AttachPoint>> attachPoints;
+    /// The global pickup handler: a "crasheffect" pickup gives the effect it shows now.
+    void PickedUpCrashEffect(Pickup& pickup, engine::GameObject* context);
     /// A limb touched something at `impact` m/s (from `RiderBone`); throttles hurt sounds and
     /// winces (0.15 s) and impact effects (0.1 s). The player's rider only.
     void BoneImpact(glm::vec3 point, float impact, glm::vec3 normal);
@@ -112,6 +132,7 @@ protected:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Update() override;
 
 private:
@@ -126,4 +147,5 @@ private:
     engine::RoutineHandle rollRoutine_;
     bool starsShowing_ = false;
     int crashHandler_ = 0;
+    int pickupHandler_ = -1;
 };

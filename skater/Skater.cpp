@@ -49,6 +49,11 @@ void Skater::Awake() {
 }
 
 void Skater::Start() {
+    // A grind throws the rider's attachables off.
+    if (SkateController* m = movement.get())
+        grindHandler_ = m->onGrind.Add([this](bool grinding) {
+            if (grinding && rider && movement) rider->EjectAttachments(movement->velocity);
+        });
     if (PickupManager* pickups = PickupManager::instance)
         coinHandler_ = pickups->RegisterHandler("Coin", [this](Pickup& p, engine::GameObject* c) { PickupCoin(p, c); });
 }
@@ -81,6 +86,7 @@ void Skater::OnDisable() {
 
 void Skater::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (SkateController* m = movement.get(); m && grindHandler_) m->onGrind.Remove(grindHandler_);
     if (coinHandler_ >= 0 && PickupManager::instance) PickupManager::instance->DeregisterHandler("Coin", coinHandler_);
 }
 
@@ -107,8 +113,8 @@ void Skater::AttachBoard() {
 void Skater::Load() {
     AttachRider();
     AttachBoard();
-    // The saved costume is applied here once the costumes exist; a recorded run played back
-    // on this skater keeps the recording's board.
+    // A recorded run played back on this skater keeps the recording's costume and board.
+    if (rider && !SkaterReplayManager::PlayingReplay) rider->LoadSkin();
     if (board) {
         if (!SkaterReplayManager::PlayingReplay) board->LoadSkin();
         board->ConfigureSkin();
@@ -137,6 +143,7 @@ void Skater::Revive(const engine::Transform* respawn) {
 
 void Skater::Cleanup() {
     Detatch();
+    if (Rider* r = rider.get()) r->Cleanup();
 }
 
 void Skater::EnableMovement(bool isMoving) {

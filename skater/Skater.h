@@ -80,7 +80,7 @@ public:
     void Revive(const engine::Transform* respawn);
     void AttachRider();
     void AttachBoard();
-    /// Before the level unloads: off any carrier.
+    /// Before the level unloads: off any carrier, the rider's attachables despawned.
     void Cleanup();
     void EnableMovement(bool isMoving);
     /// The shield power-up switches hazard crashes off and on.
@@ -126,5 +126,6 @@ private:
     engine::Scene* parentScene_ = nullptr;
     int crashHandler_ = 0;
     int coinHandler_ = -1;
+    int grindHandler_ = 0;
     float reviveTimeRemaining_ = 0.0f;
 };

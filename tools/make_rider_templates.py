@@ -23,13 +23,13 @@ LIMBS = [
 ]
 
 
-# What the player sees of each limb: a box of the limb's size in the outfit's colour.
-LOOKS = {"Head": "Sand", "MiddleSpine": "Blue", "UpperArmLeft": "Blue", "UpperArmRight": "Blue",
-         "LowerArmLeft": "Sand", "LowerArmRight": "Sand", "Pelvis": "Black"}
+# The costume dresses the head, torso, legs and feet; the arms are boxes in the shirt's and the
+# skin's colour.
+ARM_LOOKS = {"UpperArmLeft": "Blue", "UpperArmRight": "Blue", "LowerArmLeft": "Sand", "LowerArmRight": "Sand"}
 
 
-def box_mesh(size, colour, position=(0, 0, 0), name="Mesh", layer="Rider"):
-    return {"name": name, "layer": layer, "position": list(position), "scale": list(size),
+def box_mesh(size, colour):
+    return {"name": "Mesh", "layer": "Rider", "position": [0, 0, 0], "scale": list(size),
             "components": [{"type": "MeshFilter", "mesh": "Common/Meshes/Street/Box_" + colour},
                            {"type": "MeshRenderer", "materials": ["Common/Materials/Street"]}]}
 
@@ -47,9 +47,33 @@ def limb_node(name, position, shape, mass, joint, anchor):
         if kind == "HingeJoint":
             j.update({"axis": [1, 0, 0], "useLimits": True, "min": -120, "max": 0})
         comps.append(j)
-    size = [2 * shape] * 3 if isinstance(shape, float) else shape
-    return {"name": name, "layer": "Rider", "position": position, "components": comps,
-            "children": [box_mesh(size, LOOKS.get(name, "Black"))]}
+    children = [box_mesh(shape, ARM_LOOKS[name])] if name in ARM_LOOKS else []
+    return {"name": name, "layer": "Rider", "position": position, "components": comps, "children": children}
+
+
+# Stand-in face meshes of the two characters, by mood (Happy, Relief, Shock, Wince, Neutral).
+FACES_0 = ("Yellow", "Green", "Orange", "Red", "Sand")
+FACES_1 = ("Gold", "DarkGreen", "Orange", "Rust", "Stone")
+
+
+def attach_point(name, kind, position, radius, up=None):
+    node = {"name": name, "layer": "SkaterAttach", "position": position, "children": [],
+            "components": [{"type": "SphereCollider", "isTrigger": True, "radius": radius},
+                           {"type": "AttachPoint", "attachType": kind},
+                           # Its own body: the limb's is switched off while the rider rides.
+                           {"type": "Rigidbody", "isKinematic": True, "useGravity": False}]}
+    if up == [0, 0, 1]:
+        node["rotation"] = [90, 0, 0]
+    return node
+
+
+# parent limb, body part, local position, size
+COSTUME_PARTS = [
+    ("MiddleSpine/Head", "Head", [0, 0.02, 0], [0.24, 0.26, 0.24]),
+    ("MiddleSpine", "Torso", [0, 0, 0], [0.38, 0.45, 0.22]),
+    ("Pelvis", "Legs", [0, -0.4, 0], [0.3, 0.8, 0.16]),
+    ("Pelvis", "Feet", [0, -0.95, 0.03], [0.3, 0.08, 0.26]),
+]
 
 
 def rider():
@@ -65,9 +89,35 @@ def rider():
         nodes["MiddleSpine/UpperArm%s/LowerArm%s" % (side, side)]["children"].append(
             {"name": "Hand" + side, "layer": "Rider", "position": [0, -0.18, 0]})
     nodes["Pelvis"]["children"].append({"name": "AmbientPedestrianAudio", "layer": "Rider"})
+    # The head's faces, one shown at a time, and the look-at scan towards things of interest.
+    head = nodes["MiddleSpine/Head"]
+    head["components"].append({"type": "RiderHead", "defaultMood": 0,
+                               "faceMeshes0": ["Common/Meshes/Street/Box_" + c for c in FACES_0],
+                               "faceMeshes1": ["Common/Meshes/Street/Box_" + c for c in FACES_1]})
+    for i, mood in enumerate(("Happy", "Relief", "Shock", "Wince", "Neutral")):
+        head["children"].append({"name": "Face_" + mood, "layer": "Rider", "active": i == 0,
+                                 "position": [0, 0.02, 0.12], "scale": [0.16, 0.1, 0.02],
+                                 "components": [{"type": "MeshFilter", "mesh": "Common/Meshes/Street/Box_" + FACES_0[i]},
+                                                {"type": "MeshRenderer", "materials": ["Common/Materials/Street"]}]})
+    # Sockets for the street's attachables: a hat on the head, something over the torso.
+    head["children"].append(attach_point("HatPoint", 1, [0, 0.15, 0], 0.25))
+    torso = attach_point("TorsoPoint", 2, [0, 0, 0.12], 0.3, [0, 0, 1])
+    torso["children"].append({"name": "TorsoFixed", "layer": "SkaterAttach", "position": [0, 0, 0.05],
+                              "rotation": [90, 0, 0]})
+    torso["components"][1]["fixedAttachPoint"] = "MiddleSpine/TorsoPoint/TorsoFixed"
+    nodes["MiddleSpine"]["children"].append(torso)
     # Where the leg IK puts the feet on the board.
     nodes[""]["children"] += [{"name": "LeftFootIK", "layer": "Rider", "position": [-0.1, 0.05, 0.2]},
                               {"name": "RightFootIK", "layer": "Rider", "position": [0.1, 0.05, -0.2]}]
+    # The costume's body-part renderers, each under the limb it follows, and the face.
+    for parent, part, pos, scale in COSTUME_PARTS:
+        nodes[parent]["children"].append(
+            {"name": "MESH_" + part, "layer": "Rider", "position": pos, "scale": scale,
+             "components": [{"type": "SkinnedMeshRenderer", "mesh": "Zorbi/Shop/Meshes/Box",
+                             "materials": ["Zorbi/Shop/Materials/Costumes/Kit_Default_" + part]}]})
+    nodes["MiddleSpine/Head"]["children"].append(
+        {"name": "Face", "layer": "Rider", "template": "Zorbi/Characters/Face_Kit"})
+    nodes[""]["components"].append({"type": "Costume", "face": "MiddleSpine/Head/Face"})
     return nodes[""]
 
 
@@ -81,14 +131,15 @@ def board():
              "frontTruckOffset": 0.3, "rearTruckOffset": -0.3, "truckHeight": 0.1, "deckHeight": 0.15,
              "frontFootOffset": 0.2, "rearFootOffset": 0.2, "ikTargetFootOffset": [0, 0.02, 0],
              "jumpTime": 0.5},
+            {"type": "BoardSkin"},
         ],
         "children": [
             {"name": "Deck", "layer": "Board", "position": [0, 0.12, 0],
-             "children": [box_mesh([0.22, 0.03, 0.8], "Orange", layer="Board")]},
-            {"name": "FrontTruck", "layer": "Board", "position": [0, 0.05, 0.3],
-             "children": [box_mesh([0.2, 0.08, 0.08], "Metal", layer="Board")]},
-            {"name": "RearTruck", "layer": "Board", "position": [0, 0.05, -0.3],
-             "children": [box_mesh([0.2, 0.08, 0.08], "Metal", layer="Board")]},
+             "children": [{"name": "Classic", "template": "Zorbi/Boards/Decks/Classic"}]},
+            {"name": "Trucks", "layer": "Board", "position": [0, 0.05, 0],
+             "children": [{"name": "Standard", "template": "Zorbi/Boards/Trucks/Standard"}]},
+            {"name": "FrontTruck", "layer": "Board", "position": [0, 0.05, 0.3]},
+            {"name": "RearTruck", "layer": "Board", "position": [0, 0.05, -0.3]},
             {"name": "FrontFoot", "layer": "Board"},
             {"name": "RearFoot", "layer": "Board"},
             {"name": "GroundedFX", "layer": "Board", "position": [0, 0.02, 0]},

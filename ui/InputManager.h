@@ -1,25 +1,39 @@
 #pragma once
-// This frame's steering and jump button for the player's skater.
+// This frame's steering and jump for the player's skater.
+
+#include <array>
 
 #include "engine/resources/Serializable.h"
 
-/// The level's input for the player's skater: this frame's turn and jump, read once per frame
-/// from the "Horizontal" axis and the "Jump" button, and the blocks the game core sets while the
-/// intro or the start of a ghost race runs. (Touch zones, overrides and the gamepad are
-/// completed with the input work.)
+/// The level's input for the player's skater: once per frame it combines the three soft
+/// buttons (left, jump, right) with the "Horizontal" axis and the "Jump" button into `turn` and
+/// `jump`. The run's states and the tutorial block and override it.
 class InputManager : public engine::Serializable<InputManager> {
 public:
+    /// The soft-button inputs.
+    enum class InputKey { Left = 0, Jump = 1, Right = 2 };
+
     void VisitFields(engine::FieldVisitor&) {}
 
     static inline InputManager* Instance = nullptr;
+    [[nodiscard]] static bool hasInstance() { return Instance != nullptr; }
 
-    /// While set the turn reads 0 / the jump reads up.
+    /// Writes the held state of a soft-button input.
+    void SetDown(InputKey input, bool isDown) { state_[static_cast<std::size_t>(input)] = isDown; }
+    [[nodiscard]] bool isDown(InputKey input) const { return state_[static_cast<std::size_t>(input)]; }
+
+    /// While set `jump` reads false whatever is pressed.
     bool blockJump = false;
+    /// While set `turn` reads 0 whatever is pressed.
     bool blockTurn = false;
+    /// While set (and `blockJump` is not) `jump` reads true.
+    bool jumpOverride = false;
     /// This frame's steering, -1 (left) to 1 (right).
     float turn = 0;
-    /// The jump button as held this frame.
+    /// This frame's jump after blocking and override; true on every frame it is held.
     bool jump = false;
+    /// This frame's jump before blocking and override.
+    [[nodiscard]] bool jumpRaw() const { return jumpRaw_; }
 
 protected:
     void Awake() override { Instance = this; }
@@ -27,4 +41,8 @@ protected:
         if (Instance == this) Instance = nullptr;
     }
     void Update() override;
+
+private:
+    std::array<bool, 3> state_{};
+    bool jumpRaw_ = false;
 };

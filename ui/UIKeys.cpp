@@ -1,0 +1,5 @@
+#include "ui/UIKeys.h"
+
+#include "core/GameData.h"
+
+int UIKeys::GetValue() { return GameData::IsLoaded() ? GameData::GetTotalKeyCount() : -1; }
