@@ -1,10 +1,11 @@
 // The skater against the shipped traffic: running into a lane vehicle is a vehicle crash, which
-// holds that vehicle's handbrake until the revive.
+// holds that vehicle's handbrake until the revive; a shielded rider breaks destructibles instead.
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Instantiate.h"
 #include "skater/SkaterTestSupport.h"
+#include "world/traffic/Destructible.h"
 #include "world/traffic/Vehicle.h"
 
 namespace {
@@ -29,6 +30,17 @@ TEST_F(VehicleCrash, RunningIntoACarIsAVehicleCrashAndTheCarHoldsItsHandbrakeUnt
     s->Revive(nullptr);
     EXPECT_FALSE(vehicle->handbrake);
     EXPECT_FALSE(vehicle->bPhysicsEnabled) << "released with physics left off: it stays where it is";
+}
+
+TEST_F(VehicleCrash, AShieldedRiderBreaksADestructibleHazardInsteadOfCrashing) {
+    engine::GameObject* barrel = Box("Barrel", {0, 1.0f, 0.6f}, {1, 2, 0.4f}, "Hazard");
+    auto* destructible = barrel->AddComponent<Destructible>();
+    Skater* s = Spawn();
+    s->movement->EnableShield(true);
+    s->movement->velocity = {0, 0, 10};
+    s->movement->HitScan(1.0f / 30.0f);
+    EXPECT_TRUE(destructible->destroyed());
+    EXPECT_FALSE(s->movement->isCrashed());
 }
 
 }  // namespace
