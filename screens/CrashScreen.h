@@ -2,7 +2,8 @@
 
 #include "ui/UIScreen.h"
 
-/// Shown while the crashed rider comes to rest; its skip button sets `skipped`.
+/// Shown while the crashed rider comes to rest; its skip button (the child "Skip") sets
+/// `skipped`, which ends the wait.
 class CrashScreen : public engine::Serializable<CrashScreen, UIScreen> {
 public:
     void VisitFields(engine::FieldVisitor&) {}
@@ -10,6 +11,9 @@ public:
     /// Set by the skip button; cleared when the screen is switched off.
     bool skipped = false;
 
+    void OnClick_Skip() { skipped = true; }
+
 protected:
+    void Awake() override;
     void OnDisable() override { skipped = false; }
 };

@@ -1,15 +1,47 @@
 #include "screens/FrontScreen.h"
 
+#include "core/GameData.h"
 #include "core/GameManager.h"
-#include "engine/canvas/Button.h"
+#include "core/Global.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/core/GameObject.h"
+#include "online/DeepLinks.h"
+#include "presentation/AudioManager.h"
+#include "screens/HomeScreen.h"
+#include "screens/MissionScreen.h"
+#include "screens/ScreenChildren.h"
 #include "ui/Fader.h"
+#include "ui/Gamepad.h"
+#include "ui/ScreenManagerMain.h"
 
 void FrontScreen::Awake() {
-    if (engine::Transform* play = transform().Find("Tabs/Play"))
-        if (auto* button = play->gameObject().GetComponent<engine::Button>())
-            button->onClick.AddListener([this] { Exit(); });
+    engine::Transform* self = &transform();
+    (void)ScreenChildren::OnClick(self, "Tabs/Play", [this] { Exit(); });
+    (void)ScreenChildren::OnClick(self, "Tabs/Missions", [this] { OpenMissions(); });
+}
+
+void FrontScreen::Enabled() {
+    // No notification shows before the player has finished the first-run tutorial.
+    ScreenChildren::SetActive(ScreenChildren::Object(&transform(), "NotificationArea"),
+                              GameData::IsLoaded() && GameData::GetFlag(GameData::GameFlag::ViewedHowToPlay));
+}
+
+void FrontScreen::Update() {
+    DeepLinks::DoDeepPendingDeeplinks();
+    if (Gamepad::GetButtonDown(Gamepad::Button::BACK)) Global::AndroidQuit();
+}
+
+void FrontScreen::OpenMissions() {
+    if (AudioManager::instance != nullptr) AudioManager::instance->PlaySoundEffect(SoundType::UI_Select);
+    ScreenManagerMain* root = ScreenManagerMain::instance;
+    if (root == nullptr) return;
+    root->Open(static_cast<int>(ScreenManagerMain::Screen::Home), static_cast<int>(HomeScreen::Screen::Missions));
+    if (MissionScreen::instance == nullptr) return;
+    MissionScreen::instance->Show([] {
+        if (ScreenManagerMain::instance != nullptr)
+            ScreenManagerMain::instance->Open(static_cast<int>(ScreenManagerMain::Screen::Home),
+                                              static_cast<int>(HomeScreen::Screen::Front));
+    });
 }
 
 void FrontScreen::Exit() {

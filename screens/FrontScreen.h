@@ -2,7 +2,9 @@
 
 #include "ui/UIScreen.h"
 
-/// The front end's main menu: its "Tabs/Play" button starts a run.
+/// The front end's main menu: "Tabs/Play" starts a run, "Tabs/Missions" opens the missions
+/// screen (its exit comes back here). BACK sends the app to the background. The notification
+/// cards ("NotificationArea") show once the first-run tutorial is done.
 class FrontScreen : public engine::Serializable<FrontScreen, UIScreen> {
 public:
     void VisitFields(engine::FieldVisitor& v) { UIScreen::VisitFields(v); }
@@ -10,9 +12,13 @@ public:
     /// Starts a run: the menu stops taking input at once, the view fades out over 0.2 s, then the
     /// next level is configured and loaded. A second press during the fade does nothing.
     void Exit();
+    /// Opens [0, 2] and shows the missions screen; its exit opens [0, 1].
+    void OpenMissions();
 
 protected:
     void Awake() override;
+    void Enabled() override;
+    void Update() override;
 
 private:
     bool exiting_ = false;

@@ -1,19 +1,286 @@
 #include "screens/GameOverScreen.h"
 
+#include <cmath>
+#include <cstdint>
+
+#include <fmt/format.h>
+
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/core/GameObject.h"
+#include "online/DeepLinks.h"
+#include "online/Translation.h"
+#include "presentation/AudioManager.h"
+#include "replay/SkaterReplay.h"
+#include "replay/SkaterReplayManager.h"
+#include "screens/HeadStartDialog.h"
+#include "screens/MissionScreen.h"
+#include "screens/MissionUpdatesScreen.h"
+#include "screens/ScreenChildren.h"
+#include "services/Analytics.h"
+#include "services/BriskoCompass.h"
+#include "services/GameCenter_GPGSManager.h"
+#include "services/Leaderboards.h"
+#include "shop/SpecialBoardSet.h"
+#include "ui/Fader.h"
+#include "ui/Gamepad.h"
+#include "ui/ScreenManagerMain.h"
+#include "world/ThemeInfo.h"
 
-void GameOverScreen::Enabled() {
-    GameData::ApplySessionStats();
-    (void)GameData::Save();
+namespace {
+
+std::string Metres(float metres) { return fmt::format("{0}m", static_cast<long long>(std::lround(metres))); }
+
+void PlaySelect() {
+    if (AudioManager::instance != nullptr) AudioManager::instance->PlaySoundEffect(SoundType::UI_Select);
 }
 
-void GameOverScreen::Leave(bool restart) {
-    GameManager::restartedLevel = restart;
-    if (GameManager::instance == nullptr) return;
-    if (restart) {
-        GameManager::instance->Restart(false, true);
-    } else {
-        GameManager::instance->ToHome();
+/// An owned copy of a replay the replay manager holds: the manager hands out its replays only
+/// for the length of a call, and the next run replaces them.
+std::shared_ptr<SkaterReplay> CopyOf(SkaterReplay* replay) {
+    if (replay == nullptr) return nullptr;
+    const auto bytes = replay->SaveDataToMemory();
+    if (!bytes) return nullptr;
+    auto copy = std::make_shared<SkaterReplay>();
+    if (!copy->LoadDataFromMemory(*bytes, false)) return nullptr;
+    copy->WasDownloaded = replay->WasDownloaded;
+    return copy;
+}
+
+/// The equipped board is a special board with the shield built in.
+bool RidesShieldBoard() {
+    if (!GameData::UsingSpecialBoard()) return false;
+    SpecialBoardSet* boards = SpecialBoardSet::instance();
+    const auto* board = boards != nullptr ? boards->GetData(GameData::GetSpecialBoard()) : nullptr;
+    return board != nullptr && board->powerup == BoardSkin::SpecialBoardData::Powerup::shield;
+}
+
+} // namespace
+
+void GameOverScreen::Awake() {
+    engine::Transform* self = &transform();
+    mainRoot = ScreenChildren::Object(self, "Main");
+    newBestDistanceAnim = ScreenChildren::Object(self, "Main/Distance/Anim");
+    if (engine::Transform* parent = self->parent()) yesNoDialog = ScreenChildren::Object(parent, "YesNoDialog");
+    shareReplayBtnObj = ScreenChildren::Object(self, "Main/Tabs/ShareReplay");
+    gpgLeaderboardImgObj = ScreenChildren::Object(self, "Main/Leaderboard/BG/Leaderboards2");
+    gpgSignInImgObj = ScreenChildren::Object(self, "Main/Leaderboard/BG/SignIn");
+    headStartDialog = gameObject().GetComponentInChildren<HeadStartDialog>(true);
+    missionUpdates = gameObject().GetComponentInChildren<MissionUpdatesScreen>(true);
+
+    (void)ScreenChildren::OnClick(self, "Main/Tabs/Restart", [this] { Restart(); });
+    (void)ScreenChildren::OnClick(self, "Main/Tabs/RaceGhost", [this] { RaceGhost(); });
+    (void)ScreenChildren::OnClick(self, "Main/Tabs/Home", [this] { End(true, std::vector<int>{0, 1}); });
+    (void)ScreenChildren::OnClick(self, "Main/Tabs/Me", [this] { End(true, std::vector<int>{1}); });
+    (void)ScreenChildren::OnClick(self, "Main/WatchReplay", [this] { WatchReplay(); });
+    (void)ScreenChildren::OnClick(self, "Main/Leaderboard", [this] { OnLeaderboardButton(); });
+    (void)ScreenChildren::OnClick(self, "Main/Missions", [this] { OpenMissionScreen(); });
+    if (GameManager::instance != nullptr && GameManager::instance->screens)
+        missionScreen = GameManager::instance->screens->Get<MissionScreen>();
+    if (yesNoDialog) {
+        engine::Transform* dialog = &yesNoDialog->transform();
+        (void)ScreenChildren::OnClick(dialog, "Dialog/Options/Confirm", [this] {
+            CloseRematch();
+            RaceGhost();
+        });
+        (void)ScreenChildren::OnClick(dialog, "Dialog/Options/Dismiss", [this] {
+            CloseRematch();
+            ScreenChildren::SetActive(mainRoot.get(), true);
+        });
     }
 }
+
+void GameOverScreen::Enabled() {
+    // Ending the recording puts the replay manager to idle, after which its queries answer
+    // false: the flags are taken first. A return from a side screen therefore reads false.
+    wasWatchingReplay = SkaterReplayManager::PlayingReplay;
+    wasChallengingReplay = SkaterReplayManager::ChallengingReplay;
+    SkaterReplayManager::NotifyOnGameEnd();
+}
+
+void GameOverScreen::OnDisable() {
+    if (signedInHandler_ >= 0) GameCenter_GPGSManager::SignedInEvent.Remove(signedInHandler_);
+    signedInHandler_ = -1;
+    ScreenChildren::SetActive(newBestDistanceAnim.get(), false);
+}
+
+void GameOverScreen::Update() {
+    if (!bSetup) {
+        bSetup = true;
+        if (wasWatchingReplay) {
+            Setup();
+        } else {
+            // The popups collect the events that ending the round raises, so they open first.
+            if (missionUpdates) missionUpdates->Show([this] { Setup(); });
+            BriskoCompass::ApplySessionStats();
+            BriskoCompass::EndRound();
+            if (!missionUpdates) Setup();
+        }
+        return;
+    }
+    // BACK belongs to an open dialog (the head-start offer answers it with its own decline).
+    const bool dialogOpen = (yesNoDialog && yesNoDialog->activeSelf()) ||
+                            (headStartDialog && headStartDialog->gameObject().activeSelf());
+    if (!dialogOpen && Gamepad::GetButtonDown(Gamepad::Button::BACK)) End(true);
+    DeepLinks::DoDeepPendingDeeplinks();
+}
+
+void GameOverScreen::Setup() {
+    engine::Transform* main = mainRoot ? &mainRoot->transform() : nullptr;
+    if (wasWatchingReplay) {
+        Analytics::GameReplay();
+        if (SkaterReplay* replay = SkaterReplayManager::currentReplay())
+            lastDistance = std::max(lastDistance, replay->distance);
+        ScreenChildren::SetActive(ScreenChildren::Object(main, "Distance"), false);
+        ScreenChildren::SetActive(ScreenChildren::Object(main, "Coins"), false);
+    } else {
+        ScreenChildren::SetText(main, "Coins/BG/Value", fmt::format("+{0}", GameData::coinsCollected));
+        const int trickCoins = GameData::trickCoinsCollected;
+        ScreenChildren::SetText(main, "Coins/Note",
+                                Translation::Format(trickCoins == 1 ? "gameoverscreen.stuntcoin" : "gameoverscreen.stuntcoins",
+                                                    {std::to_string(trickCoins)}));
+        lastDistance = GameData::travelledDistance;
+        const auto& theme = ThemeInfo::current();
+        Analytics::GameOver(lastDistance, wasChallengingReplay, theme ? theme->themeUIname : std::string());
+        GameData::ApplySessionStats();
+        ScreenChildren::SetText(main, "Distance/BG/Value", Metres(lastDistance));
+
+        const float startBest = GameManager::instance != nullptr ? GameManager::instance->startingBestDistance : 0.0f;
+        const float best = GameData::GetTravelledDistanceMax();
+        ScreenChildren::SetText(main, "Distance/Note",
+                                startBest > 0 ? Translation::Format("gameoverscreen.best", {Metres(best)}) : std::string());
+        // A first run ever sets the first best and earns no bonus.
+        if (startBest > 0 && best > startBest) {
+            GameData::AddPresentCoins(BEST_DIST_REWARD);
+            if (newBestDistanceAnim) {
+                ScreenChildren::SetText(&newBestDistanceAnim->transform(), "Coin/Text", std::to_string(BEST_DIST_REWARD));
+                newBestDistanceAnim->SetActive(true);
+            }
+        }
+        if (lastDistance > 2000.0f) GameData::SetFlag(GameData::GameFlag::CompletedEasySections, true);
+        (void)GameData::Save();
+        GameData::ApplyAchievements();
+    }
+    BriskoCompass::SetNotificationsAllowed(BriskoCompass::NotificationType::Toast);
+    const SkaterReplay* current = SkaterReplayManager::currentReplay();
+    ScreenChildren::SetActive(shareReplayBtnObj.get(), current == nullptr || !current->WasDownloaded);
+
+    if (signedInHandler_ < 0)
+        signedInHandler_ = GameCenter_GPGSManager::SignedInEvent.Add([this](bool signedIn) { OnUserSignedIn(signedIn); });
+    const bool signedIn = GameCenter_GPGSManager::UserSignedIn();
+    if (signedIn) ReportScore();
+    ShowSignedIn(signedIn);
+    GameData::ResetSessionStats();
+
+    if (wasChallengingReplay && !didBeatGhost()) {
+        const SkaterReplay* ghost = SkaterReplayManager::ghostReplay();
+        OfferRematch(ghost == nullptr || ghost->UsingDefaultName()
+                         ? Translation::Get("ghosts.yourghost.wins")
+                         : Translation::Format("ghosts.player.wins", {ghost->name}));
+    } else {
+        ScreenChildren::SetActive(mainRoot.get(), true);
+    }
+}
+
+void GameOverScreen::ReportScore() {
+    Leaderboards::ReportScore(LEADERBOARD_ID, static_cast<int64_t>(lastDistance * 1000.0f), true);
+    userScoreReported = true;
+}
+
+void GameOverScreen::ShowSignedIn(bool signedIn) {
+    ScreenChildren::SetActive(gpgLeaderboardImgObj.get(), signedIn);
+    ScreenChildren::SetActive(gpgSignInImgObj.get(), !signedIn);
+}
+
+void GameOverScreen::OnUserSignedIn(bool signedIn) {
+    if (signedIn && !userScoreReported) ReportScore();
+    ShowSignedIn(signedIn);
+}
+
+void GameOverScreen::OnLeaderboardButton() {
+    PlaySelect();
+    if (!GameCenter_GPGSManager::UserSignedIn() && GameCenter_GPGSManager::UserSignInComplete())
+        GameCenter_GPGSManager::SignIn();
+    Leaderboards::Show(LEADERBOARD_ID);
+}
+
+bool GameOverScreen::didBeatGhost() const {
+    const SkaterReplay* current = SkaterReplayManager::currentReplay();
+    const SkaterReplay* ghost = SkaterReplayManager::ghostReplay();
+    return current != nullptr && ghost != nullptr && current->distance > ghost->distance;
+}
+
+void GameOverScreen::Restart() {
+    ScreenChildren::SetActive(mainRoot.get(), false);
+    if (RidesShieldBoard() || GameData::GetTotalKeyCount() <= 0 || !headStartDialog) {
+        End(false);
+        return;
+    }
+    headStartDialog->Show([this] { End(false); });
+}
+
+void GameOverScreen::RaceGhost() {
+    SkaterReplayManager::NotifyOnGameEnd();
+    SkaterReplay* race = wasChallengingReplay && !didBeatGhost() ? SkaterReplayManager::ghostReplay()
+                                                                  : SkaterReplayManager::currentReplay();
+    if (auto copy = CopyOf(race)) SkaterReplayManager::ChallengeThisReplayNext(std::move(copy));
+    End(false);
+}
+
+void GameOverScreen::WatchReplay() {
+    SkaterReplayManager::NotifyOnGameEnd();
+    if (auto copy = CopyOf(SkaterReplayManager::currentReplay())) SkaterReplayManager::ViewThisReplayNext(std::move(copy));
+    End(false);
+}
+
+void GameOverScreen::End(bool toHome, std::optional<std::vector<int>> openHomePath) {
+    // Every way out fades for 0.2 s; a second choice during the fade changes nothing.
+    if (ending_) return;
+    ending_ = true;
+    SkaterReplayManager::NotifyOnGameEnd();
+    if (auto* group = gameObject().GetComponent<engine::CanvasGroup>()) group->interactable = false;
+    GameManager::restartedLevel = !toHome;
+    auto leave = [toHome, path = std::move(openHomePath)] {
+        GameManager* manager = GameManager::instance;
+        if (manager == nullptr) return;
+        if (toHome) {
+            if (path) ScreenManagerMain::SetOpeningTree(*path);
+            manager->ToHome();
+        } else {
+            manager->Restart(false, true);
+        }
+    };
+    if (Fader::instance != nullptr)
+        Fader::instance->FadeOut(0.2f, true, std::move(leave));
+    else
+        leave();
+}
+
+void GameOverScreen::OpenMissionScreen() {
+    PlaySelect();
+    if (!missionScreen) return;
+    gameObject().SetActive(false);
+    missionScreen->Show([self = engine::Ref<GameOverScreen>(this)] {
+        if (self) self->gameObject().SetActive(true);
+    });
+}
+
+bool GameOverScreen::ShowReplayKitUI(engine::Transform*) {
+    PlaySelect();
+    return false;
+}
+
+void GameOverScreen::OfferRematch(const std::string& offer) {
+    if (!yesNoDialog) {
+        ScreenChildren::SetActive(mainRoot.get(), true);
+        return;
+    }
+    engine::Transform* dialog = &yesNoDialog->transform();
+    ScreenChildren::SetText(dialog, "Dialog/Text", offer);
+    ScreenChildren::SetText(dialog, "Dialog/Options/Confirm/Text", Translation::Get("common.restart"));
+    ScreenChildren::SetText(dialog, "Dialog/Options/Dismiss/Text", Translation::Get("common.nothanks"));
+    yesNoDialog->SetActive(true);
+}
+
+void GameOverScreen::CloseRematch() { ScreenChildren::SetActive(yesNoDialog.get(), false); }

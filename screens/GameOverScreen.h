@@ -1,16 +1,92 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
 #include "ui/UIScreen.h"
 
-/// The results after a run. When it is shown it folds the run into the profile and saves it;
-/// the player leaves it by a restart or by going home.
+namespace engine {
+class GameObject;
+class Transform;
+} // namespace engine
+class HeadStartDialog;
+class MissionScreen;
+class MissionUpdatesScreen;
+
+/// The results after every run. On its first frame it hands the run to the missions engine
+/// (mission popups first), then shows coins, stunt coins, distance, the best distance and the
+/// new-best bonus, banks the run into the profile, saves it and reports the distance to the
+/// leaderboard; the player leaves by a restart (perhaps with a head start), a ghost race, a
+/// replay, or home. After watching a replay nothing is banked.
 class GameOverScreen : public engine::Serializable<GameOverScreen, UIScreen> {
 public:
+    /// Coins granted for a new best distance.
+    static constexpr int BEST_DIST_REWARD = 50;
+    /// The configuration key of the distance leaderboard.
+    static constexpr const char* LEADERBOARD_ID = "zorbileaderboard";
+
     void VisitFields(engine::FieldVisitor&) {}
 
-    /// Leaves the level: a restart (no ad suppression, fresh seed) or home.
-    void Leave(bool restart);
+    engine::Ref<engine::GameObject> mainRoot;
+    engine::Ref<engine::GameObject> newBestDistanceAnim;
+    engine::Ref<engine::GameObject> gpgLeaderboardImgObj;
+    engine::Ref<engine::GameObject> gpgSignInImgObj;
+    engine::Ref<engine::GameObject> shareReplayBtnObj;
+    /// The sibling "YesNoDialog": the rematch offer after a lost ghost race.
+    engine::Ref<engine::GameObject> yesNoDialog;
+    engine::Ref<HeadStartDialog> headStartDialog;
+    engine::Ref<MissionUpdatesScreen> missionUpdates;
+    /// The level's missions screen.
+    engine::Ref<MissionScreen> missionScreen;
+
+    /// Metres shown and reported for this game over.
+    float lastDistance = 0;
+    bool userScoreReported = false;
+    /// The first-frame hand-off has run.
+    bool bSetup = false;
+    /// The run that just ended was a replay playback / a ghost race (captured at activation).
+    bool wasWatchingReplay = false;
+    bool wasChallengingReplay = false;
+
+    /// Fills the results and banks the run; once per game over (the missions popups' callback).
+    void Setup();
+    /// Leaves the level after a 0.2 s fade: home, opening `openHomePath` in the front end (none:
+    /// its default), or by a restart with a fresh street seed (an interstitial may show first).
+    void End(bool toHome, std::optional<std::vector<int>> openHomePath = std::nullopt);
+    /// The restart button: straight on with a shield special board or without keys, else the
+    /// head-start offer first.
+    void Restart();
+    /// Races the ghost again after a lost race, else the run just recorded.
+    void RaceGhost();
+    void WatchReplay();
+    /// The sign-in event: reports the distance once, and shows the matching leaderboard image.
+    void OnUserSignedIn(bool signedIn);
+    /// The leaderboard button: signs in when needed, then opens the leaderboard.
+    void OnLeaderboardButton();
+    /// Leaves the results for the missions screen and comes back when it exits (the return runs
+    /// `Enabled` again, not `Setup`).
+    void OpenMissionScreen();
+    /// The run just recorded went strictly further than the ghost raced.
+    [[nodiscard]] bool didBeatGhost() const;
+    /// The platform's screen-recording share sheet; there is no screen recording on this
+    /// platform, so false.
+    bool ShowReplayKitUI(engine::Transform* anchor);
 
 protected:
+    void Awake() override;
     void Enabled() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void ReportScore();
+    void ShowSignedIn(bool signedIn);
+    /// The lost-race dialog: restart races the ghost again, no-thanks shows the results.
+    void OfferRematch(const std::string& offer);
+    void CloseRematch();
+
+    int signedInHandler_ = -1;
+    bool ending_ = false;
 };

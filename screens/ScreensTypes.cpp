@@ -3,8 +3,14 @@
 #include "screens/FrontScreen.h"
 #include "screens/GameOverScreen.h"
 #include "screens/HUDScreen.h"
+#include "screens/HeadStartDialog.h"
 #include "screens/HomeScreen.h"
 #include "screens/IntroScreen.h"
+#include "screens/MissionScreen.h"
+#include "screens/MissionStub.h"
+#include "screens/MissionUpdatesScreen.h"
+#include "screens/NotificationArea.h"
+#include "screens/NotificationStub.h"
 #include "screens/PauseScreen.h"
 #include "screens/ReplayScreen.h"
 #include "screens/ReviveScreen.h"
@@ -13,9 +19,15 @@ void RegisterScreensTypes() {
     engine::TypeRegistry::RegisterComponent<CrashScreen>("CrashScreen");
     engine::TypeRegistry::RegisterComponent<GameOverScreen>("GameOverScreen");
     engine::TypeRegistry::RegisterComponent<HUDScreen>("HUDScreen");
+    engine::TypeRegistry::RegisterComponent<HeadStartDialog>("HeadStartDialog");
     engine::TypeRegistry::RegisterComponent<HomeScreen>("HomeScreen");
     engine::TypeRegistry::RegisterComponent<FrontScreen>("FrontScreen");
     engine::TypeRegistry::RegisterComponent<IntroScreen>("IntroScreen");
+    engine::TypeRegistry::RegisterComponent<MissionScreen>("MissionScreen");
+    engine::TypeRegistry::RegisterComponent<MissionStub>("MissionStub");
+    engine::TypeRegistry::RegisterComponent<MissionUpdatesScreen>("MissionUpdatesScreen");
+    engine::TypeRegistry::RegisterComponent<NotificationArea>("NotificationArea");
+    engine::TypeRegistry::RegisterComponent<NotificationStub>("NotificationStub");
     engine::TypeRegistry::RegisterComponent<PauseScreen>("PauseScreen");
     engine::TypeRegistry::RegisterComponent<ReplayScreen>("ReplayScreen");
     engine::TypeRegistry::RegisterComponent<ReviveScreen>("ReviveScreen");

@@ -8,6 +8,9 @@
 #include "engine/time/Time.h"
 #include "online/Translation.h"
 #include "presentation/AudioManager.h"
+#include "skater/Skater.h"
+#include "skater/TrickController.h"
+#include "skater/TrickData.h"
 #include "ui/CoinBlinger.h"
 #include "ui/TweenSet.h"
 #include "ui/UICoins.h"
@@ -93,6 +96,27 @@ void UITricks::PayOut() {
     if (blinger) {
         const glm::vec3 from = coinSpawn ? coinSpawn->transform().position() : transform().position();
         blinger->SpawnBling(CoinBlinger::ConvertPosition({from.x, from.y}), coins);
+    }
+}
+
+void UITricks::Start() {
+    TrickController* tricks = Skater::Instance ? Skater::Instance->gameObject().GetComponent<TrickController>() : nullptr;
+    if (!tricks) return;
+    listened_ = tricks;
+    rewardListener_ = tricks->onReward.Add([this](const std::vector<TrickController::TrickState>& chain, int coins,
+                                                  int multiplier) {
+        std::vector<std::string> titles;
+        titles.reserve(chain.size());
+        for (const auto& state : chain) titles.push_back(state.trick ? state.trick->title : std::string());
+        OnReward(titles, coins, multiplier);
+    });
+    finalizeListener_ = tricks->onFinalize.Add([this](int total) { OnFinalize(total); });
+}
+
+void UITricks::OnDestroy() {
+    if (TrickController* tricks = listened_.get()) {
+        tricks->onReward.Remove(rewardListener_);
+        tricks->onFinalize.Remove(finalizeListener_);
     }
 }
 

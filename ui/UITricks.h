@@ -11,6 +11,7 @@ namespace engine {
 class RectTransform;
 class Text;
 }
+class TrickController;
 class TweenSet;
 
 /// Shows the running trick chain (titles newest first), its coins and its multiplier; when the
@@ -51,5 +52,13 @@ public:
 
 protected:
     void OnEnable() override { Clear(); }
+    /// Listens to the player skater's trick controller, once.
+    void Start() override;
     void Update() override;
+    void OnDestroy() override;
+
+private:
+    engine::Ref<TrickController> listened_;
+    int rewardListener_ = 0;
+    int finalizeListener_ = 0;
 };

@@ -6,6 +6,10 @@
 
 #include "core/Persist.h"
 #include "core/StartupTestSupport.h"
+#include "engine/canvas/Button.h"
+#include "screens/HeadStartDialog.h"
+#include "screens/MissionScreen.h"
+#include "screens/MissionUpdatesScreen.h"
 #include "screens/GameOverScreen.h"
 #include "skater/Skater.h"
 #include "screens/FrontScreen.h"
@@ -50,7 +54,21 @@ protected:
         Step(5);
         skater->rider->skaterAtRest = true;
         ASSERT_TRUE(StepUntil([] { return GameManager::instance->currentState == State::GameOver; }, 200));
-        Step();
+        // The missions round ends on the game-over screen's first frame; the player closes the
+        // mission popups, and then the results show.
+        Step(2);
+        MissionUpdatesScreen* updates = gameOverScreen()->missionUpdates.get();
+        ASSERT_NE(updates, nullptr);
+        for (int i = 0; i < 100 && updates->gameObject().activeSelf(); ++i) {
+            for (auto* popup : {&updates->missionUpdatePopup, &updates->rankUpdatePopup}) {
+                if (popup->isActive()) {
+                    ++missionPopups;
+                    popup->dialog->transform().Find("Dialog/OK")->gameObject().GetComponent<engine::Button>()->onClick.Invoke();
+                }
+            }
+            Step();
+        }
+        ASSERT_TRUE(StepUntil([this] { return gameOverScreen()->mainRoot && gameOverScreen()->mainRoot->activeSelf(); }, 10));
     }
 
     GameOverScreen* gameOverScreen() const { return GameManager::instance->screens->Get<GameOverScreen>(); }
@@ -58,6 +76,7 @@ protected:
     std::vector<std::vector<State>> states;
     GameManager* watched = nullptr;
     std::vector<int> loadedScenes;
+    int missionPopups = 0;
 };
 
 TEST_F(RunEndToEnd, SplashHomeLevelGameOverRestartHome) {
@@ -86,26 +105,42 @@ TEST_F(RunEndToEnd, SplashHomeLevelGameOverRestartHome) {
     // Play: the front screen configures and loads the level through the bridge.
     auto* front = dynamic_cast<FrontScreen*>(HomeScreen::instance->Get(static_cast<int>(HomeScreen::Screen::Front)));
     ASSERT_NE(front, nullptr);
+
+    // The missions tab and back.
+    front->transform().Find("Tabs/Missions")->gameObject().GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_EQ(HomeScreen::instance->current, static_cast<int>(HomeScreen::Screen::Missions));
+    ASSERT_NE(MissionScreen::instance, nullptr);
+    Step();
+    EXPECT_GT(MissionScreen::instance->missionIndex, 0) << "the rows of the fresh missions record";
+    MissionScreen::instance->Back();
+    EXPECT_EQ(HomeScreen::instance->current, static_cast<int>(HomeScreen::Screen::Front));
+
     front->Exit();
     ASSERT_TRUE(StepUntil([this] { return activeBuildIndex() == 1; }, 10));
 
     CrashAndWaitForGameOver(150);
+    EXPECT_GT(missionPopups, 0) << "a first run completes a mission of the fresh missions record";
     EXPECT_EQ(Global::activityIndicatorCounter(), 0) << "on when the bridge unloaded, off when the level loaded";
     EXPECT_EQ(Global::dimmerCounter(), 0) << "the screen may sleep again once play started";
-    EXPECT_FLOAT_EQ(GameData::travelledDistance, 150.0f) << "pelvis z minus the start z";
+    EXPECT_FLOAT_EQ(gameOverScreen()->lastDistance, 150.0f) << "pelvis z minus the start z";
+    EXPECT_FLOAT_EQ(GameData::travelledDistance, 0.0f) << "banked, then cleared";
     ASSERT_TRUE(Persist::WaitForPendingSaves());
     EXPECT_EQ(GameData::current->runCount, 1u);
     EXPECT_FLOAT_EQ(GameData::GetTravelledDistanceMax(), 150.0f);
 
-    // Restart through the bridge: no intro, and one game counted towards the interstitial.
-    gameOverScreen()->Leave(true);
-    ASSERT_TRUE(StepUntil([this] { return activeBuildIndex() == 1 && GameManager::instance; }, 10));
+    // Restart through the bridge after the fade: without keys there is no head-start offer, no
+    // intro, and one game counted towards the interstitial.
+    gameOverScreen()->Restart();
+    EXPECT_FALSE(gameOverScreen()->headStartDialog->gameObject().activeSelf());
+    ASSERT_TRUE(StepUntil([this] { return loadedScenes.size() == 6 && activeBuildIndex() == 1 && GameManager::instance; }, 30));
     EXPECT_EQ(GameManager::gamesUntilAd, 2);
     CrashAndWaitForGameOver(40);
 
-    // Home, directly; the title screen moves on by itself this time.
-    gameOverScreen()->Leave(false);
-    ASSERT_TRUE(StepUntil([this] { return activeBuildIndex() == 2; }, 10));
+    // The Home tab, after the fade; the title screen moves on by itself this time.
+    auto* homeTab = gameOverScreen()->mainRoot->transform().Find("Tabs/Home")->gameObject().GetComponent<engine::Button>();
+    ASSERT_NE(homeTab, nullptr);
+    homeTab->onClick.Invoke();
+    ASSERT_TRUE(StepUntil([this] { return activeBuildIndex() == 2; }, 30));
     Step(3);
     EXPECT_EQ(HomeScreen::instance->current, static_cast<int>(HomeScreen::Screen::Front));
 
