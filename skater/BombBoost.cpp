@@ -1,17 +1,23 @@
 #include "skater/BombBoost.h"
 
+#include <array>
+
 #include "core/MathTools.h"
 #include "core/PhysicsTools.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Fields.h"
 #include "engine/time/Time.h"
 #include "presentation/AudioManager.h"
 #include "skater/CrashEffectFX.h"
 #include "skater/Rider.h"
+#include "world/traffic/Destructible.h"
+#include "world/traffic/PedestrianController.h"
 
 void BombBoost::VisitFields(engine::FieldVisitor& v) {
     CrashEffect::VisitFields(v);
@@ -103,8 +109,19 @@ void BombBoost::Explode() {
             PhysicsTools::SetLimbState(*body, false, forceDirection * force, true, true);
             body->SetVelocity(forceDirection * force);
         }
-    // The blast breaks destructibles and knocks pedestrians within `radius` on `forceMask`
-    // here once the street's destructibles and pedestrians exist.
+    // The blast breaks destructibles and knocks pedestrians within `radius` on `forceMask`.
+    std::array<engine::Collider*, 64> near{};
+    const int count = engine::Physics::OverlapSphereNonAlloc(at, radius, near, forceMask,
+                                                             engine::QueryTriggerInteraction::Collide);
+    for (int i = 0; i < count; ++i) {
+        engine::Collider* c = near[static_cast<std::size_t>(i)];
+        if (!c) continue;
+        const glm::vec3 push = (c->transform().position() - at) * propExplosionForce;
+        if (auto* d = c->gameObject().GetComponentInParent<Destructible>(); d && d->gameObject().activeSelf())
+            d->Destruct(push);
+        else if (auto* p = c->gameObject().GetComponentInParent<PedestrianController>(); p && p->gameObject().activeSelf())
+            p->Hit(push, false);
+    }
     b->SetActive(false);
 }
 

@@ -19,6 +19,7 @@
 #include "skater/SkateMovementData.h"
 #include "skater/Skater.h"
 #include "skater/TrickController.h"
+#include "world/traffic/Destructible.h"
 
 namespace {
 
@@ -143,7 +144,11 @@ void SkateController::ProcessHit(glm::vec3 point, glm::vec3 normal, engine::Rigi
         }
         return;
     }
-    // A shielded skater breaks destructibles instead, once they exist.
+    if (isShielded_)
+        if (auto* d = object->GetComponentInParent<Destructible>()) {
+            d->Destruct(velocity);
+            return;
+        }
     if (enableHazards_ && InMask(hazardMask, *object)) {
         Crash(CrashType::Hazard, object);
         return;

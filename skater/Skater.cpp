@@ -17,6 +17,7 @@
 #include "skater/Rider.h"
 #include "skater/SkateMovementData.h"
 #include "skater/TrickController.h"
+#include "world/traffic/Vehicle.h"
 
 Skater::Skater(const Skater& other)
     : Serializable(other),
@@ -136,6 +137,8 @@ void Skater::Revive(const engine::Transform* respawn) {
     }
     if (isPlayer())
         if (auto* body = rBody_.get()) body->SetDetectCollisions(true);
+    if (Vehicle* vehicle = crashedVehicle_.get()) vehicle->EnableHandbrake(false);
+    crashedVehicle_ = nullptr;
 }
 
 void Skater::Cleanup() {
@@ -160,6 +163,12 @@ void Skater::onSkaterCrash(SkateController* context, glm::vec3 velocity, SkateCo
     if (entity)
         if (const auto* body = entity->GetComponentInParent<engine::Rigidbody>()) entityVelocity = body->velocity();
     if (bGhost) return;
+    // The vehicle the rider ran into brakes, settles and stays put until the revive.
+    if (entity)
+        if (auto* vehicle = entity->GetComponentInParent<Vehicle>(true)) {
+            vehicle->EnableHandbrake(true);
+            crashedVehicle_ = vehicle;
+        }
     const glm::vec3 v = velocity + entityVelocity;
     m->EnableAnimation(false);
     m->EnableMovement(false);

@@ -21,6 +21,7 @@ class Rigidbody;
 }  // namespace engine
 
 class Board;
+class Vehicle;
 
 /// The player's skater (the first one created) or a ghost cloned from it by the replay
 /// subsystem. Loads the rider and board onto their mounts, turns its own controller's crash into
@@ -120,6 +121,8 @@ private:
     [[nodiscard]] engine::Transform* Pelvis() const;
 
     engine::Ref<engine::Rigidbody> rBody_;
+    /// The vehicle of the last crash, whose handbrake the revive releases.
+    engine::Ref<Vehicle> crashedVehicle_;
     engine::Scene* parentScene_ = nullptr;
     int crashHandler_ = 0;
     int coinHandler_ = -1;

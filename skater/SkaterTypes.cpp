@@ -16,7 +16,11 @@
 #include "skater/PowerupCoinMagnet.h"
 #include "skater/PowerupDataSet.h"
 #include "skater/PowerupManager.h"
+#include "skater/PowerupPush.h"
+#include "skater/PowerupResize.h"
 #include "skater/PowerupShield.h"
+#include "skater/Repellable.h"
+#include "skater/Resizable.h"
 #include "skater/PropMagnet.h"
 #include "skater/RespawnPoint.h"
 #include "skater/Rider.h"
@@ -40,6 +44,10 @@ void RegisterSkaterTypes() {
     engine::TypeRegistry::RegisterComponent<Powerup>("Powerup");
     engine::TypeRegistry::RegisterComponent<PowerupCoinMagnet>("PowerupCoinMagnet");
     engine::TypeRegistry::RegisterComponent<PowerupShield>("PowerupShield");
+    engine::TypeRegistry::RegisterComponent<PowerupPush>("PowerupPush");
+    engine::TypeRegistry::RegisterComponent<PowerupResize>("PowerupResize");
+    engine::TypeRegistry::RegisterComponent<Repellable>("Repellable");
+    engine::TypeRegistry::RegisterComponent<Resizable>("Resizable");
     engine::TypeRegistry::RegisterComponent<PropMagnet>("PropMagnet");
     engine::TypeRegistry::RegisterComponent<PowerupManager>("PowerupManager");
     engine::TypeRegistry::RegisterAsset<PowerupDataSet>("PowerupDataSet");

@@ -143,6 +143,73 @@ def prop_field(name, position, axiom, size, rows_min, rows_max):
         {"type": "RandomPropField", "axiom": axiom, "min": rows_min, "max": rows_max, "snapToGround": True}])
 
 
+# --- traffic --------------------------------------------------------------------------------
+
+VEHICLE_SENSES = ["Vehicle", "Pedestrian"]  # what a vehicle brakes for
+HORN_SENSES = ["Skater", "Rider"]           # what it honks at
+LAYER_BITS = {"Skater": 10, "Rider": 11, "Pedestrian": 14, "Vehicle": 15}
+
+
+def mask(names):
+    return sum(1 << LAYER_BITS[n] for n in names)
+
+
+def traffic_lane(name, x, length, inverse=False, speed=8.0, max_vehicles=1, axiom="DrivingCars"):
+    """A lane along z at x over `length`: its curve "Path", a prewarm node at the start and a
+    respawn node a little further on (where vehicles appear), and a node that sets the speed."""
+    path = f"{name}/Path"
+    nodes = []
+    for i, (tf, prewarm, respawn) in enumerate(((0.02, True, True), (0.5, False, False))):
+        nodes.append(node(f"Node_{i}", components=[
+            {"type": "SplineObject", "offsetType": 1, "offset": tf, "inverse": inverse, "path": path},
+            {"type": "VehicleControlNode", "targetVelocity": speed, "motorTorque": 400.0,
+             "allowPrewarmSpawn": prewarm, "respawnPoint": respawn}]))
+    return node(name, (x, 0, 0), components=[
+        {"type": "VehicleSpawner", "maxActiveVehicles": max_vehicles, "minSpawnDelay": 2.0, "maxSpawnDelay": 5.0,
+         "axiom": axiom, "inversePath": inverse}],
+        children=[node("Path", components=[{"type": "Spline", "interpolation": 1,
+                                            "points": [[0, 0, 0], [0, 0, length]]}])] + nodes)
+
+
+def sensor(name, z, size, senses):
+    return node(name, (0, size[1] / 2, z), layer="Sensor", components=[
+        {"type": "BoxCollider", "isTrigger": True, "size": list(size)},
+        {"type": "TriggerZone", "detectionLayer": mask(senses)}])
+
+
+def vehicle(name, size, colour, crash_on_collision=False):
+    """A lane vehicle: the root holds the body ("Body", with the `Vehicle`), which carries its
+    collider root, look-ahead point, mesh, sensors and four wheels."""
+    w, h, d = size
+    wheels = []
+    for i, (wx, wz) in enumerate(((-w / 2 + 0.2, d / 2 - 0.7), (w / 2 - 0.2, d / 2 - 0.7),
+                                  (-w / 2 + 0.2, -d / 2 + 0.7), (w / 2 - 0.2, -d / 2 + 0.7))):
+        wheels.append(node(f"Wheel_{i}", (wx, 0.0, wz), components=[
+            {"type": "WheelCollider", "radius": 0.35, "suspensionDistance": 0.2, "mass": 20},
+            {"type": "VehicleWheel", "steeringWheel": wz > 0}],
+            children=[node("Mesh", scale=(0.25, 0.7, 0.7), components=visual("Box_Black"))]))
+    body = node("Body", (0, 0.35, 0), layer="Vehicle", components=[
+        {"type": "Rigidbody", "mass": 1200, "angularDrag": 0.5},
+        {"type": "Vehicle", "motorTorque": 400.0, "brakeTorque": 800.0, "crashOnCollision": crash_on_collision},
+        {"type": "Repellable"}],
+        children=[node("COM", (0, 0.2, 0)),
+                  node("Collision", layer="Vehicle", children=[
+                      node("Box", (0, h / 2 + 0.1, 0), layer="Vehicle",
+                           components=[{"type": "BoxCollider", "size": [w, h, d]}])]),
+                  node("LookAhead", (0, 0.5, d / 2)),
+                  node("Mesh", (0, h / 2 + 0.1, 0), scale=size, components=visual(f"Box_{colour}")),
+                  sensor("BrakeSensor", d / 2 + 2.0, (w * 0.8, 1.5, 4.0), VEHICLE_SENSES),
+                  sensor("HornSensor", d / 2 + 6.0, (w * 1.5, 2.0, 8.0), HORN_SENSES)] + wheels)
+    return node(name, children=[body])
+
+
+def vehicles():
+    for name, size, colour in (("Car_Sedan", (1.8, 1.3, 4.4), "Blue"), ("Car_Hatchback", (1.7, 1.4, 3.8), "Green"),
+                               ("Car_Taxi", (1.8, 1.3, 4.4), "Yellow"), ("Van_Delivery", (2.0, 2.2, 5.0), "Paint"),
+                               ("Car_Convertible", (1.8, 1.0, 4.2), "Red"), ("Bus_City", (2.5, 3.0, 10.0), "Orange")):
+        write(f"Zorbi/Props/{name}.prefab.json", vehicle(name, size, colour))
+
+
 # --- sections -------------------------------------------------------------------------------
 
 def street_ground(length, dx=0.0, dy=0.0, pavement_width=3.0):
@@ -224,11 +291,13 @@ def sections():
     s["Easy_Rail"] = section("Easy_Rail", 20, [rail("Rail", -3.4, 3, 17, 0.4)] + trees_and_lights(20))
     s["Easy_Crossing"] = section("Easy_Crossing", 20, [zebra(10)] + trees_and_lights(20))
     s["Road_Straight"] = section("Road_Straight", 20, kerbside(20) + [hazards([(-2, 10), (2, 16)]), coins("Coins", 4),
-                                 crow_perch("Crow", (4.5, 0.2, 12), [(0, 0.5, 0)])] + trees_and_lights(20))
+                                 crow_perch("Crow", (4.5, 0.2, 12), [(0, 0.5, 0)]),
+                                 traffic_lane("Lane_Oncoming", -2.0, 20, inverse=True)] + trees_and_lights(20))
     s["Road_StraightLong"] = section("Road_StraightLong", 40, [
         random_prop(f"ParkedCars_{side}{i}", (x, -0.1, z), "ParkedCars")
         for i, z in enumerate((6, 18, 30)) for side, x in (("L", -3.0), ("R", 3.0))]
-        + kerbside(40, 20) + [coins("Coins", 12)] + trees_and_lights(40))
+        + kerbside(40, 20) + [coins("Coins", 12), traffic_lane("Lane_Oncoming", -1.5, 40, inverse=True, speed=10.0),
+                              traffic_lane("Lane_Ahead", 1.5, 40, speed=5.0)] + trees_and_lights(40))
     s["Road_Crossing"] = section("Road_Crossing", 20, [
         solid("Road_Cross", (0, -0.25, 10), (40, 0.5, 8), "Asphalt"), zebra(4, "Meshes_Zebra_Near"),
         zebra(16, "Meshes_Zebra_Far"), mode_prop("Busy", "busy", [node("Crowd_Left", (-6, 0.2, 10)),
@@ -260,7 +329,8 @@ def sections():
                                  dy=-6, override="Downhill")
     s["Road_Boardwalk"] = section("Road_Boardwalk", 30, [
         solid("Bumps_Boardwalk", (5.5, 0.45, 15), (3, 0.5, 30), "Wood"),
-        solid("Meshes_Beach", (9.5, -0.2, 15), (5, 0.4, 30), "Sand")] + kerbside(30, 15) + trees_and_lights(30))
+        solid("Meshes_Beach", (9.5, -0.2, 15), (5, 0.4, 30), "Sand"),
+        traffic_lane("Lane_Oncoming", -2.0, 30, inverse=True)] + kerbside(30, 15) + trees_and_lights(30))
     s["Road_Wreck"] = section("Road_Wreck", 20, [random_prop("Wreck_0", (-2, -0.1, 6), "ParkedCars"),
                                                 random_prop("Wreck_1", (2, -0.1, 14), "ParkedCars")]
                               + kerbside(20) + trees_and_lights(20))
@@ -363,3 +433,4 @@ if __name__ == "__main__":
     meshes()
     sections()
     props()
+    vehicles()
