@@ -128,8 +128,9 @@ TEST_F(RiderStreamPlayback, RecordsBothHalvesAndPosesTheRagdollKinematic) {
     stream.SetTargets(rider);
     stream.RecordFrame();
     const Frame first = stream.FrameAt(0);
-    // Upper half: middle spine, head, both arms; lower half: pelvis and both legs.
-    EXPECT_EQ(first.upperBody.limbs.size(), 6u);
+    // Upper half: middle spine, head, both arms and the hat and torso attach points; lower half:
+    // pelvis and both legs.
+    EXPECT_EQ(first.upperBody.limbs.size(), 8u);
     EXPECT_EQ(first.lowerBody.limbs.size(), 5u);
     const engine::Rigidbody* pelvis = rider->pelvis->gameObject().GetComponent<engine::Rigidbody>();
     EXPECT_NEAR(glm::distance(first.lowerBody.rootBonePosition, pelvis->position()), 0.0f, 1e-4f);

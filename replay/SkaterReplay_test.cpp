@@ -92,7 +92,7 @@ TEST_F(SkaterReplayTest, ARunRecordsItsTogglesAndStreamsAndKeepsThemThroughItsBy
     EXPECT_EQ(back.skaterRecorder->frames.size(), run.skaterRecorder->frames.size());
     EXPECT_EQ(back.boardRecorder->frames.size(), run.boardRecorder->frames.size());
     ASSERT_EQ(back.ragdollRecorder->frames.size(), run.ragdollRecorder->frames.size());
-    EXPECT_EQ(back.ragdollRecorder->FrameAt(0).upperBody.limbs.size(), 6u);
+    EXPECT_EQ(back.ragdollRecorder->FrameAt(0).upperBody.limbs.size(), run.ragdollRecorder->FrameAt(0).upperBody.limbs.size());
     // The steering bytes carry no spans: read back it holds frames but plays nothing.
     EXPECT_EQ(back.steeringRecorder->frames.size(), run.steeringRecorder->frames.size());
     EXPECT_TRUE(back.steeringRecorder->startStopFrames.empty());

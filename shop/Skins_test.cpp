@@ -89,16 +89,13 @@ TEST_F(CostumeTest, SwapsTheFaceOnlyForAnotherCharacter) {
     costume->SetFace(0);
     EXPECT_EQ(costume->face.get(), first) << "the character already shown";
 
+    const engine::Ref<engine::GameObject> old(first);
     costume->SetFace(1);
     engine::GameObject* second = costume->face.get();
     EXPECT_NE(second, first);
     EXPECT_EQ(second->transform().parent(), rider->transform().Find("MiddleSpine/Head"));
     Frame();
-    int faces = 0;
-    const engine::Transform* headXf = rider->transform().Find("MiddleSpine/Head");
-    for (std::size_t i = 0; i < headXf->childCount(); ++i)
-        if (headXf->GetChild(i)->gameObject().name().rfind("Face", 0) == 0) ++faces;
-    EXPECT_EQ(faces, 1) << "the old face is gone after the frame";
+    EXPECT_FALSE(old) << "the old face is gone after the frame";
 }
 
 class BoardSkinTest : public ShopTest {
