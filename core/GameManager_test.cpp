@@ -105,7 +105,8 @@ TEST_F(GameManagerRun, WatchedIntroIsSkippedAfterHalfASecondOfRealTime) {
     EXPECT_TRUE(manager->introSkipped);
     Step();
     EXPECT_TRUE(manager->allowInput) << "a skipped intro hands over control at once";
-    EXPECT_FLOAT_EQ(Skater::Instance->transform().position().z, manager->startSkipPosition->position().z);
+    // At the skip position, then a frame of rolling on.
+    EXPECT_NEAR(Skater::Instance->transform().position().z, manager->startSkipPosition->position().z, 0.1f);
 }
 
 TEST_F(GameManagerRun, RestartedLevelPlaysWithoutIntroOneFrameAfterTheStart) {

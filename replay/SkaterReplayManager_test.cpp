@@ -248,7 +248,11 @@ TEST_F(ReplayManagerTest, AHeadlessRunIsSavedThenWatchedAndRacedFromItsBytes) {
     ASSERT_TRUE(bytes.has_value());
     const int seed = run->worldBuilderInfo.seed;
     const float crashAt = run->toggleDetachedFromBoard[1];
-    const glm::vec3 recordedEnd = run->skaterRecorder->FrameAt(run->skaterRecorder->frames.size() - 1).position;
+    const std::size_t lastFrame = run->skaterRecorder->frames.size() - 1;
+    ASSERT_GE(lastFrame, 1u);
+    const glm::vec3 recordedEnd = run->skaterRecorder->FrameAt(lastFrame).position;
+    // Playback is as close as the recording's samples are: one sample's travel at the end.
+    const float sampleTravel = glm::distance(recordedEnd, run->skaterRecorder->FrameAt(lastFrame - 1).position);
 
     // Watching: the same street, the skater driven by the recording, and the game ends by itself.
     auto watched = std::make_shared<SkaterReplay>();
@@ -264,7 +268,7 @@ TEST_F(ReplayManagerTest, AHeadlessRunIsSavedThenWatchedAndRacedFromItsBytes) {
     EXPECT_TRUE(player->bGhost);
     ASSERT_TRUE(StepUntil([&] { return watched->ReplayTime() > crashAt + 0.2f; }, 600));
     EXPECT_TRUE(player->movement->isCrashed());
-    EXPECT_NEAR(glm::distance(player->transform().position(), recordedEnd), 0.0f, 0.05f);
+    EXPECT_LE(glm::distance(player->transform().position(), recordedEnd), sampleTravel + 0.05f);
     ASSERT_TRUE(StepUntil([] { return GameManager::instance->currentState == Level::GameOver; }, 600));
     EXPECT_TRUE(watched->bTorsoRested);
     SkaterReplayManager::NotifyOnGameEnd();

@@ -52,6 +52,8 @@ protected:
     }
     /// Crashes the rider at `distance` and lets him come to rest.
     void Crash(float distance) {
+        // Held where he crashes, so the run's distance is exactly `distance`.
+        Skater::Instance->movement->EnableMovement(false);
         Skater::Instance->transform().SetPosition({0, 0, distance});
         Step();
         manager->ChangeState(State::Crash);

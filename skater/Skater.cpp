@@ -17,6 +17,7 @@
 #include "skater/Rider.h"
 #include "skater/SkateMovementData.h"
 #include "skater/TrickController.h"
+#include "world/WorldBuilder.h"
 #include "world/traffic/Vehicle.h"
 
 Skater::Skater(const Skater& other)
@@ -210,9 +211,13 @@ void Skater::Update() {
 
 void Skater::LateUpdate() {
     SkaterSection* section = currentSection.get();
-    // Without a section the skater stays on the start section; the street builder's first
-    // section is taken here once the builder hands it out.
-    if (!section) return;
+    // The first frame on a street starts on the builder's first section; the next one tracks.
+    if (!section) {
+        isOnStartSection = true;
+        if (const WorldBuilder* builder = WorldBuilder::instance)
+            currentSection = dynamic_cast<SkaterSection*>(builder->GetFirstSection());
+        return;
+    }
     if (const engine::Transform* pelvis = Pelvis()) {
         const glm::vec3 p = pelvis->position();
         float progress = section->SectionProgress(p);

@@ -47,7 +47,11 @@ protected:
         ASSERT_TRUE(StepUntil([] { return GameManager::instance && GameManager::instance->allowInput; }, 2000));
         Skater* skater = Skater::Instance;
         ASSERT_NE(skater, nullptr);
-        // The rider rolls down the street, then crashes and comes to rest.
+        // The rider rolls down the street by himself...
+        const float startZ = skater->transform().position().z;
+        Step(30);
+        EXPECT_GT(skater->transform().position().z - startZ, 1.0f) << "the skater rides once play starts";
+        // ...then is put further on, crashes and comes to rest.
         skater->transform().SetPosition({0, 0, distance});
         Step(2);
         GameManager::instance->ChangeState(State::Crash);
@@ -122,11 +126,13 @@ TEST_F(RunEndToEnd, SplashHomeLevelGameOverRestartHome) {
     EXPECT_GT(missionPopups, 0) << "a first run completes a mission of the fresh missions record";
     EXPECT_EQ(Global::activityIndicatorCounter(), 0) << "on when the bridge unloaded, off when the level loaded";
     EXPECT_EQ(Global::dimmerCounter(), 0) << "the screen may sleep again once play started";
-    EXPECT_FLOAT_EQ(gameOverScreen()->lastDistance, 150.0f) << "pelvis z minus the start z";
+    // Pelvis z minus the start z: put at 150 m, the rider slides on a little as he crashes.
+    const float firstDistance = gameOverScreen()->lastDistance;
+    EXPECT_NEAR(firstDistance, 152.0f, 3.0f);
     EXPECT_FLOAT_EQ(GameData::travelledDistance, 0.0f) << "banked, then cleared";
     ASSERT_TRUE(Persist::WaitForPendingSaves());
     EXPECT_EQ(GameData::current->runCount, 1u);
-    EXPECT_FLOAT_EQ(GameData::GetTravelledDistanceMax(), 150.0f);
+    EXPECT_FLOAT_EQ(GameData::GetTravelledDistanceMax(), firstDistance);
 
     // Restart through the bridge after the fade: without keys there is no head-start offer, no
     // intro, and one game counted towards the interstitial.
@@ -157,7 +163,7 @@ TEST_F(RunEndToEnd, SplashHomeLevelGameOverRestartHome) {
     GameData::current.reset();
     ASSERT_TRUE(GameData::Load());
     EXPECT_EQ(GameData::current->runCount, 2u);
-    EXPECT_FLOAT_EQ(GameData::GetTravelledDistanceMax(), 150.0f);
+    EXPECT_FLOAT_EQ(GameData::GetTravelledDistanceMax(), firstDistance);
 }
 
 } // namespace
