@@ -63,11 +63,7 @@ void BoardScreen::OpenToSpecial(int index) {
 
 void BoardScreen::Awake() {
     engine::Transform& xf = transform();
-    auto button = [&xf](const char* path, std::function<void()> onClick) -> engine::Button* {
-        engine::Button* b = Under<engine::Button>(xf, path);
-        if (b) b->onClick.AddListener(std::move(onClick));
-        return b;
-    };
+    auto button = [&xf](const char* path, auto onClick) { return BindButton(xf, path, std::move(onClick)); };
     prevBtn = button("Selection/LastSet", [this] { CycleSpecialBoard(-1); });
     nextBtn = button("Selection/NextSet", [this] { CycleSpecialBoard(1); });
     randomizeBtn = button("Selection/Randomize", [this] { Randomize(); });

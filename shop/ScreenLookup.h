@@ -6,6 +6,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
+#include <utility>
+
 namespace shopui {
 
 /// The component T on the object at `path` below `root`; null when either is missing.
@@ -19,6 +21,14 @@ T* Under(engine::Transform& root, const char* path) {
 inline engine::GameObject* ObjectAt(engine::Transform& root, const char* path) {
     engine::Transform* t = root.Find(path);
     return t ? &t->gameObject() : nullptr;
+}
+
+/// The button at `path` below `root` with `onClick` added; null (and nothing added) when missing.
+template <class F>
+engine::Button* BindButton(engine::Transform& root, const char* path, F&& onClick) {
+    engine::Button* b = Under<engine::Button>(root, path);
+    if (b) b->onClick.AddListener(std::forward<F>(onClick));
+    return b;
 }
 
 inline void SetInteractable(const engine::Ref<engine::Button>& b, bool on) {
