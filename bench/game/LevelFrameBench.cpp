@@ -57,7 +57,7 @@ void BM_LevelFrame(benchmark::State& state) {
     {
         engine::Engine engine;
         const auto renderer = engine::RenderDevice::Create(true);
-        platform::Platform phone({});
+        platform::Platform phone(platform::PlatformOptions{});
         ConnectGlobalToPlatform();
         engine::AudioSystem audio("null");
         engine::InputSystem input(engine::InputAxes(engine::InputAxes::LoadProjectSettings()));
