@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/StartupTestSupport.h"
+#include "skater/SkateController.h"
 #include "screens/CrashScreen.h"
 #include "screens/HUDScreen.h"
 #include "screens/IntroScreen.h"
@@ -45,6 +46,8 @@ protected:
     }
     /// Crashes the rider at `distance` and lets him come to rest.
     void Crash(float distance) {
+        // Held where he is put: riding on from there could take him past the street built so far.
+        Skater::Instance->movement->EnableMovement(false);
         Skater::Instance->transform().SetPosition({0, 0, distance});
         Step();
         manager->ChangeState(State::Crash);

@@ -11,6 +11,7 @@
 #include "screens/MissionScreen.h"
 #include "screens/MissionUpdatesScreen.h"
 #include "screens/GameOverScreen.h"
+#include "skater/SkateController.h"
 #include "skater/Skater.h"
 #include "screens/FrontScreen.h"
 #include "screens/HomeScreen.h"
@@ -51,7 +52,8 @@ protected:
         const float startZ = skater->transform().position().z;
         Step(30);
         EXPECT_GT(skater->transform().position().z - startZ, 1.0f) << "the skater rides once play starts";
-        // ...then is put further on, crashes and comes to rest.
+        // ...then is put further on and held there, crashes and comes to rest.
+        skater->movement->EnableMovement(false);
         skater->transform().SetPosition({0, 0, distance});
         Step(2);
         GameManager::instance->ChangeState(State::Crash);
@@ -126,9 +128,8 @@ TEST_F(RunEndToEnd, SplashHomeLevelGameOverRestartHome) {
     EXPECT_GT(missionPopups, 0) << "a first run completes a mission of the fresh missions record";
     EXPECT_EQ(Global::activityIndicatorCounter(), 0) << "on when the bridge unloaded, off when the level loaded";
     EXPECT_EQ(Global::dimmerCounter(), 0) << "the screen may sleep again once play started";
-    // Pelvis z minus the start z: put at 150 m, the rider slides on a little as he crashes.
     const float firstDistance = gameOverScreen()->lastDistance;
-    EXPECT_NEAR(firstDistance, 152.0f, 3.0f);
+    EXPECT_FLOAT_EQ(firstDistance, 150.0f) << "pelvis z minus the start z";
     EXPECT_FLOAT_EQ(GameData::travelledDistance, 0.0f) << "banked, then cleared";
     ASSERT_TRUE(Persist::WaitForPendingSaves());
     EXPECT_EQ(GameData::current->runCount, 1u);
