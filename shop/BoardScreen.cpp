@@ -8,13 +8,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
-#include "engine/physics/LayerMask.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/Fields.h"
 #include "online/Translation.h"
 #include "shop/DeckDataSet.h"
 #include "shop/GraphicDataSet.h"
-#include "shop/InsufficientFundsDialog.h"
 #include "shop/ItemPreviewRack.h"
 #include "shop/ScreenLookup.h"
 #include "shop/SpecialBoardSet.h"
@@ -75,18 +73,7 @@ void BoardScreen::Awake() {
     categoryTabs[1] = ObjectAt(xf, "Preview/Import");
     button("Preview/Workshop", [this] { ShowSpecialBoards(false); });
     button("Preview/Import", [this] { ShowSpecialBoards(true); });
-    packNoteObj = ObjectAt(xf, "Preview/PackInfo");
-    button("Preview/PackInfo", [this] { GoToCurrentPack(); });
-    packNoteLabel = Under<engine::Text>(xf, "Preview/PackInfo/Text");
-    coinBuy = button("Preview/Options/CoinBuy", [this] { BuyWithCoins(); });
-    cashBuy = button("Preview/Options/CashBuy", [this] { BuyWithCash(); });
-    coinPrice = Under<engine::Text>(xf, "Preview/Options/CoinBuy/BG/Text");
-    cashPrice = Under<engine::Text>(xf, "Preview/Options/CashBuy/BG/Text");
-    useBtn = button("Preview/Options/Use", [this] { Exit(true); });
-    transactionStatus = ObjectAt(xf, "PurchaseFeedback");
-    transactionStatusText = Under<engine::Text>(xf, "PurchaseFeedback/Text");
-    highlightLayer = std::max(engine::LayerMask::NameToLayer("SelectionHighlight"), 0);
-    shadowLayer = std::max(engine::LayerMask::NameToLayer("Shadow"), 0);
+    BindPurchaseControls(xf);
     SPECIALBOARD_COST = 1500;
 
     if (!GameData::IsLoaded()) GameData::Load();
@@ -302,13 +289,6 @@ void BoardScreen::TogglePurchaseSelectionHint(bool on) {
     LayerUnder(skin->deckObj.get(), !on ? 0 : (deckOwned ? shadowLayer : highlightLayer));
     LayerUnder(skin->trucksObj.get(), !on ? 0 : (IsPartAvaliable(1) ? shadowLayer : highlightLayer));
 }
-
-void BoardScreen::BuyWithCoins() {
-    if (GameData::GetTotalCoinCount() >= GetSelectionCost()) CoinsForProductTransaction();
-    else if (InsufficientFundsDialog* dialog = InsufficientFundsDialog::instance) dialog->Show(GetShopReturnAction());
-}
-
-void BoardScreen::BuyWithCash() { StartTransaction(); }
 
 std::function<void()> BoardScreen::GetShopReturnAction() const {
     if (specialMode) return [special = GetSpecialBoardIndex()] { OpenToSpecial(special); };

@@ -33,8 +33,6 @@ public:
     float averageBoardLength = 0.6f;
     float boardScaleMin = 0.8f;
     float boardScaleMax = 1.2f;
-    engine::Ref<engine::Button> useBtn, prevBtn, nextBtn, randomizeBtn, coinBuy, cashBuy;
-    engine::Ref<engine::Text> coinPrice, cashPrice;
     bool specialMode = false;
     bool canRandomizeStandard = false;
     bool canRandomizeSpecial = false;
@@ -42,10 +40,6 @@ public:
     engine::Ref<engine::GameObject> specialBoardPowerupObj;
     std::vector<engine::Ref<engine::GameObject>> boardPowerups;
     engine::Ref<engine::Text> powerupMessage;
-    engine::Ref<engine::GameObject> packNoteObj;
-    engine::Ref<engine::Text> packNoteLabel;
-    int highlightLayer = 0;
-    int shadowLayer = 0;
 
     static void OpenToStandard(const std::vector<std::pair<BoardSkin::PartType, int>>& parts);
     static void OpenToSpecial(int index);
@@ -55,10 +49,8 @@ public:
     [[nodiscard]] int GetSpecialBoardIndex() const;
     void CycleSpecialBoard(int direction);
     void TogglePurchaseSelectionHint(bool on);
-    void BuyWithCoins();
-    void BuyWithCash();
-    [[nodiscard]] std::function<void()> GetShopReturnAction() const;
-    void Exit(bool save);
+    [[nodiscard]] std::function<void()> GetShopReturnAction() const override;
+    void Exit(bool save) override;
 
     // --- The selection screen's parts ---------------------------------------------------------
     void Randomize() override;

@@ -8,14 +8,12 @@
 #include "engine/canvas/Text.h"
 #include "engine/canvas/UIImage.h"
 #include "engine/core/GameObject.h"
-#include "engine/physics/LayerMask.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/resources/Fields.h"
 #include "online/Translation.h"
 #include "shop/CharacterDataSet.h"
 #include "shop/Costume.h"
 #include "shop/CostumeDataSet.h"
-#include "shop/InsufficientFundsDialog.h"
 #include "shop/ScreenLookup.h"
 #include "ui/ScreenManagerMain.h"
 
@@ -56,18 +54,7 @@ void CostumeScreen::Awake() {
     crashEffectMessage = Under<engine::Text>(xf, "Preview/CrashEffects/Text");
     button("Preview/CharacterToggle", [this] { SetCharacter(GameData::GetCharacter() == 0 ? 1 : 0); });
     characterImg = Under<engine::UIImage>(xf, "Preview/CharacterToggle/BG/Icon");
-    packNoteObj = ObjectAt(xf, "Preview/PackInfo");
-    button("Preview/PackInfo", [this] { GoToCurrentPack(); });
-    packNoteLabel = Under<engine::Text>(xf, "Preview/PackInfo/Text");
-    coinBuy = button("Preview/Options/CoinBuy", [this] { BuyWithCoins(); });
-    cashBuy = button("Preview/Options/CashBuy", [this] { BuyWithCash(); });
-    coinPrice = Under<engine::Text>(xf, "Preview/Options/CoinBuy/BG/Text");
-    cashPrice = Under<engine::Text>(xf, "Preview/Options/CashBuy/BG/Text");
-    useBtn = button("Preview/Options/Use", [this] { Exit(true); });
-    transactionStatus = ObjectAt(xf, "PurchaseFeedback");
-    transactionStatusText = Under<engine::Text>(xf, "PurchaseFeedback/Text");
-    highlightLayer = std::max(engine::LayerMask::NameToLayer("SelectionHighlight"), 0);
-    shadowLayer = std::max(engine::LayerMask::NameToLayer("Shadow"), 0);
+    BindPurchaseControls(xf);
 
     if (!GameData::IsLoaded()) GameData::Load();
     if (const CostumeDataSet* set = CostumeDataSet::instance())
@@ -261,16 +248,6 @@ void CostumeScreen::TogglePurchaseSelectionHint(bool on) {
         }
     }
 }
-
-void CostumeScreen::BuyWithCoins() {
-    if (GameData::GetTotalCoinCount() >= GetSelectionCost()) {
-        CoinsForProductTransaction();
-    } else if (InsufficientFundsDialog* dialog = InsufficientFundsDialog::instance) {
-        dialog->Show(GetShopReturnAction());
-    }
-}
-
-void CostumeScreen::BuyWithCash() { StartTransaction(); }
 
 std::function<void()> CostumeScreen::GetShopReturnAction() const {
     std::array<int, 4> shown{-1, -1, -1, -1};

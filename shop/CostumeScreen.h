@@ -31,17 +31,11 @@ public:
     std::array<std::array<std::vector<int>, 4>, 2> characterPartSets;
     /// The part whose position leads whole-set steps (scene field).
     int leadingPart = 0;
-    int highlightLayer = 0;
-    int shadowLayer = 0;
     engine::Ref<Costume> costume;
-    engine::Ref<engine::Button> randomizeBtn, useBtn, prevBtn, nextBtn, coinBuy, cashBuy;
-    engine::Ref<engine::Text> coinPrice, cashPrice;
     engine::Ref<engine::UIImage> characterImg;
     engine::Ref<engine::GameObject> setCrashEffectObj;
     std::vector<engine::Ref<engine::GameObject>> setCrashEffects;
     engine::Ref<engine::Text> crashEffectMessage;
-    engine::Ref<engine::GameObject> packNoteObj;
-    engine::Ref<engine::Text> packNoteLabel;
 
     /// Presets `openTo`; with `openScreen` opens Me on its Costumes tab.
     static void OpenTo(const std::array<int, 4>& selection, bool openScreen);
@@ -56,12 +50,9 @@ public:
     [[nodiscard]] bool CheckSelectionOverride();
     void CheckRandomizeAvaliability();
     void TogglePurchaseSelectionHint(bool on);
-    void BuyWithCoins();
-    void BuyWithCash();
-    /// Brings the player back to this selection from the shop.
-    [[nodiscard]] std::function<void()> GetShopReturnAction() const;
+    [[nodiscard]] std::function<void()> GetShopReturnAction() const override;
     /// With `save`, equips every shown available part; then home.
-    void Exit(bool save);
+    void Exit(bool save) override;
     [[nodiscard]] static bool IsAnyAvaliable(int index);
     [[nodiscard]] static bool IsSetAvaliable(int index);
 

@@ -12,8 +12,12 @@
 #include "engine/routines/Wait.h"
 #include "online/Translation.h"
 #include "services/Analytics.h"
+#include "engine/canvas/Button.h"
+#include "engine/physics/LayerMask.h"
+#include "shop/InsufficientFundsDialog.h"
 #include "shop/ItemPreviewRack.h"
 #include "shop/PackScreen.h"
+#include "shop/ScreenLookup.h"
 #include "ui/ScreenManagerMain.h"
 
 // --- SelectionPart -------------------------------------------------------------------------------
@@ -262,4 +266,30 @@ const std::optional<std::string>* SelectionScreen::GetPrice(int index) const {
 bool SelectionScreen::HasPrice(int index) const {
     const auto* price = GetPrice(index);
     return price && *price && !(*price)->empty();
+}
+
+void SelectionScreen::BuyWithCoins() {
+    if (GameData::GetTotalCoinCount() >= GetSelectionCost()) {
+        CoinsForProductTransaction();
+    } else if (InsufficientFundsDialog* dialog = InsufficientFundsDialog::instance) {
+        dialog->Show(GetShopReturnAction());
+    }
+}
+
+void SelectionScreen::BindPurchaseControls(engine::Transform& xf) {
+    using shopui::BindButton;
+    using shopui::ObjectAt;
+    using shopui::Under;
+    packNoteObj = ObjectAt(xf, "Preview/PackInfo");
+    BindButton(xf, "Preview/PackInfo", [this] { GoToCurrentPack(); });
+    packNoteLabel = Under<engine::Text>(xf, "Preview/PackInfo/Text");
+    coinBuy = BindButton(xf, "Preview/Options/CoinBuy", [this] { BuyWithCoins(); });
+    cashBuy = BindButton(xf, "Preview/Options/CashBuy", [this] { BuyWithCash(); });
+    coinPrice = Under<engine::Text>(xf, "Preview/Options/CoinBuy/BG/Text");
+    cashPrice = Under<engine::Text>(xf, "Preview/Options/CashBuy/BG/Text");
+    useBtn = BindButton(xf, "Preview/Options/Use", [this] { Exit(true); });
+    transactionStatus = ObjectAt(xf, "PurchaseFeedback");
+    transactionStatusText = Under<engine::Text>(xf, "PurchaseFeedback/Text");
+    highlightLayer = std::max(engine::LayerMask::NameToLayer("SelectionHighlight"), 0);
+    shadowLayer = std::max(engine::LayerMask::NameToLayer("Shadow"), 0);
 }

@@ -12,8 +12,10 @@
 #include "ui/UIScreen.h"
 
 namespace engine {
+class Button;
 class GameObject;
 class Text;
+class Transform;
 }  // namespace engine
 class ItemPreviewRack;
 
@@ -58,6 +60,12 @@ public:
     bool isTransacting = false;
     engine::Ref<engine::GameObject> transactionStatus;
     engine::Ref<engine::Text> transactionStatusText;
+    engine::Ref<engine::Button> useBtn, prevBtn, nextBtn, randomizeBtn, coinBuy, cashBuy;
+    engine::Ref<engine::Text> coinPrice, cashPrice;
+    engine::Ref<engine::GameObject> packNoteObj;
+    engine::Ref<engine::Text> packNoteLabel;
+    int highlightLayer = 0;
+    int shadowLayer = 0;
     /// One entry per product of `GetProducts`, in its order; none until the store names a price.
     std::optional<std::vector<std::optional<std::string>>> prices;
 
@@ -84,6 +92,10 @@ public:
     [[nodiscard]] virtual std::optional<std::vector<std::string>> GetProducts() const = 0;
     /// The whole front end's input and every part's swipe zone.
     virtual void EnableInteraction(bool on);
+    /// Brings the player back to this selection from the shop.
+    [[nodiscard]] virtual std::function<void()> GetShopReturnAction() const = 0;
+    /// With `save`, equips what is shown and available; then leaves.
+    virtual void Exit(bool save) = 0;
 
     // --- The base's operations ------------------------------------------------------------
     void Initialize(const std::vector<std::string>& partNames, const std::vector<std::vector<int>>& partSets);
@@ -108,6 +120,10 @@ public:
     void RequestPricesFromStore();
     [[nodiscard]] bool HasPrice(int index) const;
     [[nodiscard]] const std::optional<std::string>* GetPrice(int index) const;
+    /// With enough coins the coin purchase; otherwise the insufficient-funds dialog, which can
+    /// bring the player back here.
+    void BuyWithCoins();
+    void BuyWithCash() { StartTransaction(); }
 
     void VisitFields(engine::FieldVisitor& v);
 
@@ -116,6 +132,9 @@ protected:
     void OnDisable() override;
     /// Shows the status overlay with the translation of `key`.
     void ShowStatus(const std::string& key);
+    /// Finds and wires what every selection screen has under `root`: the pack note, the coin and
+    /// cash purchases with their prices, "Use", the purchase feedback and the preview layers.
+    void BindPurchaseControls(engine::Transform& root);
 
 private:
     int transactionHandler_ = -1;
