@@ -23,12 +23,6 @@ protected:
         manager = SkaterReplayManager::instance;
         ASSERT_NE(manager, nullptr);
     }
-    void TearDown() override {
-        // Components save as they are torn down (missions at disable): those saves come
-        // before the fixture's last wait instead of racing the cipher library at exit.
-        engine.UnloadAllScenes();
-        StartupTest::TearDown();
-    }
     static std::shared_ptr<SkaterReplay> Recorded(int seed, std::uint8_t axiom, std::uint8_t theme) {
         auto replay = std::make_shared<SkaterReplay>();
         replay->worldBuilderInfo.seed = seed;

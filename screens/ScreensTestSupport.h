@@ -26,13 +26,6 @@ protected:
             if (scene.buildIndex() == 1) ++levelLoads;
         });
     }
-    void TearDown() override {
-        // Components save as they are torn down (the missions progress at disable): tearing
-        // the scenes down first puts those saves before the base's last wait, instead of racing
-        // the cipher library's clean-up at exit.
-        engine.UnloadAllScenes();
-        StartupTest::TearDown();
-    }
     /// Steps until the level has been loaded again (a restart).
     bool WaitForNextLevel(int frames = 40) {
         const int before = levelLoads;
