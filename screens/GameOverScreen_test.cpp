@@ -116,4 +116,20 @@ TEST_F(GameOverScreenTest, RestartOffersAHeadStartOnlyWithAKeyAndNoShieldBoard) 
     }
 }
 
+TEST_F(GameOverScreenTest, BackDeclinesTheRematchInsteadOfLeaving) {
+    PlayToResults(30);
+    if (HasFatalFailure()) return;
+    GameOverScreen* screen = gameOver();
+    ASSERT_TRUE(screen->yesNoDialog);
+    screen->mainRoot->SetActive(false);
+    screen->yesNoDialog->SetActive(true);
+    Script("frame 0 key tap escape");
+    Step(3);
+    EXPECT_FALSE(screen->yesNoDialog->activeSelf());
+    EXPECT_TRUE(screen->mainRoot->activeSelf()) << "no thanks: the results show";
+    EXPECT_EQ(manager->currentState, State::GameOver) << "the same BACK does not also leave the level";
+    Step(30);
+    EXPECT_EQ(GameManager::instance, manager);
+}
+
 } // namespace

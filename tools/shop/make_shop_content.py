@@ -251,7 +251,7 @@ def button(name, path, r, colour, label, children=()):
 
 def canvas(name, component, order):
     return [{"type": "RectTransform"}, {"type": "Canvas", "renderMode": 0, "sortingOrder": order},
-            {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1280, 720], "matchWidthOrHeight": 1},
+            {"type": "BriskoCanvasScaler", "referenceResolution": [1280, 720]},
             {"type": "GraphicRaycaster"}, {"type": "CanvasGroup", "alpha": 1, "interactable": True},
             {"type": component}]
 
