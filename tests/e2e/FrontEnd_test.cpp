@@ -101,6 +101,15 @@ TEST_F(FrontEnd, TapsReachTheTabsAndTheSettings) {
     EXPECT_TRUE(At(Root::Home, Home::Settings));
 }
 
+TEST_F(FrontEnd, TheKeyboardAloneWalksToTheMeMenuAndBack) {
+    // Play is the front screen's first button; the Me tab sits right below it.
+    Script("frame 0 key tap down\nframe 4 key tap return");
+    Step(8);
+    EXPECT_TRUE(At(Root::Me));
+    Back();
+    EXPECT_TRUE(At(Root::Home, Home::Front));
+}
+
 TEST_F(FrontEnd, TheStoredPathOfTheResultsMeButtonOpensTheMeMenu) {
     ScreenManagerMain::SetOpeningTree({1});
     engine.scenes().LoadScene(2);
