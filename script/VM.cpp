@@ -215,100 +215,61 @@ std::unique_ptr<ValueSet> VM::TakeLocals(const TypeCounts& counts) {
 
 namespace {
 
-// The stacks' tops and slots as Execute's own variables while it runs, so they stay in registers
-// rather than being reloaded from the VM after every store into a stack. Synced back to the VM
-// around every call and at every exit; a failure abandons the machine, so throws need no sync.
+// The bool, int and float stacks' tops and slots as Execute's own variables while it runs, so they
+// stay in registers rather than being reloaded from the VM after every store into a stack. Synced
+// back to the VM around every call and at every exit; a failure abandons the machine, so throws
+// need no sync. The reference stacks (string, object, array, var) stay the VM's own.
 struct Registers {
     VM& vm;
     std::uint8_t* b;
     std::int32_t* i;
     float* f;
-    Str* s;
-    Object* o;
-    Array* a;
-    Var* v;
-    std::int32_t spb, spi, spf, sps, spo, spa, spv;
+    std::int32_t spb, spi, spf;
 
     explicit Registers(VM& machine)
-        : vm(machine), b(machine.stack.b.data()), i(machine.stack.i.data()), f(machine.stack.f.data()),
-          s(machine.stack.s.data()), o(machine.stack.o.data()), a(machine.stack.a.data()),
-          v(machine.stack.v.data()) {
+        : vm(machine), b(machine.stack.b.data()), i(machine.stack.i.data()), f(machine.stack.f.data()) {
         Load();
     }
-    void Load() {
-        spb = vm.spb, spi = vm.spi, spf = vm.spf, sps = vm.sps, spo = vm.spo, spa = vm.spa, spv = vm.spv;
-    }
-    void Sync() const {
-        vm.spb = spb, vm.spi = spi, vm.spf = spf, vm.sps = sps, vm.spo = spo, vm.spa = spa, vm.spv = spv;
-    }
+    void Load() { spb = vm.spb, spi = vm.spi, spf = vm.spf; }
+    void Sync() const { vm.spb = spb, vm.spi = spi, vm.spf = spf; }
 
     template <class T>
     [[gnu::always_inline]] static void Put(T* stack, std::int32_t& sp, T value, ValueType type) {
-        if (sp >= VM::kStackSlots - 1) [[unlikely]]
-            Overflow(type);
-        stack[++sp] = std::move(value);
+        if (sp >= VM::kStackSlots - 1) [[unlikely]] Overflow(type);
+        stack[++sp] = value;
     }
-    template <class T> [[gnu::always_inline]] static T Take(T* stack, std::int32_t& sp, ValueType type) {
-        if (sp < 0) [[unlikely]]
-            Underflow(type);
-        T& slot = stack[sp--];
-        if constexpr (std::is_arithmetic_v<T>) {
-            return slot;
-        } else {
-            T value = std::move(slot);
-            slot = T{};
-            return value;
-        }
+    template <class T>
+    [[gnu::always_inline]] static T Take(T* stack, std::int32_t& sp, ValueType type) {
+        if (sp < 0) [[unlikely]] Underflow(type);
+        return stack[sp--];
     }
 
     [[gnu::always_inline]] void StackPush(bool x) { Put<std::uint8_t>(b, spb, x ? 1 : 0, ValueType::Bool); }
     [[gnu::always_inline]] void StackPush(std::int32_t x) { Put(i, spi, x, ValueType::Int); }
     [[gnu::always_inline]] void StackPush(float x) { Put(f, spf, x, ValueType::Float); }
-    [[gnu::always_inline]] void StackPush(Str x) { Put(s, sps, std::move(x), ValueType::String); }
-    [[gnu::always_inline]] void StackPush(Object x) { Put(o, spo, std::move(x), ValueType::Object); }
-    [[gnu::always_inline]] void StackPush(Array x) { Put(a, spa, std::move(x), ValueType::Array); }
-    [[gnu::always_inline]] void StackPush(Var x) { Put(v, spv, std::move(x), ValueType::Var); }
+    void StackPush(Str x) { vm.StackPush(std::move(x)); }
+    void StackPush(Object x) { vm.StackPush(std::move(x)); }
+    void StackPush(Array x) { vm.StackPush(std::move(x)); }
+    void StackPush(Var x) { vm.StackPush(std::move(x)); }
     [[gnu::always_inline]] bool PopBool() { return Take(b, spb, ValueType::Bool) != 0; }
     [[gnu::always_inline]] std::int32_t PopInt() { return Take(i, spi, ValueType::Int); }
     [[gnu::always_inline]] float PopFloat() { return Take(f, spf, ValueType::Float); }
-    [[gnu::always_inline]] Str PopString() { return Take(s, sps, ValueType::String); }
-    [[gnu::always_inline]] Object PopObject() { return Take(o, spo, ValueType::Object); }
-    [[gnu::always_inline]] Array PopArray() { return Take(a, spa, ValueType::Array); }
-    [[gnu::always_inline]] Var PopVar() { return Take(v, spv, ValueType::Var); }
+    Str PopString() { return vm.PopString(); }
+    Object PopObject() { return vm.PopObject(); }
+    Array PopArray() { return vm.PopArray(); }
+    Var PopVar() { return vm.PopVar(); }
     // As VM::StackPop: popped bool, int and float slots are zeroed.
     [[gnu::always_inline]] void StackPop(ValueType type) {
         switch (type) {
-        case ValueType::Bool:
-            (void)PopBool();
-            b[spb + 1] = 0;
-            break;
-        case ValueType::Int:
-            (void)PopInt();
-            i[spi + 1] = 0;
-            break;
-        case ValueType::Float:
-            (void)PopFloat();
-            f[spf + 1] = 0;
-            break;
-        case ValueType::String:
-            (void)PopString();
-            break;
-        case ValueType::Object:
-            (void)PopObject();
-            break;
-        case ValueType::Array:
-            (void)PopArray();
-            break;
-        case ValueType::Var:
-            (void)PopVar();
-            break;
-        default:
-            break;
+            case ValueType::Bool: (void)PopBool(); b[spb + 1] = 0; break;
+            case ValueType::Int: (void)PopInt(); i[spi + 1] = 0; break;
+            case ValueType::Float: (void)PopFloat(); f[spf + 1] = 0; break;
+            default: vm.StackPop(type); break;
         }
     }
 };
 
-} // namespace
+}  // namespace
 
 void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
                  const std::vector<std::shared_ptr<Function>>* funcs) {
@@ -463,10 +424,10 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
             case Op::B_DUP: { if (r.spb < 0) Underflow(ValueType::Bool); r.StackPush(r.b[r.spb] != 0); break; }
             case Op::I_DUP: { if (r.spi < 0) Underflow(ValueType::Int); r.StackPush(r.i[r.spi]); break; }
             case Op::F_DUP: { if (r.spf < 0) Underflow(ValueType::Float); r.StackPush(r.f[r.spf]); break; }
-            case Op::S_DUP: { if (r.sps < 0) Underflow(ValueType::String); r.StackPush(Str(r.s[r.sps])); break; }
-            case Op::O_DUP: { if (r.spo < 0) Underflow(ValueType::Object); r.StackPush(Object(r.o[r.spo])); break; }
-            case Op::A_DUP: { if (r.spa < 0) Underflow(ValueType::Array); r.StackPush(Array(r.a[r.spa])); break; }
-            case Op::V_DUP: { if (r.spv < 0) Underflow(ValueType::Var); r.StackPush(Var(r.v[r.spv])); break; }
+            case Op::S_DUP: { if (sps < 0) Underflow(ValueType::String); r.StackPush(Str(stack.s[static_cast<std::size_t>(sps)])); break; }
+            case Op::O_DUP: { if (spo < 0) Underflow(ValueType::Object); r.StackPush(Object(stack.o[static_cast<std::size_t>(spo)])); break; }
+            case Op::A_DUP: { if (spa < 0) Underflow(ValueType::Array); r.StackPush(Array(stack.a[static_cast<std::size_t>(spa)])); break; }
+            case Op::V_DUP: { if (spv < 0) Underflow(ValueType::Var); r.StackPush(Var(stack.v[static_cast<std::size_t>(spv)])); break; }
             case Op::B_TO_V: r.StackPush(Var(r.PopBool())); break;
             case Op::I_TO_V: r.StackPush(Var(r.PopInt())); break;
             case Op::F_TO_V: r.StackPush(Var(r.PopFloat())); break;
@@ -481,19 +442,19 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
             case Op::V_TO_A: r.StackPush(VarToArray(r.PopVar())); break;
             case Op::O_NEW: {
                 const auto n = static_cast<std::int32_t>(arg());
-                if (r.sps + 1 < n) Underflow(ValueType::String);
-                if (r.spv + 1 < n) Underflow(ValueType::Var);
+                if (sps + 1 < n) Underflow(ValueType::String);
+                if (spv + 1 < n) Underflow(ValueType::Var);
                 Object object = NewObject();
                 for (std::int32_t k = 1; k <= n; ++k) {
-                    Str& key = r.s[r.sps - (n - k)];
-                    Var& value = r.v[r.spv - (n - k)];
+                    Str& key = stack.s[static_cast<std::size_t>(sps - (n - k))];
+                    Var& value = stack.v[static_cast<std::size_t>(spv - (n - k))];
                     if (key.IsNull()) Fail("O_NEW with a null key");
                     if (!object->Add(key.Units(), std::move(value)))
                         Fail("Duplicate key in object literal: \"" + key.ToUtf8() + "\"");
                 }
                 for (std::int32_t k = 0; k < n; ++k) {
-                    r.s[r.sps--] = Str();
-                    r.v[r.spv--] = Var{};
+                    stack.s[static_cast<std::size_t>(sps--)] = Str();
+                    stack.v[static_cast<std::size_t>(spv--)] = Var{};
                 }
                 r.StackPush(std::move(object));
                 break;
@@ -540,15 +501,15 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
             }
             case Op::A_NEW: {
                 const auto n = static_cast<std::int32_t>(arg());
-                if (r.spv + 1 < n) Underflow(ValueType::Var);
+                if (spv + 1 < n) Underflow(ValueType::Var);
                 Array array = NewArray();
                 array->items.reserve(static_cast<std::size_t>(n));
                 for (std::int32_t k = 1; k <= n; ++k) {
-                    Var& value = r.v[r.spv - (n - k)];
+                    Var& value = stack.v[static_cast<std::size_t>(spv - (n - k))];
                     array->items.push_back(std::move(value));
                     value = Var{};
                 }
-                r.spv -= n;
+                spv -= n;
                 r.StackPush(std::move(array));
                 break;
             }
