@@ -1,5 +1,6 @@
 #include "ui/UIScreen.h"
 
+#include "core/SessionReport.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/core/GameObject.h"
 
@@ -17,6 +18,8 @@ void UIScreen::EnableInteraction(bool on) {
 engine::CanvasGroup* UIScreen::canvasGroup() const { return gameObject().GetComponent<engine::CanvasGroup>(); }
 
 void UIScreen::OnEnable() {
+    // Every screen that shows, in order, for the session report.
+    SessionReport::Append("session", "shown", gameObject().name());
     Transition(true, nullptr);
     Enabled();
 }
