@@ -77,6 +77,11 @@ void SkaterGlobal::CodedNotifications(const std::string& storePackage) {
     });
 }
 
+int32_t SkaterGlobal::FixedWorldSeed() {
+    if (seedOverride >= 0) return seedOverride;
+    return settings && settings->worldBuilderSeed > 0 ? settings->worldBuilderSeed : -1;
+}
+
 void SkaterGlobal::Awake() {
     Global::Awake();
     services.resumeDeepLinks = DeepLinks::ResumeApplication;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,12 @@ public:
     static inline std::shared_ptr<GameSettingsData> settings;
     /// The street seed a restart keeps (-1: a fresh one).
     static inline int nextSeed = -1;
+    /// A world seed that fixes every run of the session (the command line's), -1 for none.
+    static inline int32_t seedOverride = -1;
+
+    /// The seed every run that is not a replay is built from: `seedOverride`, else the
+    /// settings' `worldBuilderSeed` when it is above 0, else -1 (a fresh seed per run).
+    [[nodiscard]] static int32_t FixedWorldSeed();
 
     /// When no `Global` exists, creates the object "Global" with a `SkaterGlobal`, which runs
     /// the start-up at once; otherwise nothing.

@@ -168,6 +168,10 @@ private:
     // Creates the streams (with room for recording when recording) and registers them in order.
     void CreateStreams(bool recording);
     void CreateChannels();
+    // The channels' playback: a recorded effect spawned again by its type id, a recorded crash
+    // effect started again with its duration.
+    static void PlayEffect(int type, glm::vec3 position, glm::quat rotation);
+    static void PlayCrashEffect(int type, float duration);
     // The hooks around every frame.
     void RecordHook();
     void PlayToggles();

@@ -41,12 +41,14 @@ bool SkaterReplay::LoadData(ReplayReader& reader, int, int minor) {
     boardRecorder->Read(reader);
     skaterRecorder->Read(reader);
     steeringRecorder->Read(reader);
+    // Recorded effects and crash effects play again when the replay is watched.
+    AddFxRecordingSystem(&SkaterReplay::PlayEffect);
     ReadFxSystem(reader);
     // Power-ups claimed in the run are activated again when it is watched.
     pickups.reset();
     AddPickupRecordingSystem(&SkaterReplayManager::ApplyClaimedPickup);
     ReadPickupSystem(reader);
-    crashEffects = std::make_unique<PickupRecordingSystem>(nullptr);
+    crashEffects = std::make_unique<PickupRecordingSystem>(&SkaterReplay::PlayCrashEffect);
     if (minor > 1) ReadCrashEffectSystem(reader);
     return true;
 }

@@ -3,11 +3,16 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
+#include "core/SessionReport.h"
+#include "core/SkaterGlobal.h"
 #include "engine/core/GameObject.h"
 #include "online/Translation.h"
+#include "presentation/ParticleFX.h"
+#include "skater/CrashEffectPickup.h"
 #include "skater/PowerupManager.h"
 #include "skater/Skater.h"
 #include "world/WorldBuilder.h"
+#include "world/traffic/VehicleSpawner.h"
 
 void SkaterReplayManager::Create() {
     if (instance != nullptr || Global::instance == nullptr) return;
@@ -23,7 +28,17 @@ void SkaterReplayManager::CallbackSetup() {
         if (instance != nullptr) instance->NotifyOnRested();
     });
     WorldBuilder::GetRNGSeed = &SkaterReplayManager::GetWorldBuilderSeed;
-    // The vehicle lanes' and crash-effect pickups' hooks join here when those exist.
+    CrashEffectPickup::HandleGetCrashEffectIter = [] { return instance != nullptr ? instance->HandleGetCrashEffectIter() : -1; };
+    CrashEffectPickup::AddCrashEffectIterToCurrent = [](int value) {
+        if (instance != nullptr) instance->AddCrashEffectIterToCurrent(value);
+    };
+    VehicleSpawner::onGetSeed = [] { return instance != nullptr ? instance->HandleGetTrafficSeed() : -1; };
+    VehicleSpawner::onSetSeed = [](int32_t seed) {
+        if (instance != nullptr) instance->AddTrafficSeedToCurrent(seed);
+    };
+    CrashEffect::AddCrashEffectToCurrent = [](CrashEffect::Type effect, float duration) {
+        if (instance != nullptr) instance->AddCrashEffectToCurrent(effect, duration);
+    };
     pickupLookupViaString.clear();
     for (std::size_t i = 0; i < pickupLookupViaInt.size(); ++i)
         pickupLookupViaString[pickupLookupViaInt[i]] = static_cast<int>(i);
@@ -32,6 +47,12 @@ void SkaterReplayManager::CallbackSetup() {
 void SkaterReplayManager::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
+    WorldBuilder::GetRNGSeed = nullptr;
+    CrashEffectPickup::HandleGetCrashEffectIter = nullptr;
+    CrashEffectPickup::AddCrashEffectIterToCurrent = nullptr;
+    VehicleSpawner::onGetSeed = nullptr;
+    VehicleSpawner::onSetSeed = nullptr;
+    CrashEffect::AddCrashEffectToCurrent = nullptr;
     PlayingReplay = false;
     ChallengingReplay = false;
 }
@@ -226,26 +247,53 @@ void SkaterReplayManager::GetWorldBuilderSeed() {
         WorldBuilder::axiom = replay->levelAxiom();
         return;
     }
-    WorldBuilder::rngSeed = -1;
+    // A session seed (the command line's, or the settings') fixes the street and, through the
+    // lanes' seeder, the traffic of every ordinary run; without one each run draws afresh.
+    WorldBuilder::rngSeed = SkaterGlobal::FixedWorldSeed();
+    if (WorldBuilder::rngSeed >= 0) VehicleSpawner::globalSeeder() = SeededRandom(WorldBuilder::rngSeed);
     WorldBuilder::rulesHash.clear();
     WorldBuilder::propRulesHash.clear();
     WorldBuilder::axiom = fallback;
 }
 
-int SkaterReplayManager::HandleGetTrafficSeed() {
+template <class Next, class Record>
+int SkaterReplayManager::NextRecordedValue(Next next, Record record) {
     if ((state == State::Challenging || challengeNext) && ghost != nullptr) {
-        const int seed = ghost->GetNextTrafficSeed();
-        // -1 is no value; a value below it (a 16-bit seed read back negative) goes to the lane
+        const int value = next(*ghost);
+        // -1 is no value; a value below it (a 16-bit seed read back negative) goes to the caller
         // unchanged but is not copied.
-        if (seed >= 0) AddTrafficSeedToCurrent(seed);
-        return seed;
+        if (value >= 0) record(value);
+        return value;
     }
-    if ((state == State::Playing || replayNext) && current != nullptr) return current->GetNextTrafficSeed();
+    if ((state == State::Playing || replayNext) && current != nullptr) return next(*current);
     return -1;
+}
+
+int SkaterReplayManager::HandleGetTrafficSeed() {
+    return NextRecordedValue([](SkaterReplay& r) { return r.GetNextTrafficSeed(); },
+                             [this](int seed) { AddTrafficSeedToCurrent(seed); });
 }
 
 void SkaterReplayManager::AddTrafficSeedToCurrent(int seed) {
     if (CurrentIsRecorder() && current != nullptr) current->AddTrafficSeed(seed);
+}
+
+int SkaterReplayManager::HandleGetCrashEffectIter() {
+    return NextRecordedValue([](SkaterReplay& r) { return r.GetCrashEffectIter(); },
+                             [this](int value) { AddCrashEffectIterToCurrent(value); });
+}
+
+void SkaterReplayManager::AddCrashEffectIterToCurrent(int value) {
+    if (CurrentIsRecorder() && current != nullptr) current->AddCrashEffectIter(value);
+}
+
+void SkaterReplayManager::AddCrashEffectToCurrent(CrashEffect::Type effect, float duration) {
+    if (current != nullptr) current->AddCrashEffectPickup(static_cast<int>(effect), duration);
+}
+
+void SkaterReplayManager::SpawnFx(const ParticleFX& fx, glm::vec3 position, glm::quat rotation) {
+    if (instance == nullptr || !instance->CurrentIsRecorder() || instance->current == nullptr) return;
+    instance->current->AddFxItem(fx.typeID, position, rotation);
 }
 
 // --- Feedback --------------------------------------------------------------------------------------
@@ -276,5 +324,6 @@ std::string SkaterReplayManager::GhostText(const std::string& pair) const {
 }
 
 void SkaterReplayManager::SetFeedbackText(const std::string& text) const {
+    SessionReport::Append("texts", "ghost", text);
     if (OnFeedback) OnFeedback(text);
 }

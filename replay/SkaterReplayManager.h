@@ -1,7 +1,10 @@
 #pragma once
 
 #include "engine/resources/Serializable.h"
+#include "glm/gtc/quaternion.hpp"
+#include "glm/vec3.hpp"
 #include "replay/SkaterReplay.h"
+#include "skater/CrashEffect.h"
 
 #include <array>
 #include <cstdint>
@@ -10,6 +13,7 @@
 #include <memory>
 #include <string>
 
+class ParticleFX;
 class SkateController;
 
 /// The replay controller on the "Global" object. Each run records a new replay, plays a
@@ -83,6 +87,12 @@ public:
     void AddClaimedPickupToCurrent(const std::string& pickupId, float duration);
     /// Playback of a claimed item: activates the power-up of that table index for that long.
     static void ApplyClaimedPickup(int pickupIndex, float duration);
+    /// A crash effect started on the player (the rider's crash, the bomb boost), whatever the
+    /// state: recorded with its duration on the current replay's crash-effect channel.
+    void AddCrashEffectToCurrent(CrashEffect::Type effect, float duration);
+    /// An effect the player's skater spawned (landing dust, impact debris): recorded by type id
+    /// and pose while recording or racing.
+    static void SpawnFx(const ParticleFX& fx, glm::vec3 position, glm::quat rotation);
 
     // Determinism hooks.
     /// The street builder's seed source: the chosen ghost's or replay's seed, hashes and start
@@ -93,6 +103,11 @@ public:
     [[nodiscard]] int HandleGetTrafficSeed();
     /// A vehicle lane's fresh seed, recorded while recording or challenging.
     void AddTrafficSeedToCurrent(int seed);
+    /// A crash-effect pickup's starting effect: the ghost's next (copied into the recording),
+    /// the watched replay's next, or -1 for a fresh one.
+    [[nodiscard]] int HandleGetCrashEffectIter();
+    /// A crash-effect pickup's fresh starting effect, recorded while recording or challenging.
+    void AddCrashEffectIterToCurrent(int value);
 
     /// Pickup table: "repel" 0, "magnet" 1, "shrink" 2, "shield" 3, "crasheffect" 4.
     static constexpr std::array<const char*, 5> pickupLookupViaInt{"repel", "magnet", "shrink", "shield",
@@ -111,6 +126,10 @@ protected:
 
 private:
     void CallbackSetup();
+    /// The value hooks' pattern: the ghost's next value (copied when 0 or more), the watched
+    /// replay's next, or -1.
+    template <class Next, class Record>
+    [[nodiscard]] int NextRecordedValue(Next next, Record record);
     void SetState(State next);
     void SetupRecordMode();
     void SetupPlayMode();

@@ -2,8 +2,15 @@
 
 #include "core/StartupTestSupport.h"
 #include "engine/resources/Resources.h"
+#include "replay/ReplaySettings.h"
 #include "replay/SkaterReplayManager.h"
+#include "replay/WorldBuilderRecordingInfo.h"
+#include "shop/Costume.h"
+#include "skater/CrashEffect.h"
+#include "skater/Rider.h"
+#include "skater/CrashEffectPickup.h"
 #include "skater/Skater.h"
+#include "world/traffic/VehicleSpawner.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +86,12 @@ TEST_F(ReplayManagerTest, CreateInstallsTheGameHooksAndThePickupTable) {
     EXPECT_EQ(GameManager::onGameplayStarted.size(), 1u);
     EXPECT_EQ(GameManager::onGameEnded.size(), 1u);
     ASSERT_TRUE(static_cast<bool>(WorldBuilder::GetRNGSeed));
+    // The lanes' and crash-effect pickups' value hooks and the crash effects' record hook.
+    EXPECT_TRUE(static_cast<bool>(VehicleSpawner::onGetSeed));
+    EXPECT_TRUE(static_cast<bool>(VehicleSpawner::onSetSeed));
+    EXPECT_TRUE(static_cast<bool>(CrashEffectPickup::HandleGetCrashEffectIter));
+    EXPECT_TRUE(static_cast<bool>(CrashEffectPickup::AddCrashEffectIterToCurrent));
+    EXPECT_TRUE(static_cast<bool>(CrashEffect::AddCrashEffectToCurrent));
     EXPECT_EQ(SkaterReplayManager::pickupLookupViaString.at("shield"), 3);
     EXPECT_EQ(SkaterReplayManager::pickupLookupViaString.at("crasheffect"), 4);
     // A second create keeps the one manager and its one set of hooks.
@@ -159,6 +172,65 @@ TEST_F(ReplayManagerTest, RacingCopiesTheGhostsValuesAndRunsItAhead) {
     EXPECT_EQ(WorldBuilder::axiom, "Level_Easy");
 }
 
+TEST_F(ReplayManagerTest, ASessionSeedFixesEveryOrdinaryRunsStreetAndTraffic) {
+    // The settings' seed (the command line's wins) reaches the run instead of being replaced.
+    SkaterGlobal::settings->worldBuilderSeed = 4242;
+    WorldBuilder::GetRNGSeed();
+    EXPECT_EQ(WorldBuilder::rngSeed, 4242);
+    const int32_t firstLane = VehicleSpawner::globalSeeder().Next(VehicleSpawner::MAX_FRESH_SEED + 1);
+    SkaterGlobal::seedOverride = 17;
+    WorldBuilder::GetRNGSeed();
+    EXPECT_EQ(WorldBuilder::rngSeed, 17);
+    WorldBuilder::GetRNGSeed();
+    EXPECT_EQ(WorldBuilder::rngSeed, 17) << "every run";
+    const int32_t lane = VehicleSpawner::globalSeeder().Next(VehicleSpawner::MAX_FRESH_SEED + 1);
+    WorldBuilder::GetRNGSeed();
+    EXPECT_EQ(VehicleSpawner::globalSeeder().Next(VehicleSpawner::MAX_FRESH_SEED + 1), lane)
+        << "each level's lanes draw the same fresh seeds";
+    EXPECT_NE(lane, firstLane);
+    // A watched replay keeps its own seed.
+    SkaterReplayManager::ViewThisReplayNext(Recorded(1234, 0, 0));
+    WorldBuilder::GetRNGSeed();
+    EXPECT_EQ(WorldBuilder::rngSeed, 1234);
+    SkaterGlobal::seedOverride = -1;
+    SkaterGlobal::settings->worldBuilderSeed = -1;
+}
+
+TEST_F(ReplayManagerTest, CrashEffectsAreRecordedAndTheirStartingValuesReplayed) {
+    SkaterReplayManager::StartRun();
+    SkaterReplay* run = SkaterReplayManager::currentReplay();
+    ASSERT_NE(run, nullptr);
+    // Through the hooks the skater code calls.
+    EXPECT_EQ(CrashEffectPickup::HandleGetCrashEffectIter(), -1);
+    CrashEffectPickup::AddCrashEffectIterToCurrent(2);
+    CrashEffect::AddCrashEffectToCurrent(CrashEffect::Type::RocketPack, 4.5f);
+    ASSERT_EQ(run->crashEffects->pickupsOnField, std::vector<int>{2});
+    ASSERT_EQ(run->crashEffects->pickupsClaimed.size(), 1u);
+    EXPECT_EQ(run->crashEffects->pickupsClaimed[0].pickupIndex, static_cast<int>(CrashEffect::Type::RocketPack));
+    EXPECT_EQ(run->crashEffects->pickupsClaimed[0].duration, 4.5f);
+    SkaterReplayManager::NotifyOnGameEnd();
+
+    // Watched from its bytes: the pickups start as they did, and the channel plays the effect.
+    // (No street was built here: the record names the current rule texts.)
+    for (auto [path, hash] : {std::pair{"/rules", &run->worldBuilderInfo.rulesHash},
+                              std::pair{"/prop_rules", &run->worldBuilderInfo.propRulesHash}}) {
+        std::string text;
+        ASSERT_TRUE(ReplaySettings::ReadTextResource(ReplaySettings::ResourceRoot() + path, text));
+        *hash = WorldBuilderRecordingInfo::Md5Hex(text);
+    }
+    const auto bytes = run->SaveDataToMemory();
+    ASSERT_TRUE(bytes.has_value());
+    auto copy = std::make_shared<SkaterReplay>();
+    ASSERT_TRUE(copy->LoadDataFromMemory(*bytes, false)) << copy->GetErrorDetail();
+    ASSERT_NE(copy->crashEffects, nullptr);
+    EXPECT_TRUE(static_cast<bool>(copy->crashEffects->applyClaimedPickup)) << "a loaded replay plays its crash effects";
+    EXPECT_TRUE(static_cast<bool>(copy->fx->result)) << "and spawns its effects";
+    SkaterReplayManager::ViewThisReplayNext(copy);
+    SkaterReplayManager::StartRun();
+    EXPECT_EQ(CrashEffectPickup::HandleGetCrashEffectIter(), 2);
+    EXPECT_EQ(CrashEffectPickup::HandleGetCrashEffectIter(), -1);
+}
+
 TEST_F(ReplayManagerTest, ClaimedPowerupsAreRecordedByTableIndex) {
     SkaterReplayManager::StartRun();
     SkaterReplay* run = SkaterReplayManager::currentReplay();
@@ -225,6 +297,9 @@ TEST_F(ReplayManagerTest, HeadlessRunRecordsTheStreetSeedAndItsFrames) {
 TEST_F(ReplayManagerTest, AHeadlessRunIsSavedThenWatchedAndRacedFromItsBytes) {
     using Level = GameManager::LevelState;
     GameManager::restartedLevel = true;
+    // The run is ridden in costume 1.
+    GameData::SetCostumeUnlocked(1);
+    GameData::SetCostume(1);
     engine.scenes().LoadScene(1);
     Step();
     ASSERT_TRUE(StepUntil([] { return GameManager::instance && GameManager::instance->currentState == Level::Play; }, 10));
@@ -247,6 +322,18 @@ TEST_F(ReplayManagerTest, AHeadlessRunIsSavedThenWatchedAndRacedFromItsBytes) {
     const glm::vec3 recordedEnd = run->skaterRecorder->FrameAt(lastFrame).position;
     // Playback is as close as the recording's samples are: one sample's travel at the end.
     const float sampleTravel = glm::distance(recordedEnd, run->skaterRecorder->FrameAt(lastFrame - 1).position);
+    // The player changes outfit after the run; the replay keeps the run's own.
+    const std::array<std::uint8_t, 4> outfit = run->costumePartsIndex;
+    EXPECT_EQ(outfit[0], 1);
+    GameData::SetCostume(0);
+    ASSERT_NE(GameData::GetCostumeForPart(GameData::GetCharacter(), 0), outfit[0]);
+    auto wears = [&outfit](const Skater& skater) {
+        const auto* costume = skater.rider ? skater.rider->gameObject().GetComponent<Costume>() : nullptr;
+        if (costume == nullptr) return false;
+        for (std::size_t part = 0; part < outfit.size(); ++part)
+            if (costume->selection[part] != outfit[part]) return false;
+        return true;
+    };
 
     // Watching: the same street, the skater driven by the recording, and the game ends by itself.
     auto watched = std::make_shared<SkaterReplay>();
@@ -260,6 +347,7 @@ TEST_F(ReplayManagerTest, AHeadlessRunIsSavedThenWatchedAndRacedFromItsBytes) {
     Skater* player = Skater::Instance;
     ASSERT_NE(player, nullptr);
     EXPECT_TRUE(player->bGhost);
+    EXPECT_TRUE(wears(*player)) << "a watched replay shows the run's outfit, not the player's";
     ASSERT_TRUE(StepUntil([&] { return watched->ReplayTime() > crashAt + 0.2f; }, 600));
     EXPECT_TRUE(player->movement->isCrashed());
     EXPECT_LE(glm::distance(player->transform().position(), recordedEnd), sampleTravel + 0.05f);
@@ -278,6 +366,7 @@ TEST_F(ReplayManagerTest, AHeadlessRunIsSavedThenWatchedAndRacedFromItsBytes) {
     ASSERT_NE(ghost, nullptr);
     EXPECT_NE(ghost, Skater::Instance);
     EXPECT_FALSE(Skater::Instance->bGhost);
+    EXPECT_TRUE(wears(*ghost)) << "the ghost wears the outfit of its run";
     SkaterReplay* race = SkaterReplayManager::currentReplay();
     ASSERT_NE(race, watched.get());
     EXPECT_EQ(race->worldBuilderInfo.seed, seed);

@@ -7,8 +7,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/physics/Rigidbody.h"
+#include "presentation/FXManager.h"
+#include "shop/BoardSkin.h"
+#include "shop/Costume.h"
 #include "skater/Board.h"
+#include "skater/CrashEffect.h"
 #include "skater/Rider.h"
+#include "skater/RiderHead.h"
 #include "skater/SkateController.h"
 #include "skater/Skater.h"
 #include "ui/InputManager.h"
@@ -115,11 +120,19 @@ void SkaterReplay::CreateStreams(bool recording) {
 }
 
 void SkaterReplay::CreateChannels() {
-    // No particle manager plays effects yet: the channel keeps them for the file.
-    AddFxRecordingSystem(FxRecordingSystem::Result{});
+    AddFxRecordingSystem(&SkaterReplay::PlayEffect);
     AddPickupRecordingSystem(&SkaterReplayManager::ApplyClaimedPickup);
-    // The crash effects themselves do not exist yet: their channel is recorded and kept only.
-    crashEffects = std::make_unique<PickupRecordingSystem>(nullptr);
+    crashEffects = std::make_unique<PickupRecordingSystem>(&SkaterReplay::PlayCrashEffect);
+}
+
+void SkaterReplay::PlayEffect(int type, glm::vec3 position, glm::quat rotation) {
+    if (FXManager::instance != nullptr) (void)FXManager::instance->CreateFX(type, position, rotation);
+}
+
+void SkaterReplay::PlayCrashEffect(int type, float duration) {
+    // A type read from a file that the game does not have starts nothing.
+    if (type < 0 || type >= CrashEffect::TYPE_COUNT) return;
+    CrashEffect::Activate(static_cast<CrashEffect::Type>(type), duration);
 }
 
 void SkaterReplay::SetupPlayerSkater(bool isRecording, bool isPlaying) {
@@ -178,9 +191,23 @@ void SkaterReplay::SetupGhostSkater() {
 }
 
 void SkaterReplay::ApplyCostume(Skater& skater) {
-    // The board and rider skins are not built yet: the board takes its configured skin and the
-    // costume indices stay in the replay for them.
-    if (Board* board = skater.board.get()) board->ConfigureSkin();
+    // The run's own board and outfit, not the player's current ones.
+    if (Board* board = skater.board.get()) {
+        if (auto* skin = board->gameObject().GetComponent<BoardSkin>()) {
+            if (usingSpecialBoard) {
+                skin->SetSpecialBoard(specialBoardsIndex);
+            } else {
+                for (std::size_t part = 0; part < boardPartsIndex.size(); ++part)
+                    skin->SetPart(static_cast<BoardSkin::PartType>(part), boardPartsIndex[part]);
+            }
+        }
+        board->ConfigureSkin();
+    }
+    if (Rider* rider = skater.rider.get()) {
+        if (auto* costume = rider->gameObject().GetComponent<Costume>())
+            costume->LoadCostume(std::vector<int>(costumePartsIndex.begin(), costumePartsIndex.end()));
+        if (auto* head = rider->gameObject().GetComponentInChildren<RiderHead>()) head->SetCharacterFace(characterIndex);
+    }
 }
 
 void SkaterReplay::SetRecorderTargets(Skater* skater) {
@@ -280,6 +307,6 @@ void SkaterReplay::WriteCrashEffectSystem(ReplayWriter& writer) const {
 }
 
 void SkaterReplay::ReadCrashEffectSystem(ReplayReader& reader) {
-    if (!crashEffects) crashEffects = std::make_unique<PickupRecordingSystem>(nullptr);
+    if (!crashEffects) crashEffects = std::make_unique<PickupRecordingSystem>(&SkaterReplay::PlayCrashEffect);
     crashEffects->Read(reader);
 }

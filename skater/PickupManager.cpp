@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/SessionReport.h"
 #include "skater/Pickup.h"
 
 namespace {
@@ -36,6 +37,7 @@ void PickupManager::DeregisterHandler(const std::string& pickupType, HandlerId i
 PickupManager::PickupInfo& PickupManager::GetInfo(const std::string& pickupName) { return pickupHandlers[pickupName]; }
 
 void PickupManager::Collect(Pickup& pickup, engine::GameObject* context) {
+    SessionReport::Count("pickups", pickup.pickupType);
     RunAll(GetInfo(pickup.pickupType).handlers, pickup, context);
     RunAll(globalHandlers, pickup, context);
     pickup.isCollected = true;

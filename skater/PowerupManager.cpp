@@ -1,5 +1,6 @@
 #include "skater/PowerupManager.h"
 
+#include "core/SessionReport.h"
 #include "engine/core/GameObject.h"
 #include "engine/debug/Debug.h"
 #include "replay/SkaterReplayManager.h"
@@ -44,6 +45,7 @@ Powerup* PowerupManager::Get(const std::string& id) const {
 void PowerupManager::ActivatePowerup(const std::string& id, float duration) {
     activeId = id;
     activeDuration = duration;
+    SessionReport::Count("powerups", id);
     if (Powerup* powerup = Get(id))
         powerup->Activate(false, duration);
     else

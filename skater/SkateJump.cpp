@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/SessionReport.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorOverrideController.h"
 #include "engine/core/GameObject.h"
@@ -94,6 +95,7 @@ void SkateController::Jump() {
         if (a) a->SetTrigger(JUMP);
     }
     if (Board* b = board_.get()) b->Jump(crouch);
+    if (!bGhost()) SessionReport::Count("skater", "jumps");
     onJump.Invoke();
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/SessionReport.h"
 #include "core/Global.h"
 #include "core/TimeScaleController.h"
 #include "engine/animation/Animator.h"
@@ -127,6 +128,7 @@ void TrickController::CancelImmediate() {
 void TrickController::RewardTrick(int coins) {
     if (!activeTrick_) return;
     trickChainCoins_ += coins;
+    SessionReport::Max("tricks", "bestChain", static_cast<long>(trickChain_.size()));
     if (!SkaterReplayManager::PlayingReplay) onReward.Invoke(trickChain_, trickChainCoins_, trickChainMultiplier());
 }
 

@@ -1,7 +1,29 @@
 #include "ui/ScreenManager.h"
 
+#include "core/SessionReport.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/Fields.h"
+
+namespace {
+
+// The path of a shown screen for the session report: the names of the screens from the
+// outermost manager down to `leaf` ("Home/Front").
+void ReportShown(const UIScreen& leaf) {
+    if (!SessionReport::enabled()) return;
+    std::string path = leaf.gameObject().name();
+    for (engine::Transform* up = leaf.transform().parent(); up != nullptr; up = up->parent()) {
+        engine::GameObject& owner = up->gameObject();
+        if (owner.GetComponent<ScreenManager>() == nullptr) continue;
+        engine::Transform* above = owner.transform().parent();
+        bool nested = false;
+        for (engine::Transform* t = above; t != nullptr && !nested; t = t->parent())
+            nested = t->gameObject().GetComponent<ScreenManager>() != nullptr;
+        if (nested) path = owner.name() + "/" + path;
+    }
+    SessionReport::Append("session", "screens", path);
+}
+
+} // namespace
 
 void ScreenManager::VisitFields(engine::FieldVisitor& v) {
     UIScreen::VisitFields(v);
@@ -38,6 +60,9 @@ void ScreenManager::Open(int screen, int subScreen) {
         if (current != screen) return;
     }
     auto* manager = dynamic_cast<ScreenManager*>(Get(screen));
-    if (!manager) return;
+    if (!manager) {
+        if (UIScreen* leaf = Get(screen)) ReportShown(*leaf);
+        return;
+    }
     manager->Open(subScreen >= 0 ? subScreen : manager->defaultScreen, -1);
 }

@@ -1,5 +1,6 @@
 #include "ui/UIScreen.h"
 
+#include "core/SessionReport.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Selectable.h"
 #include "engine/core/GameObject.h"
@@ -22,6 +23,8 @@ void UIScreen::EnableInteraction(bool on) {
 engine::CanvasGroup* UIScreen::canvasGroup() const { return gameObject().GetComponent<engine::CanvasGroup>(); }
 
 void UIScreen::OnEnable() {
+    // Every screen that shows, in order, for the session report.
+    SessionReport::Append("session", "shown", gameObject().name());
     Transition(true, nullptr);
     Enabled();
     // A screen that navigated away while it opened is off again and hands out nothing.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,12 @@ struct Options {
     /// it; it becomes the launch intent's data and is read (strictly) by the deep links. Empty
     /// for none.
     std::string deepLink;
+    /// Where the session report goes (JSON, written at exit); empty for none.
+    std::string report;
+    /// The world seed of every run of the session; empty: the settings' seed, or a fresh one.
+    std::optional<std::int32_t> seed;
+    /// Print the state hash at exit (and record it every 600 frames in the report).
+    bool stateHash = false;
     bool help = false;
 };
 

@@ -12,14 +12,19 @@
 
 #include "BuildList.h"
 #include "Options.h"
+#include "SessionObserver.h"
+#include "StateHash.h"
 #include "core/Persist.h"
 #include "core/PlatformConnection.h"
+#include "core/SessionReport.h"
+#include "core/SkaterGlobal.h"
 #include "engine/application/Application.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputAxes.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
+#include "engine/math/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/core/Engine.h"
@@ -63,6 +68,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // A fixed seed fixes the street, the traffic and the engine's own random numbers, so two
+    // sessions with one seed and one input script play the same.
+    if (options.seed) {
+        SkaterGlobal::seedOverride = *options.seed;
+        engine::Random::InitState(static_cast<std::uint32_t>(*options.seed));
+    }
+    if (!options.report.empty()) SessionReport::Enable();
+
     engine::Engine engine;
     // The window where there is a display; the null device (and why) when none can be opened.
     std::string noWindow;
@@ -70,11 +83,16 @@ int main(int argc, char** argv) {
     if (!noWindow.empty()) std::fprintf(stderr, "zorbi-skater: no window, running headless: %s\n", noWindow.c_str());
     // The phone the game talks to: its activity, intents, store and SDKs.
     platform::Platform phone({.launchData = options.deepLink});
+    SessionReport::Set("build", "version", phone.options().versionName);
+    SessionReport::Set("build", "preset", ZS_PRESET);
     ConnectGlobalToPlatform();
     // Silent audio and no devices headless; a window's input comes with the window. A script of
     // timed inputs replaces the devices (headless runs and their tests).
     engine::AudioSystem audio(headless ? "null" : "openal");
     std::unique_ptr<engine::InputSystem> input;
+    // The session report's state hashes come every this many frames.
+    constexpr int kHashEvery = 600;
+    std::unique_ptr<SessionObserver> observer;
     try {
         input = std::make_unique<engine::InputSystem>(engine::InputAxes(engine::InputAxes::LoadProjectSettings()));
         if (!options.inputScript.empty())
@@ -82,6 +100,8 @@ int main(int argc, char** argv) {
         else if (renderer->backendName() == "gl")
             input->AddSource(std::make_unique<engine::SdlInputSource>());
         RegisterBuildList(engine.scenes());
+        if (!options.report.empty() || options.stateHash)
+            observer = std::make_unique<SessionObserver>(engine, options.report.empty() ? 0 : kHashEvery);
         engine.scenes().LoadScene(0);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zorbi-skater: cannot start: %s\n", e.what());
@@ -92,7 +112,8 @@ int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     long failedFrames = 0;
-    for (long frame = 0; !interrupted && !engine.quitRequested(); ++frame) {
+    long frames = 0;
+    for (long frame = 0; !interrupted && !engine.quitRequested(); ++frame, ++frames) {
         if (options.frames && frame >= *options.frames) break;
         double dt = kFrame;
         if (!headless) {
@@ -107,13 +128,18 @@ int main(int argc, char** argv) {
         }
         // A fault in one frame is reported and the game goes on, as players expect; the exit
         // status still tells a scripted run that something failed.
+        const auto began = Clock::now();
         try {
             engine.Step(dt);
         } catch (const std::exception& e) {
             ++failedFrames;
             std::fprintf(stderr, "zorbi-skater: frame %ld: %s\n", frame, e.what());
+            SessionReport::Append("session", "failedFrames", static_cast<double>(frame + 1));
         }
+        if (observer) observer->FrameTime(std::chrono::duration<double>(Clock::now() - began).count());
     }
+    if (observer) observer->Finish(frames);
+    if (options.stateHash) std::printf("state-hash %s\n", StateHash::Compute().c_str());
     engine.SendApplicationQuit();
     // Components save as they are torn down (missions at disable); tearing the scenes down
     // here puts those saves before the last wait instead of racing the library clean-up at exit.
@@ -121,7 +147,16 @@ int main(int argc, char** argv) {
     // Stored preferences (theme, sound switches, head start) outlive the process.
     if (!engine::Prefs::Save()) std::fprintf(stderr, "zorbi-skater: the preferences could not be saved\n");
     // The profile saved last (at game over, at quit) is on disk before the process ends.
-    if (!Persist::WaitForPendingSaves()) {
+    const bool saved = Persist::WaitForPendingSaves();
+    if (!options.report.empty()) {
+        SessionReport::Set("session", "profileSaved", saved);
+        std::string error;
+        if (!SessionReport::Write(options.report, &error)) {
+            std::fprintf(stderr, "zorbi-skater: the report could not be written: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (!saved) {
         std::fprintf(stderr, "zorbi-skater: the profile could not be saved\n");
         return 1;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/ComponentCensus.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
@@ -89,6 +90,7 @@ void Lifecycle::Refresh(GameObject& root) {
             if (go->activeInHierarchy_) {
                 if (!c.awoken_) {
                     c.awoken_ = true;
+                    ComponentCensus::Count(c);
                     c.Awake();
                 }
                 if (c.enabled_ && go->activeInHierarchy_ && !c.enabledCalled_) Enable(c);
@@ -106,6 +108,7 @@ void Lifecycle::ComponentAdded(Component& c) {
     if (!go.activeInHierarchy_) return;
     CallScope scope(*this);
     c.awoken_ = true;
+    ComponentCensus::Count(c);
     c.Awake();
     if (c.enabled_ && go.activeInHierarchy_ && !c.enabledCalled_) Enable(c);
 }

@@ -10,6 +10,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "skater/Rider.h"
 #include "skater/Skater.h"
+#include "world/SkaterThemeInfo.h"
 #include "world/traffic/SplineObject.h"
 #include "world/traffic/TrafficTestSupport.h"
 #include "world/traffic/TriggerZone.h"
@@ -117,6 +118,42 @@ TEST_F(Lanes, LanesTakeRecordedSeedsInEnableOrderThenDrawAndRecordFreshOnes) {
     EXPECT_EQ(b->rng()->Next(), SeededRandom(-7).Next()) << "a negative seed other than -1 is used as it is";
     ASSERT_EQ(reported.size(), 1u) << "only the fresh seed is recorded";
     EXPECT_EQ(c->rng()->Next(), SeededRandom(reported[0]).Next());
+}
+
+TEST_F(Lanes, FreshSeedsFitTheReplayFilesSixteenBitsAndATrafficFreeThemeTakesNone) {
+    std::vector<int32_t> reported;
+    VehicleSpawner::onGetSeed = [] { return -1; };
+    VehicleSpawner::onSetSeed = [&](int32_t s) { reported.push_back(s); };
+    VehicleSpawner::globalSeeder() = SeededRandom(5);
+    for (int i = 0; i < 200; ++i) (void)Lane({0, 0, static_cast<float>(i)}, 5, {});
+    ASSERT_EQ(reported.size(), 200u);
+    for (int32_t s : reported) {
+        EXPECT_GE(s, 0);
+        EXPECT_LE(s, VehicleSpawner::MAX_FRESH_SEED) << "the file keeps 16 bits, and 0xFFFF reads back as no seed";
+    }
+    // The same seeder gives the same lane seeds: a session seed fixes the traffic.
+    std::vector<int32_t> first(reported.begin(), reported.begin() + 3);
+    reported.clear();
+    VehicleSpawner::globalSeeder() = SeededRandom(5);
+    for (int i = 0; i < 3; ++i) (void)Lane({0, 0, static_cast<float>(i)}, 5, {});
+    EXPECT_EQ(reported, first);
+
+    auto theme = std::make_shared<SkaterThemeInfo>();
+    theme->disableTraffic = true;
+    const auto previous = ThemeInfo::current();
+    const int previousIndex = ThemeInfo::currentIndex;
+    ThemeInfo::SetCurrent(theme, 3);
+    reported.clear();
+    int asked = 0;
+    VehicleSpawner::onGetSeed = [&] {
+        ++asked;
+        return -1;
+    };
+    VehicleSpawner* silent = Lane({0, 0, 0}, 5, {});
+    EXPECT_EQ(asked, 0) << "no seed is taken";
+    EXPECT_TRUE(reported.empty());
+    EXPECT_EQ(silent->rng(), nullptr);
+    ThemeInfo::SetCurrent(previous, previousIndex);
 }
 
 TEST_F(Lanes, InverseLanesOrderTheirNodesFromTheEndAndAVehicleAtANodeHasPassedIt) {

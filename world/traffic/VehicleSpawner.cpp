@@ -1,5 +1,6 @@
 #include "world/traffic/VehicleSpawner.h"
 
+#include "core/SessionReport.h"
 #include "engine/resources/Fields.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "engine/time/Time.h"
 #include "world/SequenceProducer.h"
 #include "world/WorldBuilder.h"
+#include "world/SkaterThemeInfo.h"
 #include "world/WorldSection.h"
 #include "world/traffic/Vehicle.h"
 #include "world/traffic/VehicleControlNode.h"
@@ -46,7 +48,8 @@ void VehicleSpawner::Awake() {
 }
 
 void VehicleSpawner::OnEnable() {
-    // Traffic switched off by the current theme waits for the themes' traffic switch.
+    // A theme without traffic keeps its lanes silent: no seed is taken and nothing registers.
+    if (const SkaterThemeInfo* theme = SkaterThemeInfo::Current(); theme != nullptr && theme->disableTraffic) return;
     if (*section_) return;
     Seed();
     WorldSection* owner = gameObject().GetComponentInParent<WorldSection>();
@@ -64,14 +67,18 @@ void VehicleSpawner::OnEnable() {
 void VehicleSpawner::Seed() {
     if (!onGetSeed) {
         *rng_ = std::make_unique<SeededRandom>(SeededRandom::Unseeded());
+        seed_ = -1;
         return;
     }
     int32_t seed = onGetSeed();
     if (seed == -1) {
-        seed = globalSeeder().Next();
+        // Fresh seeds fit the replay file's 16-bit field, so a lane rebuilt from a saved
+        // replay gets the seed it had (-1, 0xFFFF there, would read back as none).
+        seed = globalSeeder().Next(MAX_FRESH_SEED + 1);
         if (onSetSeed) onSetSeed(seed);
     }
     *rng_ = std::make_unique<SeededRandom>(seed);
+    seed_ = seed;
 }
 
 void VehicleSpawner::Generate(SeededRandom&) {
@@ -216,6 +223,8 @@ void VehicleSpawner::PlaceVehicle(int nodeIndex, int vehicleIndex) {
     vehicle->currentNode = node;
     vehicle->currentNodeIndex = nodeIndex;
     prop->SetActive(true);
+    SessionReport::Append("traffic", "vehicles", prop->name());
+    SessionReport::Append("traffic", "laneVehicles", std::to_string(seed_) + " " + prop->name());
 }
 
 void VehicleSpawner::Despawn(Vehicle& vehicle) {

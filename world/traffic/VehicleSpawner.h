@@ -34,6 +34,8 @@ class WorldSection;
 class VehicleSpawner : public engine::Serializable<VehicleSpawner> {
 public:
     static constexpr const char* DEFAULT_AXIOM = "DrivingCars";
+    /// Fresh lane seeds lie in 0 to this, which the replay file's int16 keeps exactly.
+    static constexpr int32_t MAX_FRESH_SEED = 32766;
 
     /// Seed hook of the replay: a recorded seed, or −1 for none.
     static inline std::function<int32_t()> onGetSeed;
@@ -108,6 +110,8 @@ protected:
     void OnEnable() override;
 
 private:
+    /// The seed of the lane's generator since its last enable (-1 for an unseeded one).
+    int32_t seed_ = -1;
     engine::Routine Spawning();
     void Seed();
 

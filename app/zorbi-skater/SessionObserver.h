@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Engine;
+}
+class SkaterReplay;
+
+/// Watches a session of the game from outside its code and fills the session report: the
+/// scenes loaded, every run (frames, distance, coins, keys, pickups, power-ups, tricks, grinds,
+/// sections entered, vehicles, crashes, revive, how it ended, its replay bytes), the purchases,
+/// the frame times, the state hashes, where the tappable buttons are whenever they change and,
+/// at the end, the profile and the component census.
+/// Created by the game's main when a report or a state hash is asked for.
+class SessionObserver {
+public:
+    /// `hashEvery`: record the state hash every that many frames (0: never).
+    SessionObserver(engine::Engine& engine, int hashEvery);
+    ~SessionObserver();
+    SessionObserver(const SessionObserver&) = delete;
+    SessionObserver& operator=(const SessionObserver&) = delete;
+
+    /// The wall time of one frame's work, seconds (the main loop measures it).
+    void FrameTime(double seconds) { frameTimes_.push_back(seconds); }
+    /// Closes an open run as unfinished and puts the session, profile, purchases, frame times
+    /// and census into the report. Call once, after the last frame and before the scenes go.
+    void Finish(long frames);
+
+private:
+    struct Run {
+        const void* manager = nullptr; ///< the level's game manager while the run is open
+        int loadFrame = 0;
+        int startFrame = -1; ///< first frame in play (or replay)
+        int endFrame = -1;   ///< first frame of the game-over screen
+        std::vector<std::string> states;
+        std::string mode;
+        float distance = 0;
+        std::int32_t coins = 0, trickCoins = 0, keys = 0, grinds = 0, tricks = 0;
+        std::vector<std::int32_t> crashes;
+        int reviveCount = 0;
+        /// The skater's sideways range while playing, metres (the street runs along z).
+        float xMin = 0, xMax = 0;
+        bool sampledX = false;
+        std::vector<std::string> sectionsEntered;
+        std::string lastSection;
+        nlohmann::json countersAtStart; ///< the report's pickups, power-ups and traffic
+        nlohmann::json countersAtEnd;   ///< the same at game over; null before
+        std::string then;               ///< after game over: "restart" or "home"
+        /// A watched run: [frame, replay time, x, y, z] of the played-back skater each frame.
+        nlohmann::json trace = nlohmann::json::array();
+        bool replayWasActive = false;
+    };
+
+    void OnFrame();
+    void OpenRun();
+    void CloseRun();
+    [[nodiscard]] nlohmann::json RunDocument(const Run& run) const;
+    /// The skater's recorded samples of a recorded run, [frame, replay time, x, y, z] (the
+    /// frame is the stream's own frame index), without the last of each span, which playback
+    /// never applies: what a watched replay must put him back at.
+    [[nodiscard]] static nlohmann::json RecordedTrace(const SkaterReplay& replay);
+    [[nodiscard]] static nlohmann::json Counters();
+
+    engine::Engine& engine_;
+    int hashEvery_;
+    int frameHook_ = 0;
+    int sceneHook_ = 0;
+    int storeHook_ = 0;
+    bool hasRun_ = false;
+    Run run_;
+    /// A run that reached game over and waits to learn what the player did next.
+    bool awaitingNext_ = false;
+    std::vector<double> frameTimes_;
+    nlohmann::json lastButtons_ = nlohmann::json::array();
+};

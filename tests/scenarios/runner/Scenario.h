@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// One check on a session report: `check PATH OP VALUE`, optionally marked as blocked by a
+/// known fault (`xfail FAULT: check ...`).
+struct ScenarioCheck {
+    int line = 0;
+    std::string path;
+    std::string op;
+    std::string value;  ///< a JSON literal, or a second path for `matches` and `same`
+    std::string xfail;  ///< the fault that keeps this check from passing; empty for none
+    std::string text;   ///< the check as written
+};
+
+/// A scenario file: the session to run (frames, seed, how many processes), its input script and
+/// the checks on its report. Lines:
+///
+///     frames N                   how many frames the session runs (required)
+///     seed N                     the world seed (--seed)
+///     sessions 2                 run the same session in two processes (for `same` checks)
+///     input <script line>        a line of the input script (engine/input/README.md)
+///     check PATH OP VALUE        a check on the report
+///     xfail FAULT: check ...     a check that a known open fault keeps failing
+///
+/// `#` starts a comment. Bad lines are refused with the file and line.
+struct Scenario {
+    std::filesystem::path file;
+    long frames = 0;
+    std::optional<long> seed;
+    int sessions = 1;
+    std::vector<std::string> input;
+    std::vector<ScenarioCheck> checks;
+
+    /// Throws std::runtime_error("FILE line N: reason") for a file that cannot be used.
+    [[nodiscard]] static Scenario Load(const std::filesystem::path& file);
+};

@@ -1,0 +1,154 @@
+// Runs one scenario: the game, headless, on its input script (once, or twice for the
+// determinism checks), then the checks on its report. Prints one line per check and exits 1
+// when the game failed or a check that no open fault is known to break failed.
+//
+//   scenario-runner GAME SCENARIO WORKDIR
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ReportCheck.h"
+#include "Scenario.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Starts the game with `args`, its output into `log`; the process id, or -1.
+pid_t StartGame(const fs::path& game, const std::vector<std::string>& args, const fs::path& log) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    std::FILE* out = std::fopen(log.c_str(), "w");
+    if (out != nullptr) {
+        dup2(fileno(out), STDOUT_FILENO);
+        dup2(fileno(out), STDERR_FILENO);
+    }
+    std::vector<char*> argv;
+    std::string program = game.string();
+    argv.push_back(program.data());
+    std::vector<std::string> copy = args;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+
+/// The exit status of a started game, or -1 when it could not be run or was killed.
+int WaitForGame(pid_t pid) {
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Tail(const fs::path& file, std::size_t lines) {
+    std::ifstream in(file);
+    std::vector<std::string> all;
+    for (std::string line; std::getline(in, line);) all.push_back(line);
+    std::string out;
+    for (std::size_t i = all.size() > lines ? all.size() - lines : 0; i < all.size(); ++i) out += "    " + all[i] + "\n";
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: scenario-runner GAME SCENARIO WORKDIR\n");
+        return 2;
+    }
+    const fs::path game = argv[1];
+    const fs::path work = argv[3];
+    Scenario scenario;
+    try {
+        scenario = Scenario::Load(argv[2]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
+    const std::string name = scenario.file.stem().string();
+    // The sessions run side by side, each from a first launch in a folder of its own.
+    struct Session {
+        fs::path folder, report, log;
+        pid_t pid = -1;
+    };
+    std::vector<Session> sessions;
+    for (int s = 1; s <= scenario.sessions; ++s) {
+        Session session;
+        session.folder = work / (name + "-" + std::to_string(s));
+        std::error_code ec;
+        fs::remove_all(session.folder, ec);
+        fs::create_directories(session.folder);
+        const fs::path script = session.folder / "session.input";
+        {
+            std::ofstream out(script);
+            for (const std::string& line : scenario.input) out << line << '\n';
+        }
+        session.report = session.folder / "report.json";
+        session.log = session.folder / "game.log";
+        std::vector<std::string> args{"--headless", "--frames", std::to_string(scenario.frames), "--data-dir",
+                                      (session.folder / "data").string(), "--input-script", script.string(),
+                                      "--report", session.report.string()};
+        if (scenario.seed) {
+            args.push_back("--seed");
+            args.push_back(std::to_string(*scenario.seed));
+        }
+        session.pid = StartGame(game, args, session.log);
+        sessions.push_back(session);
+    }
+    std::vector<nlohmann::json> reports;
+    bool ran = true;
+    for (std::size_t s = 0; s < sessions.size(); ++s) {
+        const Session& session = sessions[s];
+        const int status = WaitForGame(session.pid);
+        if (status != 0) {
+            std::printf("FAIL %s: session %zu: the game exited with status %d; the end of %s:\n%s", name.c_str(), s + 1,
+                        status, session.log.c_str(), Tail(session.log, 15).c_str());
+            ran = false;
+            continue;
+        }
+        std::ifstream in(session.report);
+        try {
+            reports.push_back(nlohmann::json::parse(in));
+            std::printf("session %zu: %ld frames, report %s\n", s + 1, scenario.frames, session.report.c_str());
+        } catch (const nlohmann::json::exception& e) {
+            std::printf("FAIL %s: session %zu wrote no readable report %s: %s\n", name.c_str(), s + 1,
+                        session.report.c_str(), e.what());
+            ran = false;
+        }
+    }
+    if (!ran) return 1;
+
+    const ReportCheck checker(reports);
+    int failed = 0;
+    for (const ScenarioCheck& check : scenario.checks) {
+        CheckOutcome outcome;
+        try {
+            outcome = checker.Evaluate(check);
+        } catch (const std::exception& e) {
+            outcome = {false, std::string("the check could not be read: ") + e.what()};
+        }
+        const std::string where = scenario.file.filename().string() + ":" + std::to_string(check.line);
+        if (check.xfail.empty()) {
+            std::printf("%s %s: %s%s%s\n", outcome.passed ? "PASS" : "FAIL", where.c_str(), check.text.c_str(),
+                        outcome.passed ? "" : "\n    ", outcome.detail.c_str());
+            if (!outcome.passed) ++failed;
+        } else if (outcome.passed) {
+            std::printf("XPASS %s: %s\n    passes now: the fault \"%s\" looks fixed; drop its xfail mark\n", where.c_str(),
+                        check.text.c_str(), check.xfail.c_str());
+        } else {
+            std::printf("XFAIL %s: %s\n    expected while \"%s\" is open: %s\n", where.c_str(), check.text.c_str(),
+                        check.xfail.c_str(), outcome.detail.c_str());
+        }
+    }
+    std::printf("%s: %d of %zu checks failed\n", name.c_str(), failed, scenario.checks.size());
+    return failed == 0 ? 0 : 1;
+}
