@@ -5,6 +5,7 @@
 #include "core/Global.h"
 #include "engine/core/GameObject.h"
 #include "online/Translation.h"
+#include "presentation/ParticleFX.h"
 #include "skater/PowerupManager.h"
 #include "skater/Skater.h"
 #include "world/WorldBuilder.h"
@@ -277,4 +278,10 @@ std::string SkaterReplayManager::GhostText(const std::string& pair) const {
 
 void SkaterReplayManager::SetFeedbackText(const std::string& text) const {
     if (OnFeedback) OnFeedback(text);
+}
+
+void SkaterReplayManager::SpawnFx(const ParticleFX& fx, glm::vec3 position, glm::quat rotation) {
+    if (instance == nullptr || !instance->CurrentIsRecorder() || instance->current == nullptr) return;
+    if (fx.typeID < 0 || fx.typeID > 255) return;
+    instance->current->AddFxItem(fx.typeID, position, rotation);
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 class SkateController;
+class ParticleFX;
 
 /// The replay controller on the "Global" object. Each run records a new replay, plays a
 /// chosen replay back on the player's skater (watching), or records while a ghost replays an
@@ -83,6 +84,10 @@ public:
     void AddClaimedPickupToCurrent(const std::string& pickupId, float duration);
     /// Playback of a claimed item: activates the power-up of that table index for that long.
     static void ApplyClaimedPickup(int pickupIndex, float duration);
+    /// An effect the player's skater spawned (landing dust, bone impacts): recorded with its
+    /// replay id and pose while recording or racing. An effect without a recordable id (0 to
+    /// 255) is left out, as it could not be written.
+    static void SpawnFx(const ParticleFX& fx, glm::vec3 position, glm::quat rotation);
 
     // Determinism hooks.
     /// The street builder's seed source: the chosen ghost's or replay's seed, hashes and start
