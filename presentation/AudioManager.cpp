@@ -14,7 +14,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "presentation/AudioSourcePool.h"
+#include "presentation/FeedbackLog.h"
 #include "presentation/IntroSequence.h"
+#include "shop/CharacterDataSet.h"
 #include "world/ThemeInfo.h"
 
 namespace {
@@ -61,6 +63,8 @@ void AudioManager::Start() {
         if (musicMainSource) musicMainSource->SetClip(homeMusicClip);
         EnableMusic(musicEnabled);
     }
+    // The player's character speaks with its own voice where it has one.
+    CharacterDataSet::ApplyOverrides(soundEffects);
 }
 
 void AudioManager::OnEnable() { introStartedHandler_ = IntroSequence::onIntroStarted.Add([this] { StartMusic(); }); }
@@ -102,6 +106,7 @@ SoundEffect* AudioManager::FindEffect(SoundType type) {
 void AudioManager::PlaySoundEffect(SoundType type, bool spatial3D, bool attach, engine::Transform* parentSource) {
     SoundEffect* effect = FindEffect(type);
     if (effect == nullptr || AudioSourcePool::instance == nullptr) return;
+    FeedbackLog::Sound(effect->name);
     AudioSourcePool::instance->Play(effect->GetRandomClip(), effect->volume, effect->pitch, spatial3D, attach,
                                     parentSource, effect->timeScalePitch, effect->important, effect->minDistance,
                                     effect->maxDistance);

@@ -2,4 +2,5 @@
 
 #include "engine/resources/Fields.h"
 
-void AudioMaterial::VisitFields(engine::FieldVisitor& v) { engine::Field(v, "type", type); }
+// In templates a component's "type" key names the component, so the surface is "materialType".
+void AudioMaterial::VisitFields(engine::FieldVisitor& v) { engine::Field(v, "materialType", type); }

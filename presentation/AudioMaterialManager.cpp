@@ -9,6 +9,7 @@
 #include "engine/resources/Fields.h"
 #include "presentation/AudioMaterial.h"
 #include "presentation/AudioTools.h"
+#include "presentation/FeedbackLog.h"
 
 void AudioMaterialManager::Material::VisitFields(engine::FieldVisitor& v) {
     engine::Field(v, "type", type);
@@ -33,7 +34,12 @@ std::shared_ptr<engine::AudioClip> AudioMaterialManager::ClipFor(Material::Type 
     return index < materials.size() ? materials[index].Clip(action) : nullptr;
 }
 
+namespace {
+constexpr const char* kActionNames[] = {"Skating", "Skidding", "Land", "Jump", "Hit", "Grind"};
+}
+
 void AudioMaterialManager::PlayAction(Action action) {
+    if (ClipFor(material, action)) FeedbackLog::Sound(std::string("Surface/") + kActionNames[static_cast<int>(action)]);
     if (action == Action::Skating || action == Action::Skidding) {
         AudioTools::Loop(loopChannel.get(), ClipFor(material, action), true);
         lastLoop = action;

@@ -3,6 +3,7 @@
 #include "presentation/AudioMaterial.h"
 #include "presentation/AudioMaterialManager.h"
 #include "presentation/AudioSourceStartTime.h"
+#include "presentation/AudioZone.h"
 #include "presentation/BoundedParticleSystem.h"
 #include "presentation/FXManager.h"
 #include "presentation/FXTrigger.h"
@@ -20,4 +21,5 @@ void RegisterEffectsTypes() {
     engine::TypeRegistry::RegisterComponent<AudioMaterialManager>("AudioMaterialManager");
     engine::TypeRegistry::RegisterComponent<AudioAnimEvents>("AudioAnimEvents");
     engine::TypeRegistry::RegisterComponent<AudioSourceStartTime>("AudioSourceStartTime");
+    engine::TypeRegistry::RegisterComponent<AudioZone>("AudioZone");
 }

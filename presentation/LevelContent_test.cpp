@@ -1,12 +1,19 @@
+#include <set>
+
 #include <gtest/gtest.h>
 
+#include "core/Global.h"
 #include "engine/audio/AudioTestSupport.h"
 #include "engine/core/Instantiate.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemRenderer.h"
 #include "engine/resources/Resources.h"
 #include "presentation/ActionCamera.h"
 #include "presentation/AudioManager.h"
 #include "presentation/AudioSourcePool.h"
+#include "presentation/FXManager.h"
 #include "presentation/GameCamera.h"
+#include "presentation/ParticleFX.h"
 
 namespace {
 
@@ -46,6 +53,29 @@ TEST_F(LevelContentTest, TheLevelTemplateSetsUpTheCamerasAndTheSound) {
         EXPECT_NE(level->transform().Find(child)->gameObject().GetComponent<engine::AudioSource>(), nullptr);
     ASSERT_NE(AudioSourcePool::instance, nullptr);
     EXPECT_EQ(AudioSourcePool::instance->sources().size(), 16u);
+}
+
+// Every effect the game asks for by asset or by replay id is pooled in the level: the replay's
+// ids are unique and each copy can be seen.
+TEST_F(LevelContentTest, TheLevelsEffectsManagerPoolsEveryEffectAsset) {
+    const auto assets = engine::Resources::LoadAll<ParticleFX>("Zorbi/ParticleFX");
+    ASSERT_GE(assets.size(), 10u);
+    Global::ForgetResourceRoot();  // the manager reads the shipped root, not an earlier test's
+    engine::GameObject* tpl = engine::Resources::LoadTemplate("Zorbi/Level/FX");
+    ASSERT_NE(tpl, nullptr);
+    engine::Instantiate(*tpl);
+    ASSERT_NE(FXManager::instance, nullptr);
+    std::set<int> ids;
+    for (const auto& fx : assets) {
+        EXPECT_TRUE(ids.insert(fx->typeID).second) << fx->name() << ": id " << fx->typeID << " is taken";
+        EXPECT_GE(fx->typeID, 0) << fx->name();
+        EXPECT_LE(fx->typeID, 255) << fx->name();
+        engine::ParticleSystem* copy = FXManager::instance->CreateFX(fx->typeID, {0, 1, 0}, glm::quat(1, 0, 0, 0));
+        ASSERT_NE(copy, nullptr) << fx->name();
+        EXPECT_NE(copy->gameObject().GetComponent<engine::ParticleSystemRenderer>(), nullptr) << fx->name();
+        copy->Step(0.05f);
+        EXPECT_GT(copy->particleCount(), 0) << fx->name() << " bursts at once";
+    }
 }
 
 }  // namespace

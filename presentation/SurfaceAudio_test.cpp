@@ -2,7 +2,12 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioTestSupport.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/time/Time.h"
 #include "presentation/AudioAnimEvents.h"
+#include "presentation/AudioZone.h"
+#include "world/traffic/TriggerZone.h"
 #include "presentation/AudioMaterialManager.h"
 
 namespace {
@@ -66,3 +71,36 @@ TEST_F(SurfaceAudioTest, TimedEventsPlayOnePerFrameInOrder) {
 }
 
 } // namespace
+
+class AudioZoneTest : public engine::testing::AudioTest {
+protected:
+    AudioZoneTest() {
+        engine::Time::SetFixedDeltaTime(1.0f / 30.0f);
+        auto* go = engine::GameObject::Create("Zone");
+        go->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+        go->AddComponent<TriggerZone>()->detectionLayer = ~0u;
+        go->AddComponent<engine::AudioSource>()->SetPlayOnAwake(false);
+        zone = go->AddComponent<AudioZone>();
+        zone->SetClip(engine::testing::SilentClip(44100));
+    }
+    [[nodiscard]] float volume() const { return zone->audioSource->volume(); }
+    AudioZone* zone = nullptr;
+};
+
+TEST_F(AudioZoneTest, AnEmptyZoneStaysSilentAndAVisitorSwellsItFasterThanItFades) {
+    EXPECT_TRUE(zone->audioSource->isPlaying());
+    EXPECT_TRUE(zone->audioSource->loop());
+    StepFrames(30);
+    EXPECT_EQ(volume(), 0.0f) << "nobody in the zone";
+
+    auto* visitor = engine::GameObject::Create("Visitor");
+    visitor->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    visitor->AddComponent<engine::BoxCollider>();
+    StepFrames(30);
+    const float swelled = volume();
+    EXPECT_GT(swelled, 0.85f) << "half a second in the zone";
+    visitor->transform().SetPosition({50, 0, 0});
+    StepFrames(30);
+    EXPECT_GT(volume(), 0.5f) << "it fades five times slower than it swells";
+    EXPECT_LT(volume(), swelled);
+}

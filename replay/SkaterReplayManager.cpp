@@ -293,6 +293,7 @@ void SkaterReplayManager::AddCrashEffectToCurrent(CrashEffect::Type effect, floa
 
 void SkaterReplayManager::SpawnFx(const ParticleFX& fx, glm::vec3 position, glm::quat rotation) {
     if (instance == nullptr || !instance->CurrentIsRecorder() || instance->current == nullptr) return;
+    if (fx.typeID < 0 || fx.typeID > 255) return;
     instance->current->AddFxItem(fx.typeID, position, rotation);
 }
 

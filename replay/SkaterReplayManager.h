@@ -91,7 +91,8 @@ public:
     /// state: recorded with its duration on the current replay's crash-effect channel.
     void AddCrashEffectToCurrent(CrashEffect::Type effect, float duration);
     /// An effect the player's skater spawned (landing dust, impact debris): recorded by type id
-    /// and pose while recording or racing.
+    /// and pose while recording or racing. An effect without a recordable id (0 to 255) is
+    /// left out, as it could not be written.
     static void SpawnFx(const ParticleFX& fx, glm::vec3 position, glm::quat rotation);
 
     // Determinism hooks.

@@ -12,6 +12,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/resources/Fields.h"
 #include "core/GameData.h"
+#include "presentation/AudioMaterialManager.h"
+#include "presentation/ParticleFX.h"
 #include "shop/BoardSkin.h"
 #include "skater/BoardRiderAttachment.h"
 #include "skater/BoardToggle.h"
@@ -28,6 +30,9 @@ Board::Board(const Board& other)
     : Serializable(other),
       bGhost(other.bGhost),
       grindSparks(other.grindSparks),
+      groundedFX(other.groundedFX),
+      groundedFXPos(other.groundedFXPos),
+      wheelEffectPrefab(other.wheelEffectPrefab),
       jumpTime(other.jumpTime),
       ikTargetFootOffset(other.ikTargetFootOffset),
       animationTarget_(other.animationTarget_),
@@ -58,6 +63,9 @@ void Board::VisitFields(engine::FieldVisitor& v) {
     engine::Field(v, "jumpTime", jumpTime);
     engine::Field(v, "bGhost", bGhost);
     engine::Field(v, "grindSparks", grindSparks);
+    engine::Field(v, "groundedFX", groundedFX);
+    engine::Field(v, "groundedFXPos", groundedFXPos);
+    engine::Field(v, "wheelEffectPrefab", wheelEffectPrefab);
 }
 
 void Board::Awake() {
@@ -67,6 +75,7 @@ void Board::Awake() {
     deckRoot_ = xf.Find("Deck");
     footIKFront_ = xf.Find("FrontFoot");
     footIKRear_ = xf.Find("RearFoot");
+    audioMaterial = gameObject().GetComponentInChildren<AudioMaterialManager>(true);
     if (auto* f = footIKFront_.get()) footIKFrontRot = f->localRotation();
     if (auto* r = footIKRear_.get()) footIKBackRot = r->localRotation();
 }
@@ -143,7 +152,7 @@ void Board::ConfigureSkin() {
     if (Skater* s = skater_.get())
         for (BoardRiderAttachment* a : gameObject().GetComponentsInChildren<BoardRiderAttachment>(true))
             a->target = &s->transform();
-    // The wheel effects are placed at the skin's wheel points once the skins exist.
+    PlaceWheelEffects();
 }
 
 void Board::Reset(engine::Transform* spawn) {

@@ -1,6 +1,9 @@
 #pragma once
 // The skateboard under the rider: its pose, its turn, the foot anchors and the crash flight.
 
+#include <memory>
+#include <vector>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -15,7 +18,10 @@ class ParticleSystem;
 class Rigidbody;
 }  // namespace engine
 
+class AudioMaterialManager;
+class ParticleFX;
 class Skater;
+class WheelEffects;
 
 /// While the skater rides, a kinematic child of the board mount that copies its animated target
 /// bone each animation step, turns its trucks and rolls its deck with the steering, and keeps the
@@ -81,6 +87,14 @@ public:
     bool loaded = false;
     float jumpTime = 0.0f;
     float jumpTimeRemaining = 0.0f;
+    /// The landing dust and where it spawns (none: no dust).
+    std::shared_ptr<ParticleFX> groundedFX;
+    engine::Ref<engine::Transform> groundedFXPos;
+    /// The surface sounds among the children (found at creation).
+    engine::Ref<AudioMaterialManager> audioMaterial;
+    /// Placed at every wheel effect point under the board by `ConfigureSkin` (none: no trails).
+    engine::Ref<engine::GameObject> wheelEffectPrefab;
+    std::vector<engine::Ref<WheelEffects>> wheelEffects;
     /// Offset of both foot anchors from the deck top.
     glm::vec3 ikTargetFootOffset{0.0f};
     /// The anchors' local rest poses.
@@ -91,8 +105,22 @@ public:
 
 protected:
     void Awake() override;
+    /// Listens to the crash broadcast: every crash stops the surface sounds.
+    void OnEnable() override;
+    void OnDisable() override;
+    /// Listens to its skater's controller: rolling, landing, skidding out and grinding sounds,
+    /// and the landing dust.
+    void Start() override;
+    void OnDestroy() override;
 
 private:
+    void OnMovement(bool moving);
+    void OnGrounded(bool grounded, glm::vec3 force);
+    void OnSkidOut();
+    void OnGrind(bool grinding);
+    void StopSounds();
+    void PlaceWheelEffects();
+
     void FollowTarget(engine::Transform* anchor, const engine::Transform* animated, bool followAnimation,
                       glm::vec3 restPos, glm::quat restRot, glm::vec3& velocity, float step);
 
@@ -114,4 +142,10 @@ private:
     float rearFootOffset_ = 0.2f;
     glm::vec3 leftFootVelocity_{0.0f};
     glm::vec3 rightFootVelocity_{0.0f};
+    engine::Ref<SkateController> listened_;
+    int crashHandler_ = -1;
+    int movementHandler_ = -1;
+    int groundedHandler_ = -1;
+    int skidHandler_ = -1;
+    int grindHandler_ = -1;
 };

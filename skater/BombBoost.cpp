@@ -14,7 +14,8 @@
 #include "engine/resources/Fields.h"
 #include "engine/time/Time.h"
 #include "presentation/AudioManager.h"
-#include "skater/CrashEffectFX.h"
+#include "presentation/FXManager.h"
+#include "presentation/ParticleFX.h"
 #include "skater/Rider.h"
 #include "world/traffic/Destructible.h"
 #include "world/traffic/PedestrianController.h"
@@ -101,8 +102,10 @@ void BombBoost::Explode() {
         audio->PlaySoundEffect(AudioManager::SoundType::DistantExplosion, true, false, &b->transform());
         if (spine) audio->PlaySoundEffect(AudioManager::SoundType::PlayerScream, true, true, spine);
     }
-    CrashEffectFX::Spawn(explosion, at, glm::quat(1, 0, 0, 0));
-    CrashEffectFX::Spawn(debris, at, engine::Quat::LookRotation(forceDirection));
+    if (FXManager* fx = FXManager::instance) {
+        if (explosion) fx->CreateFX(*explosion, at, glm::quat(1, 0, 0, 0));
+        if (debris) fx->CreateFX(*debris, at, engine::Quat::LookRotation(forceDirection));
+    }
     if (!isGhost && spine)
         if (auto* body = spine->gameObject().GetComponent<engine::Rigidbody>())
         {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -17,6 +18,8 @@ class Transform;
 /// `duration_`, then the blast throws the rider along `forceDirection` and hits what lies within
 /// `radius`. A ghost's bomb drops at once and throws nobody. The effect records its own
 /// activation when the bomb drops.
+class ParticleFX;
+
 class BombBoost : public engine::Serializable<BombBoost, CrashEffect> {
 public:
     void VisitFields(engine::FieldVisitor& v);
@@ -25,9 +28,9 @@ public:
     float radius = 5.0f;              ///< metres of the blast
     float propExplosionForce = 0.0f;  ///< scale of the push on props and pedestrians
     std::uint32_t forceMask = 0;      ///< layers the blast reaches
-    /// Effect templates placed at the blast ("Zorbi/CrashEffects/FX/..."); empty: none.
-    std::string debris;
-    std::string explosion;
+    /// Pooled effects played at the blast; none: no effect.
+    std::shared_ptr<ParticleFX> debris;
+    std::shared_ptr<ParticleFX> explosion;
     glm::vec3 forceDirection{0.0f, 0.6f, 1.0f};
     /// Where the bomb appears relative to the middle spine (metres: 3 up, 1.5 back).
     glm::vec3 dropOffset{0.0f, 3.0f, -1.5f};

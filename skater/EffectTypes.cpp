@@ -4,7 +4,6 @@
 #include "skater/AttachPoint.h"
 #include "skater/BombBoost.h"
 #include "skater/CollisionSound.h"
-#include "skater/CrashEffectFX.h"
 #include "skater/CrashEffectPickup.h"
 #include "skater/DistanceBooster.h"
 #include "skater/ForceAffector.h"
@@ -20,11 +19,13 @@
 #include "skater/RiderHead.h"
 #include "skater/RiderLookAt.h"
 #include "skater/RocketPack.h"
+#include "skater/SkateboardAnimator.h"
 #include "skater/SkaterAttachable.h"
+#include "skater/WheelEffectPoint.h"
+#include "skater/WheelEffects.h"
 
 void RegisterSkaterEffectTypes() {
     engine::TypeRegistry::RegisterComponent<CrashEffectPickup>("CrashEffectPickup");
-    engine::TypeRegistry::RegisterComponent<CrashEffectFX>("CrashEffectFX");
     engine::TypeRegistry::RegisterComponent<HamsterBall>("HamsterBall");
     engine::TypeRegistry::RegisterComponent<LowGravity>("LowGravity");
     engine::TypeRegistry::RegisterComponent<RocketPack>("RocketPack");
@@ -43,4 +44,7 @@ void RegisterSkaterEffectTypes() {
     engine::TypeRegistry::RegisterComponent<LookAtConstraint>("LookAtConstraint");
     engine::TypeRegistry::RegisterComponent<Lookat>("Lookat");
     engine::TypeRegistry::RegisterComponent<IKController>("IKController");
+    engine::TypeRegistry::RegisterComponent<WheelEffects>("WheelEffects");
+    engine::TypeRegistry::RegisterComponent<WheelEffectPoint>("WheelEffectPoint");
+    engine::TypeRegistry::RegisterComponent<SkateboardAnimator>("SkateboardAnimator");
 }

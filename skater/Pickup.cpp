@@ -5,6 +5,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/resources/Fields.h"
+#include "presentation/AudioManager.h"
+#include "presentation/FXManager.h"
+#include "presentation/ParticleFX.h"
 #include "skater/PickupGlobalRotator.h"
 #include "skater/PickupManager.h"
 #include "skater/Skater.h"
@@ -13,6 +16,8 @@ void Pickup::VisitFields(engine::FieldVisitor& v) {
     engine::Field(v, "rotate", rotate);
     engine::Field(v, "pickupType", pickupType);
     engine::Field(v, "collectFx", collectFx);
+    engine::Field(v, "fx", fx);
+    engine::Field(v, "pickupSound", pickupSound);
 }
 
 void Pickup::Awake() {
@@ -34,7 +39,7 @@ void Pickup::TryCollect(engine::Collider& other) {
     if (!RunIsPlaying() && pickupType != "Coin") return;
 
     engine::GameObject& context = other.gameObject();
-    const Skater* skater = nullptr;
+    Skater* skater = nullptr;
     if (context.layer() == skaterLayer)
         skater = context.GetComponent<Skater>();
     else if (context.layer() == hamsterLayer)
@@ -43,5 +48,10 @@ void Pickup::TryCollect(engine::Collider& other) {
 
     onPickup.Invoke();
     if (PickupManager::instance) PickupManager::instance->Collect(*this, &context);
+    if (fx) {
+        if (FXManager* manager = FXManager::instance) manager->CreateFX(*fx, transform().position(), glm::quat(1, 0, 0, 0));
+        if (AudioManager* audio = AudioManager::instance)
+            audio->PlaySoundEffect(pickupSound, true, false, &skater->transform());
+    }
     gameObject().SetActive(false);
 }

@@ -1,14 +1,17 @@
 #pragma once
 // A coin, power-up or crash-effect pickup standing on the street as a trigger volume.
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Event.h"
 #include "engine/resources/Serializable.h"
+#include "presentation/SoundEffect.h"
 
 namespace engine {
 class Collider;
 }
+class ParticleFX;
 
 /// One pickup: when the player's skater (or the hamster ball around its ragdoll) enters its
 /// trigger it raises `onPickup`, hands itself to the `PickupManager` and switches its object off.
@@ -28,6 +31,9 @@ public:
     engine::Event<> onPickup;
     /// Kept for authoring; nothing reads it.
     std::string collectFx;
+    /// The collect effect at the pickup, with `pickupSound` at the skater (none: neither).
+    std::shared_ptr<ParticleFX> fx;
+    SoundType pickupSound = SoundType::None;
     /// Set once the pickup has been routed; cleared when its object is switched on again.
     bool isCollected = false;
 

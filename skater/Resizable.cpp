@@ -1,6 +1,8 @@
 #include "skater/Resizable.h"
 
 #include "engine/resources/Fields.h"
+#include "presentation/FXManager.h"
+#include "presentation/ParticleFX.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
@@ -16,6 +18,7 @@
 
 void Resizable::VisitFields(engine::FieldVisitor& v) {
     engine::Field(v, "prop", prop);
+    engine::Field(v, "effect", effect);
     engine::Field(v, "maxSoundRate", maxSoundRate);
 }
 
@@ -44,7 +47,7 @@ void Resizable::Shrink(engine::Collider& other) {
 }
 
 engine::Routine Resizable::ShrinkOver(engine::Ref<PowerupResize> resize) {
-    // The shrink's particle effect waits for the effect manager.
+    if (effect && FXManager::instance) FXManager::instance->CreateFX(*effect, target().position(), glm::quat(1, 0, 0, 0));
     if (engine::Time::time() > nextSound) {
         if (AudioManager::instance)
             AudioManager::instance->PlaySoundEffect(SoundType::ShrinkObject, true, false, &target());

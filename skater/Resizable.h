@@ -1,6 +1,7 @@
 #pragma once
 // A pedestrian, vehicle passenger or prop that the shrink power-up can shrink.
 
+#include <memory>
 #include <string_view>
 
 #include <glm/vec3.hpp>
@@ -18,6 +19,7 @@ class Transform;
 class PedestrianController;
 class VehiclePassenger;
 class PowerupResize;
+class ParticleFX;
 
 /// When a collider on "PowerupResize" enters its trigger, the target shrinks along the power-up's
 /// curve over its time and stays small (ending the power-up does not restore it); switching the
@@ -35,6 +37,8 @@ public:
 
     /// The transform to scale; the component's own when empty.
     engine::Ref<engine::Transform> prop;
+    /// Shown where the shrinking starts (none: no effect).
+    std::shared_ptr<ParticleFX> effect;
     /// Seconds between two shrink sounds.
     float maxSoundRate = 0.25f;
     glm::vec3 startScale{1.0f};

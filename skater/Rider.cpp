@@ -8,7 +8,14 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/Fields.h"
 #include "engine/time/Time.h"
+#include "engine/math/Quat.h"
+#include "presentation/AudioManager.h"
+#include "presentation/AudioZone.h"
+#include "presentation/FXManager.h"
+#include "presentation/ParticleFX.h"
+#include "replay/SkaterReplayManager.h"
 #include "shop/Costume.h"
+#include "world/SkaterThemeInfo.h"
 #include "skater/AttachPoint.h"
 #include "skater/CrashEffectPickup.h"
 #include "skater/PickupManager.h"
@@ -42,6 +49,8 @@ Rider::Rider(const Rider& other)
       flipForce(other.flipForce),
       twistForce(other.twistForce),
       maxRestedVelocitySqr(other.maxRestedVelocitySqr),
+      impactFx(other.impactFx),
+      impactDebrisFx(other.impactDebrisFx),
       bGhost(other.bGhost) {}
 
 void Rider::VisitFields(engine::FieldVisitor& v) {
@@ -52,6 +61,8 @@ void Rider::VisitFields(engine::FieldVisitor& v) {
     engine::Field(v, "twistForce", twistForce);
     engine::Field(v, "maxRestedVelocitySqr", maxRestedVelocitySqr);
     engine::Field(v, "bGhost", bGhost);
+    engine::Field(v, "impactFx", impactFx);
+    engine::Field(v, "impactDebrisFx", impactDebrisFx);
 }
 
 // --- Life --------------------------------------------------------------------------------------
@@ -70,6 +81,8 @@ void Rider::Awake() {
     attachPoints.clear();
     for (AttachPoint* point : gameObject().GetComponentsInChildren<AttachPoint>(true)) attachPoints.emplace_back(point);
     head = gameObject().GetComponentInChildren<RiderHead>(true);
+    if (engine::Transform* zone = xf.Find("Pelvis/AmbientPedestrianAudio"))
+        ambientPedestrianAudio = zone->gameObject().GetComponent<AudioZone>();
     stars = FindDeep(xf, "Stars");
     if (auto* s = stars.get()) s->gameObject().SetActive(false);
     starsShowing_ = false;
@@ -79,11 +92,14 @@ void Rider::Start() {
     PhysicsTools::SetLimbState(limbs_, true, glm::vec3(0.0f), false, false);
     skater_ = gameObject().GetComponentInParent<Skater>(true);
     if (!skater_) bGhost = true;
+    else if (SkateController* m = skater_->movement.get()) jumpHandler_ = m->onJump.Add([this] { Movement_onJump(); });
     if (PickupManager* pickups = PickupManager::instance; pickups && isPlayer())
         pickupHandler_ = pickups->RegisterHandler([this](Pickup& p, engine::GameObject* c) { PickedUpCrashEffect(p, c); });
 }
 
 void Rider::OnDestroy() {
+    if (Skater* s = skater_.get(); s && jumpHandler_ >= 0)
+        if (SkateController* m = s->movement.get()) m->onJump.Remove(jumpHandler_);
     if (pickupHandler_ >= 0 && PickupManager::instance) PickupManager::instance->DeregisterHandler(pickupHandler_);
 }
 
@@ -208,7 +224,10 @@ engine::Routine Rider::Twist(SkateController::CrashType crashType) {
 void Rider::Movement_onCrash(SkateController* context, glm::vec3, SkateController::CrashType, engine::GameObject*) {
     const Skater* skater = skater_.get();
     if (!isPlayer() || !skater || context != skater->movement.get()) return;
-    // The scream plays here once the sound manager's crash sounds are wired.
+    if (AudioManager* audio = AudioManager::instance) {
+        engine::Transform* at = head ? &head->transform() : middleSpine.get();
+        if (at) audio->PlaySoundEffect(AudioManager::SoundType::PlayerScream, true, true, at);
+    }
     if (RiderHead* h = head.get()) h->SetEmote(Head::FaceState::Wince, WINCE_TIME);
     nextImpactTime = Now() + MIN_SCREAM_TIME;
 }
@@ -297,19 +316,38 @@ void Rider::Flash(bool flash) {
     invulnerabilityFlash = flash;
 }
 
+void Rider::Movement_onJump() {
+    if (!isPlayer() || !Skater::Instance) return;
+    if (AudioManager* audio = AudioManager::instance)
+        audio->PlaySoundEffect(AudioManager::SoundType::Jump, true, false, &Skater::Instance->transform());
+}
+
 void Rider::BoneImpact(glm::vec3 point, float impact, glm::vec3 normal) {
-    (void)point;
-    (void)normal;
-    (void)impact;
     if (!isPlayer()) return;
     const float now = Now();
-    // The hurt sounds (above 6 and 10 m/s) and the impact effects at the contact
-    // (unless the rider is a ghost's) play here once the sound and effect managers exist.
     if (now >= nextImpactTime) {
         nextImpactTime = now + MIN_IMPACT_TIME;
         if (RiderHead* h = head.get()) h->SetEmote(Head::FaceState::Wince, WINCE_TIME);
+        AudioManager* audio = AudioManager::instance;
+        engine::Transform* at = head ? &head->transform() : middleSpine.get();
+        if (audio && at && impact > HEAVY_IMPACT_THRESHOLD) {
+            audio->PlaySoundEffect(AudioManager::SoundType::PlayerHurtHeavy, true, false, at);
+            if (engine::Transform* p = pelvis.get()) audio->PlaySoundEffect(AudioManager::SoundType::HitFlesh, true, false, p);
+        } else if (audio && at && impact > LIGHT_IMPACT_THRESHOLD) {
+            audio->PlaySoundEffect(AudioManager::SoundType::PlayerHurtLight, true, false, at);
+        }
     }
-    if (now >= nextImpactDebrisTime) nextImpactDebrisTime = now + MIN_IMPACT_DEBRIS_TIME;
+    if (now < nextImpactDebrisTime) return;
+    nextImpactDebrisTime = now + MIN_IMPACT_DEBRIS_TIME;
+    if (bGhost) return;
+    if (impact > HEAVY_IMPACT_THRESHOLD && impactDebrisFx)
+        SpawnImpactFx(*impactDebrisFx, point, engine::Quat::FromToRotation(glm::vec3(0, 1, 0), normal));
+    if (impact > LIGHT_IMPACT_THRESHOLD && impactFx) SpawnImpactFx(*impactFx, point, glm::quat(1, 0, 0, 0));
+}
+
+void Rider::SpawnImpactFx(const ParticleFX& fx, glm::vec3 point, glm::quat rotation) {
+    if (FXManager* manager = FXManager::instance) manager->CreateFX(fx, point, rotation);
+    SkaterReplayManager::SpawnFx(fx, point, rotation);
 }
 
 void Rider::LoadSkin() {
@@ -320,4 +358,6 @@ void Rider::LoadSkin() {
     const int effect = costume->GetCrashEffect();
     crashEffect = effect >= 0 && effect < CrashEffect::TYPE_COUNT ? static_cast<CrashEffect::Type>(effect)
                                                                   : CrashEffect::Type::None;
+    if (AudioZone* zone = ambientPedestrianAudio.get())
+        if (const SkaterThemeInfo* theme = SkaterThemeInfo::Current()) zone->SetClip(theme->ambientPedestrianAudio);
 }

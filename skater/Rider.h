@@ -1,8 +1,10 @@
 #pragma once
 // The person on the board: kinematic limbs while riding, a ragdoll after a crash.
 
+#include <memory>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Event.h"
@@ -19,6 +21,8 @@ class Rigidbody;
 }  // namespace engine
 
 class AttachPoint;
+class AudioZone;
+class ParticleFX;
 class Pickup;
 class RiderHead;
 class Skater;
@@ -60,6 +64,11 @@ public:
     float flipForce = 500000.0f;     ///< sideways torque of the crash twist
     float twistForce = 250000.0f;    ///< up-axis torque of the crash twist
     float maxRestedVelocitySqr = 8.0f;  ///< m²/s²: a limb at most this fast rests
+    /// The light-impact puff and the heavy-impact debris at a limb's contact (none: no effect).
+    std::shared_ptr<ParticleFX> impactFx;
+    std::shared_ptr<ParticleFX> impactDebrisFx;
+    /// The crowd ambience that travels with the rider ("Pelvis/AmbientPedestrianAudio").
+    engine::Ref<AudioZone> ambientPedestrianAudio;
 
     // --- State ------------------------------------------------------------------------------
     /// Found at "Pelvis" when created: the street builder's target and the distance origin.
@@ -123,6 +132,8 @@ public:
     /// A limb touched something at `impact` m/s (from `RiderBone`); throttles hurt sounds and
     /// winces (0.15 s) and impact effects (0.1 s). The player's rider only.
     void BoneImpact(glm::vec3 point, float impact, glm::vec3 normal);
+    /// The jump sound at the skater (the player's rider only).
+    void Movement_onJump();
     /// The crash broadcast's listener: the scream window of this rider's own skater's crash.
     void Movement_onCrash(SkateController* context, glm::vec3 velocity, SkateController::CrashType crashType,
                           engine::GameObject* entity);
@@ -140,6 +151,8 @@ private:
     engine::Routine RollAround();
     [[nodiscard]] engine::Rigidbody* Body(const engine::Ref<engine::Transform>& xf) const;
     [[nodiscard]] float Now() const;
+    /// Plays an impact effect and records it into the replay.
+    void SpawnImpactFx(const ParticleFX& fx, glm::vec3 point, glm::quat rotation);
 
     std::vector<engine::Rigidbody*> limbs_;
     std::vector<engine::Ref<engine::Renderer>> activeMeshRenderers_;
@@ -148,4 +161,5 @@ private:
     bool starsShowing_ = false;
     int crashHandler_ = 0;
     int pickupHandler_ = -1;
+    int jumpHandler_ = -1;
 };

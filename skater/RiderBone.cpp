@@ -6,7 +6,9 @@
 #include "engine/physics/Collision.h"
 #include "engine/resources/Fields.h"
 #include "engine/time/Time.h"
+#include "presentation/AudioManager.h"
 #include "skater/Rider.h"
+#include "world/traffic/Vehicle.h"
 
 void RiderBone::VisitFields(engine::FieldVisitor& v) {
     engine::Field(v, "soundRate", soundRate);
@@ -24,7 +26,9 @@ void RiderBone::OnCollisionEnter(const engine::Collision& collision) {
     r->BoneImpact(contact.point, glm::length(collision.relativeVelocity), contact.normal);
     const float now = engine::Time::time();
     if (now >= nextSound) {
-        // The metal-hit sound against a vehicle plays here once the sound manager exists.
+        engine::GameObject* hit = collision.gameObject;
+        if (AudioManager* audio = AudioManager::instance; audio && hit && hit->GetComponent<Vehicle>())
+            audio->PlaySoundEffect(AudioManager::SoundType::HitMetal, true, false, &hit->transform());
         nextSound = now + soundRate;
     }
 }

@@ -127,8 +127,10 @@ void SkateController::OnControllerColliderHit(const engine::ControllerColliderHi
 }
 
 void SkateController::OnTriggerEnter(engine::Collider& other) {
-    // The hit sound plays here once the sound manager exists.
-    if (enableHazards_ && InMask(hazardMask, other.gameObject())) Crash(CrashType::Hazard, &other.gameObject());
+    if (!enableHazards_ || !InMask(hazardMask, other.gameObject())) return;
+    Crash(CrashType::Hazard, &other.gameObject());
+    if (AudioManager* audio = AudioManager::instance)
+        audio->PlaySoundEffect(AudioManager::SoundType::HitFlesh, true, false, &transform());
 }
 
 void SkateController::ProcessHit(glm::vec3 point, glm::vec3 normal, engine::Rigidbody* body,

@@ -3,7 +3,7 @@
 
 The rider is a ragdoll of boxes: every limb a rigid body with a RiderBone, joined to its
 parent limb. Run from the repository root; the output is committed."""
-import json, os
+import json, math, os
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "Zorbi")
 
@@ -76,19 +76,37 @@ COSTUME_PARTS = [
 ]
 
 
+def star(i):
+    """One of the three dizzy stars circling over the head."""
+    a = i * 2.0944
+    return {"name": "Star_%d" % i, "layer": "Rider", "position": [round(0.22 * math.cos(a), 3), 0, round(0.22 * math.sin(a), 3)],
+            "rotation": [0, 0, 45], "scale": [0.07, 0.07, 0.07],
+            "components": [{"type": "MeshFilter", "mesh": "Common/Meshes/Street/Box_Yellow"},
+                           {"type": "MeshRenderer", "materials": ["Common/Materials/Street"]}]}
+
+
 def rider():
     nodes = {"": {"name": "Rider", "layer": "Rider", "children": [],
-                  "components": [{"type": "Rider"}]}}
+                  "components": [{"type": "Rider", "impactFx": "Zorbi/ParticleFX/ImpactPuff",
+                                  "impactDebrisFx": "Zorbi/ParticleFX/ImpactDebris"}]}}
     for name, parent, pos, shape, mass, joint, anchor in LIMBS:
         node = limb_node(name, pos, shape, mass, joint, anchor)
         nodes[parent]["children"].append(node)
         nodes[(parent + "/" if parent else "") + name] = node
     # Named points the rider and its neighbours look up.
-    nodes["MiddleSpine/Head"]["children"].append({"name": "Stars", "layer": "Rider", "position": [0, 0.25, 0]})
+    # The dizzy stars turn to face the view.
+    nodes["MiddleSpine/Head"]["children"].append({"name": "Stars", "layer": "Rider", "position": [0, 0.25, 0],
+                                                  "components": [{"type": "FaceCamera"}],
+                                                  "children": [star(i) for i in range(3)]})
     for side in ("Left", "Right"):
         nodes["MiddleSpine/UpperArm%s/LowerArm%s" % (side, side)]["children"].append(
             {"name": "Hand" + side, "layer": "Rider", "position": [0, -0.18, 0]})
-    nodes["Pelvis"]["children"].append({"name": "AmbientPedestrianAudio", "layer": "Rider"})
+    # The crowd's murmur that travels with the rider, at volume 0 until its zone has a trigger: a
+    # trigger here would join the pelvis's body, and one with its own body would join the limbs
+    # that replays record.
+    nodes["Pelvis"]["children"].append({"name": "AmbientPedestrianAudio", "layer": "Rider", "components": [
+        {"type": "AudioSource", "loop": True, "playOnAwake": False, "volume": 0},
+        {"type": "AudioZone"}]})
     # The head's faces, one shown at a time, and the look-at scan towards things of interest.
     head = nodes["MiddleSpine/Head"]
     head["components"].append({"type": "RiderHead", "defaultMood": 0,
@@ -121,6 +139,51 @@ def rider():
     return nodes[""]
 
 
+SURFACES = ("Stone", "Metal", "Wood")
+ACTIONS = ("Skating", "Skidding", "Land", "Jump", "Hit", "Grind")
+
+
+def surface_audio():
+    """The board's surface sounds: a loop channel, an effects channel and a clip per action and
+    surface (Stone 0, Metal 1, Wood 2)."""
+    materials = [{"type": i, "audio": ["Common/Audio/Surface/%s_%s" % (s, a) for a in ACTIONS]}
+                 for i, s in enumerate(SURFACES)]
+    channel = {"type": "AudioSource", "loop": False, "playOnAwake": False, "volume": 0.8}
+    return {"name": "SurfaceAudio", "layer": "Board",
+            "components": [{"type": "AudioMaterialManager", "materials": materials,
+                            "loopChannel": "SurfaceAudio/Loop", "fxChannel": "SurfaceAudio/FX",
+                            "scanMask": mask("Default", "Ground", "Environment", "Ramp")}],
+            "children": [{"name": "Loop", "layer": "Board", "components": [dict(channel)]},
+                         {"name": "FX", "layer": "Board", "components": [dict(channel)]}]}
+
+
+def grind_sparks():
+    rng = lambda a, b: {"mode": 1, "constantMin": a, "constantMax": b}
+    return {"name": "GrindSparks", "layer": "Board", "components": [
+        {"type": "ParticleSystem",
+         "main": {"loop": True, "duration": 1, "playOnAwake": False, "simulationSpace": 1, "maxParticles": 60,
+                  "startLifetime": rng(0.15, 0.35), "startSpeed": rng(2, 4), "startSize": rng(0.03, 0.07),
+                  "startColor": {"mode": 1, "colorMin": [1, 0.6, 0.15, 1], "colorMax": [1, 0.95, 0.5, 1]},
+                  "gravityModifier": 0.6},
+         "emission": {"rateOverTime": {"constant": 60}}, "shape": {"shapeType": 2, "angle": 35, "radius": 0.05},
+         "randomSeed": 77},
+        {"type": "ParticleSystemRenderer", "materials": ["Common/FX/Particle"]}]}
+
+
+def wheel_point(name, x):
+    return {"name": name, "layer": "Board", "position": [x, -0.04, 0], "components": [{"type": "WheelEffectPoint"}]}
+
+
+def wheel_effect():
+    def trail(name, seconds):
+        return {"name": name, "components": [
+            {"type": "TrailRenderer", "time": seconds, "startWidth": 0.05, "endWidth": 0.05,
+             "minVertexDistance": 0.1, "emitting": False, "materials": ["Common/FX/SkidMark"]}]}
+    return {"name": "WheelEffect", "components": [{"type": "WheelEffects", "groundedTrail": "Ground",
+                                                   "skidTrail": "Skid"}],
+            "children": [trail("Ground", 1.0), trail("Skid", 2.5)]}
+
+
 def board():
     return {
         "name": "Board", "layer": "Board",
@@ -130,8 +193,13 @@ def board():
             {"type": "Board", "frontTruck": "FrontTruck", "rearTruck": "RearTruck",
              "frontTruckOffset": 0.3, "rearTruckOffset": -0.3, "truckHeight": 0.1, "deckHeight": 0.15,
              "frontFootOffset": 0.2, "rearFootOffset": 0.2, "ikTargetFootOffset": [0, 0.02, 0],
-             "jumpTime": 0.5},
+             "jumpTime": 0.5, "groundedFX": "Zorbi/ParticleFX/LandingDust", "groundedFXPos": "GroundedFX",
+             "grindSparks": "GrindSparks", "wheelEffectPrefab": {"template": "Zorbi/Skater/WheelEffect"}},
             {"type": "BoardSkin"},
+            # The deck model leans a little with the steering, its trucks turn against each other.
+            {"type": "SkateboardAnimator", "maxBoardAngle": 6, "maxTruckAngle": 8,
+             "boardTransform": "Deck/Classic", "frontTruckTransform": "Trucks/Standard/Front",
+             "rearTruckTransform": "Trucks/Standard/Rear"},
         ],
         "children": [
             {"name": "Deck", "layer": "Board", "position": [0, 0.12, 0],
@@ -139,15 +207,18 @@ def board():
             {"name": "Trucks", "layer": "Board", "position": [0, 0.05, 0],
              "children": [{"name": "Standard", "template": "Zorbi/Boards/Trucks/Standard"}]},
             {"name": "FrontTruck", "layer": "Board", "position": [0, 0.05, 0.3]},
-            {"name": "RearTruck", "layer": "Board", "position": [0, 0.05, -0.3]},
+            {"name": "RearTruck", "layer": "Board", "position": [0, 0.05, -0.3],
+             "children": [wheel_point("WheelLeft", -0.1), wheel_point("WheelRight", 0.1)]},
             {"name": "FrontFoot", "layer": "Board"},
             {"name": "RearFoot", "layer": "Board"},
             {"name": "GroundedFX", "layer": "Board", "position": [0, 0.02, 0]},
+            grind_sparks(),
+            surface_audio(),
         ],
     }
 
 
-LAYERS = {"Ground": 8, "Environment": 9, "Pedestrian": 14, "Vehicle": 15, "Ramp": 16, "Debris": 19, "Hazard": 20}
+LAYERS = {"Default": 0, "Ground": 8, "Environment": 9, "Pedestrian": 14, "Vehicle": 15, "Ramp": 16, "Debris": 19, "Hazard": 20}
 
 
 def mask(*names):
@@ -176,7 +247,13 @@ def skater():
             # The street's atmosphere travels with the rider, two levels below the root.
             {"name": "Effects", "children": [
                 {"name": "Atmosphere", "position": [0, 2, 10],
-                 "components": [{"type": "ParticleSystem"},
+                 "components": [{"type": "ParticleSystem", "main": {
+                                    "loop": True, "startLifetime": {"constant": 6}, "startSpeed": {"constant": 0.2},
+                                    "startSize": {"constant": 0.06}, "startColor": {"color": [1, 1, 1, 0.35]}, "simulationSpace": 1, "maxParticles": 300},
+                                 "emission": {"rateOverTime": {"constant": 40}},
+                                 "shape": {"shapeType": 3, "scale": [30, 8, 40]}, "randomSeed": 31},
+                                {"type": "ParticleSystemRenderer", "materials": ["Common/FX/Particle"]},
+                                {"type": "BoundedParticleSystem"},
                                 {"type": "EnvironmentParticles", "fogColor_off": [0.32, 0.34, 0.36, 1],
                                  "fogStart_off": 20, "fogEnd_off": 160, "activationChangeFadeDistance": 10}]}]},
             {"name": "Character",
@@ -190,7 +267,7 @@ def skater():
     }
 
 
-def zone(name, crash_type, kind="CrashZone", size=(4, 3, 1)):
+def zone(name, crash_type, kind="CrashZone", size=(4, 3, 1), effect=None):
     comp = {"type": kind, "crashType": crash_type}
     if kind == "FallZone":
         comp.update({"cameraTarget": "CameraTarget", "maxCameraHeight": 5})
@@ -199,6 +276,8 @@ def zone(name, crash_type, kind="CrashZone", size=(4, 3, 1)):
             "children": []}
     if kind == "FallZone":
         node["children"].append({"name": "CameraTarget", "position": [0, 2, 4]})
+    if effect:
+        node["components"].append(effect)
     return node
 
 
@@ -217,6 +296,9 @@ write("Props/RespawnPoint.prefab.json",
       {"name": "RespawnPoint", "components": [{"type": "RespawnPoint", "xRange": 30}]})
 # Crash types by number: Landing 1, Hazard 2, Fall 5, Hydrant 9.
 write("Props/CrashZone.prefab.json", zone("CrashZone", 2))
-write("Props/HydrantCrashZone.prefab.json", zone("HydrantCrashZone", 9, size=(1, 1.2, 1)))
+# The hydrant bursts: water thrown the rider's way and a splash (WaterSplash 79).
+write("Props/HydrantCrashZone.prefab.json", zone("HydrantCrashZone", 9, size=(1, 1.2, 1), effect={
+    "type": "FXTrigger", "enter": "Zorbi/ParticleFX/WaterSpray", "sound": 79}))
+write("Skater/WheelEffect.prefab.json", wheel_effect())
 write("Props/LandingCrashZone.prefab.json", zone("LandingCrashZone", 1))
 write("Props/FallZone.prefab.json", zone("FallZone", 5, "FallZone", size=(12, 4, 6)))

@@ -26,6 +26,7 @@
 #include "ui/ScreenManagerMain.h"
 #include "ui/ScrollToSelected.h"
 #include "ui/SdfImage.h"
+#include "ui/LogoSwapper.h"
 #include "ui/TimedDisableOnEnable.h"
 #include "ui/TweenColor.h"
 #include "ui/TweenGroupAlpha.h"
@@ -73,6 +74,7 @@ void RegisterUiTypes() {
     ZS_REGISTER(Flash);
     ZS_REGISTER(ImageColourCycle);
     ZS_REGISTER(TimedDisableOnEnable);
+    ZS_REGISTER(LogoSwapper);
     ZS_REGISTER(UIFader);
     ZS_REGISTER(UIFlash);
     // Layout and graphics.

@@ -20,6 +20,7 @@
 #include "core/SkaterGlobal.h"
 #include "engine/application/Application.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/input/InputAxes.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
     engine::Engine engine;
     // The window where there is a display; the null device (and why) when none can be opened.
     std::string noWindow;
+    // Smooth edges where the driver offers multisampling (it is clamped to what it offers).
+    engine::QualitySettings::antiAliasing = 4;
     const auto renderer = engine::RenderDevice::Create(headless, &noWindow);
     if (!noWindow.empty()) std::fprintf(stderr, "zorbi-skater: no window, running headless: %s\n", noWindow.c_str());
     // The phone the game talks to: its activity, intents, store and SDKs.
@@ -89,6 +92,8 @@ int main(int argc, char** argv) {
     // Silent audio and no devices headless; a window's input comes with the window. A script of
     // timed inputs replaces the devices (headless runs and their tests).
     engine::AudioSystem audio(headless ? "null" : "openal");
+    if (!headless && audio.backendName() == "null")
+        std::fputs("zorbi-skater: no audio device, playing without sound\n", stderr);
     std::unique_ptr<engine::InputSystem> input;
     // The session report's state hashes come every this many frames.
     constexpr int kHashEvery = 600;

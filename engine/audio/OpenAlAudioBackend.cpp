@@ -3,12 +3,36 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 
 namespace engine {
 
-std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open() {
+namespace {
+// OpenAL tries the system's sound servers in turn; where there is no sound card the ALSA library
+// and OpenAL itself print a screenful of their own errors. The device is opened with the
+// process's error output parked on /dev/null; the caller tells whether it worked.
+ALCdevice* OpenDefaultDeviceQuietly() {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const bool parked = saved >= 0 && null >= 0 && dup2(null, STDERR_FILENO) >= 0;
     ALCdevice* device = alcOpenDevice(nullptr);
+    if (parked) {
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+    }
+    if (null >= 0) close(null);
+    if (saved >= 0) close(saved);
+    return device;
+}
+}  // namespace
+
+std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open() {
+    ALCdevice* device = OpenDefaultDeviceQuietly();
     if (!device) return nullptr;
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context || !alcMakeContextCurrent(context)) {

@@ -21,7 +21,8 @@ Light* Light::main() {
 }
 
 void Light::VisitFields(FieldVisitor& v) {
-    Field(v, "type", type);
+    // In templates a component's "type" key names the component, so the kind is "lightType".
+    Field(v, "lightType", type);
     Field(v, "color", color);
     Field(v, "intensity", intensity);
     Field(v, "range", range);

@@ -23,6 +23,7 @@ public:
     /// (in the order they were enabled); null when there is none.
     [[nodiscard]] static Light* main();
 
+    /// "lightType" (the kind), "color", "intensity", "range".
     void VisitFields(FieldVisitor& v);
 
 protected:

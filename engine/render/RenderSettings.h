@@ -49,6 +49,9 @@ struct QualitySettings {
     static inline float shadowDistance = 40.0f;
     /// 0 = no vsync, 1 = every refresh.
     static inline int vSyncCount = 1;
+    /// Samples per pixel of the window's picture (1, 2, 4 or 8), clamped to what the driver
+    /// offers; taken when the screen's target is made (the window opens or changes size).
+    static inline int antiAliasing = 1;
 };
 
 } // namespace engine

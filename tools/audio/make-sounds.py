@@ -5,7 +5,11 @@
 
 Writes content/Common/Audio/Sfx/<Type>_<n>.wav (two or three variants per sound type),
 content/Common/Audio/Music/Theme<i>.wav (one loop per theme), Home.wav, Outro.wav and
-Ambient.wav. The output is deterministic: the same script gives the same bytes.
+Ambient.wav, content/Common/Audio/Surface/<Surface>_<Action>.wav (the board's rolling and
+skidding loops and its one-shots on stone, metal and wood) and Crowd.wav (the murmur of a crowd
+that travels with the rider). The output is deterministic: the same script gives the same bytes.
+Every clip is synthesised here; none comes from a recording or a third party (see
+content/Common/Audio/LICENSE.txt).
 """
 import math
 import os
@@ -121,6 +125,47 @@ def ambient(seconds, rng, rate=MUSIC_RATE):
     return out
 
 
+# The board's surfaces: (rumble cut-off 0..1, ring frequency Hz or 0, loudness); a higher
+# cut-off lets more hiss through (smooth metal hisses, wood knocks low).
+SURFACES = {"Stone": (0.35, 0, 0.5), "Metal": (0.8, 2400, 0.4), "Wood": (0.15, 180, 0.6)}
+# Actions in the order of the board's clip table: Skating, Skidding, Land, Jump, Hit, Grind.
+ACTIONS = ["Skating", "Skidding", "Land", "Jump", "Hit", "Grind"]
+
+
+def surface_clip(surface, action, rng, rate=RATE):
+    cut, ring, loud = SURFACES[surface]
+    seconds = {"Skating": 1.0, "Skidding": 0.8, "Land": 0.18, "Jump": 0.1, "Hit": 0.15, "Grind": 0.6}[action]
+    looped = action in ("Skating", "Skidding")
+    if action == "Skidding":
+        cut = min(1.0, cut + 0.4)
+    n = int(seconds * rate)
+    out, level = [], 0.0
+    for i in range(n):
+        t = i / rate
+        level += cut * (rng.uniform(-1, 1) - level)  # one-pole low-pass of white noise
+        v = level
+        if ring and action in ("Grind", "Hit", "Land"):
+            v = 0.6 * v + 0.4 * math.sin(2 * math.pi * ring * t)
+        if action == "Grind":
+            v *= 0.8 + 0.2 * math.sin(2 * math.pi * 13 * t)
+        if action in ("Land", "Hit", "Jump"):
+            v += 0.6 * math.sin(2 * math.pi * 70 * t)  # the deck's thump
+        # Loops fade at neither end so that they join; one-shots fall away.
+        gain = 1.0 if looped else envelope(t, seconds)
+        out.append(v * gain * loud * (1.5 if looped else 1.0))
+    return out
+
+
+def crowd(seconds, rng, rate=MUSIC_RATE):
+    out, level, voice = [], 0.0, 0.0
+    for i in range(int(seconds * rate)):
+        t = i / rate
+        level = 0.9 * level + 0.1 * rng.uniform(-1, 1)
+        voice = 0.5 + 0.5 * math.sin(2 * math.pi * 3.1 * t) * math.sin(2 * math.pi * 0.7 * t)
+        out.append(level * (0.6 + 0.4 * voice) * 1.2)
+    return out
+
+
 def write(path, samples, rate):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with wave.open(path, "wb") as w:
@@ -144,6 +189,17 @@ def main():
     write(os.path.join(audio, "Music", "Home.wav"), music(16.0, 146.83, rng), MUSIC_RATE)
     write(os.path.join(audio, "Music", "Outro.wav"), music(4.0, 73.42, rng), MUSIC_RATE)
     write(os.path.join(audio, "Music", "Ambient.wav"), ambient(8.0, rng), MUSIC_RATE)
+    surfaces = random.Random(2)  # its own stream: adding surfaces leaves the clips above as they were
+    for surface in SURFACES:
+        for action in ACTIONS:
+            write(os.path.join(audio, "Surface", f"{surface}_{action}.wav"), surface_clip(surface, action, surfaces), RATE)
+    write(os.path.join(audio, "Music", "Crowd.wav"), crowd(6.0, surfaces), MUSIC_RATE)
+    # The second character's voice: the rider's own sounds, higher and shorter.
+    for name in ("Jump", "PlayerScream", "PlayerHurtLight", "PlayerHurtHeavy"):
+        seconds, freq, kind = SOUNDS[name]
+        for variant in range(2):
+            write(os.path.join(audio, "Sfx", f"Jojo_{name}_{variant}.wav"),
+                  synth(seconds * 0.85, freq * (1.35 + 0.08 * variant), kind, surfaces), RATE)
 
 
 if __name__ == "__main__":

@@ -98,10 +98,18 @@ def node(name, position=(0, 0, 0), children=None, components=None, layer=None, r
     return n
 
 
+# The board's surface sounds by what a collider is made of: Stone 0, Metal 1, Wood 2.
+SURFACES = {"Metal": 1, "Rust": 1, "Wood": 2}
+
+
+def surface(colour):
+    return {"type": "AudioMaterial", "materialType": SURFACES.get(colour, 0)}
+
+
 def solid(name, centre, size, colour, layer="Ground", rotation=None):
-    """A box with its collider and its mesh: the object is scaled to the size."""
+    """A box with its collider, its surface and its mesh: the object is scaled to the size."""
     return node(name, centre, layer=layer, rotation=rotation, scale=size,
-                components=[{"type": "BoxCollider"}] + visual(f"Box_{colour}"))
+                components=[{"type": "BoxCollider"}, surface(colour)] + visual(f"Box_{colour}"))
 
 
 def wedge(name, z0, length, height, width, x=0.0, colour="Wood", down=False):
@@ -109,7 +117,8 @@ def wedge(name, z0, length, height, width, x=0.0, colour="Wood", down=False):
     points = [[p[0] * width, p[1] * height, p[2] * length] for p in wedge_points()]
     position = (x, 0, z0 + length) if down else (x, 0, z0)
     return node(name, position, layer="Ramp", rotation=[0, 180, 0] if down else None,
-                components=[{"type": "MeshCollider", "vertices": points, "indices": WEDGE_TRIANGLES}],
+                components=[{"type": "MeshCollider", "vertices": points, "indices": WEDGE_TRIANGLES},
+                            surface(colour)],
                 children=[node("Mesh", scale=[width, height, length], components=visual(f"Wedge_{colour}"))])
 
 
@@ -274,6 +283,15 @@ def atmosphere(name, z, state):
     return node(name, (0, 0, z), components=[{"type": "EnvironmentParticlesFlipper", "state": state}])
 
 
+def murmur(name, position, offset=2.5):
+    """The murmur of people about a square, heard as the rider passes; it starts `offset` seconds
+    into its loop so that two squares never sound in step."""
+    return node(name, position, components=[
+        {"type": "AudioSource", "clip": "Common/Audio/Music/Crowd", "loop": True, "playOnAwake": False,
+         "spatialBlend": 1, "minDistance": 6, "maxDistance": 35, "volume": 0.7},
+        {"type": "AudioSourceStartTime", "startTime": offset}])
+
+
 def crow_perch(name, position, points):
     """Resting crows (child "Mesh") that fly off from the points when something enters the trigger."""
     return node(name, position, layer="Ignore Raycast",
@@ -321,7 +339,8 @@ def sections():
         random_prop(f"Plaza_{side}{i}", (x, 0, z), "Plaza") for i, z in enumerate((8, 20, 32))
         for side, x in (("L", -9.0), ("R", 9.0))] + [
         rail("Rail_Stair", 5.0, 12, 28, 0.8), mode_prop("Busy", "busy", [node("Crowd_Plaza", (-8, 0.2, 20))]),
-        coins("Coins", 16), crow_perch("Crows", (-4.5, 0.2, 30), [(-0.3, 0.5, 0), (0, 0.5, 0.4), (0.3, 0.5, -0.2)])]
+        coins("Coins", 16), crow_perch("Crows", (-4.5, 0.2, 30), [(-0.3, 0.5, 0), (0, 0.5, 0.4), (0.3, 0.5, -0.2)]),
+        murmur("Murmur_Plaza", (-8, 1.5, 20))]
         + trees_and_lights(40), ground=street_ground(40, pavement_width=9.0))
     s["Road_HillUp"] = section("Road_HillUp", 30, kerbside(30, 15) + [coins("Coins", 8)] + trees_and_lights(30),
                                dy=6, override="Uphill")
@@ -369,7 +388,7 @@ def coin_line(name, points):
     coins = [node(f"Coin_{i}", p, layer="PickUp", children=[
         node("Mesh", scale=(0.5, 0.5, 0.08), components=visual("Box_Gold"))],
         components=[{"type": "SphereCollider", "isTrigger": True, "radius": 0.4},
-                    {"type": "Pickup", "pickupType": "Coin"}]) for i, p in enumerate(points)]
+                    {"type": "Pickup", "pickupType": "Coin", "fx": "Zorbi/ParticleFX/CoinCollect"}]) for i, p in enumerate(points)]
     return node(name, children=coins)
 
 

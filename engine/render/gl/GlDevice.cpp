@@ -73,6 +73,12 @@ void MakeSkyCube(GlDevice::State& s) {
 
 void SetColor(GLint at, Color c) { glUniform4f(at, c.r, c.g, c.b, c.a); }
 
+// The screen's target at the window's size, multisampled as the quality settings ask and the
+// driver allows; cameras draw into its samples and resolve them, the canvas draws on the result.
+void EnsureScreen(GlDevice::State& s, int w, int h) {
+    if (s.screen.width != w || s.screen.height != h) s.screen.Make(w, h, true, QualitySettings::antiAliasing);
+}
+
 } // namespace
 
 std::unique_ptr<GlDevice> GlDevice::Open(int width, int height, const std::string& title, std::string* error) {
@@ -165,8 +171,9 @@ void GlDevice::DrawCamera(Camera& camera, RenderTexture* target, const std::vect
         glBindFramebuffer(GL_FRAMEBUFFER, drawn->drawFbo());
         tw = target->width(), th = target->height();
     } else {
-        if (s.screen.width != tw || s.screen.height != th) s.screen.Make(tw, th, true);
-        glBindFramebuffer(GL_FRAMEBUFFER, s.screen.fbo);
+        EnsureScreen(s, tw, th);
+        drawn = &s.screen;
+        glBindFramebuffer(GL_FRAMEBUFFER, s.screen.drawFbo());
     }
     const Rect r = camera.pixelRect();
     glViewport(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width),
@@ -287,7 +294,7 @@ void GlDevice::DrawCamera(Camera& camera, RenderTexture* target, const std::vect
 void GlDevice::DrawScreenMesh(const Mesh& mesh, const Texture* texture, const RectInt* clip) {
     State& s = *s_;
     const int w = Screen::width(), h = Screen::height();
-    if (s.screen.width != w || s.screen.height != h) s.screen.Make(w, h, true);
+    EnsureScreen(s, w, h);
     gl::GlMesh* g = gl::Prepare(mesh, s.alive);
     if (!g) return;
     glBindFramebuffer(GL_FRAMEBUFFER, s.screen.fbo);
@@ -337,7 +344,7 @@ bool GlDevice::ReadPixels(const RenderTexture* source, const RectInt& rect, std:
     if (source) {
         fbo = gl::Prepare(*source, s_->alive).fbo;
     } else {
-        if (s_->screen.width != w || s_->screen.height != h) s_->screen.Make(w, h, true);
+        EnsureScreen(*s_, w, h);
         fbo = s_->screen.fbo;
     }
     rgba.resize(static_cast<std::size_t>(rect.width) * rect.height * 4);
