@@ -27,5 +27,5 @@ public:
     static void Check(bool holds, std::string_view what);
 };
 
-/// Each target defines this; libFuzzer calls it. In the replay program it is renamed per target.
+/// Each target defines this, renamed FuzzTarget_<name> in the program that holds every target.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
