@@ -1,7 +1,11 @@
 # The two commands of the README.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test bench deps
+# Seconds each fuzz target runs, and how many run side by side.
+FUZZ_SECONDS ?= 600
+FUZZ_JOBS ?= $(JOBS)
+
+.PHONY: play test bench fuzz deps
 
 deps:
 	@scripts/install-deps
@@ -19,3 +23,8 @@ test: deps
 bench: deps
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	tests/fuzz/run-fuzzers build/fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)

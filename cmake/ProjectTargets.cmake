@@ -7,6 +7,19 @@ if(ZS_SANITIZE)
                                               -fno-sanitize-recover=undefined)
     target_link_options(zs_flags INTERFACE -fsanitize=address,undefined)
 endif()
+if(ZS_SANITIZE OR ZS_BUILD_FUZZ)
+    # Every sanitized executable gets the runtime's default options (why: in the file).
+    target_sources(zs_flags INTERFACE
+        $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${CMAKE_SOURCE_DIR}/cmake/SanitizerDefaults.cpp>)
+endif()
+if(ZS_BUILD_FUZZ)
+    # Every target carries the fuzzer's coverage counters; only the fuzz binaries link its main.
+    # Clang 14's indirect-call type check ("function") cannot emit the routines' coroutine
+    # frames ("Cannot represent a difference across sections"); GCC's UBSan has no such check.
+    target_compile_options(zs_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                                              -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(zs_flags INTERFACE -fsanitize=address,undefined)
+endif()
 
 # zs_project_target(<target>): applies the project's warnings and sanitizers.
 function(zs_project_target target)

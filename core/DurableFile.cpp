@@ -11,6 +11,12 @@
 
 namespace {
 
+void Stepped(const char* step) {
+    if (DurableFile::afterStep != nullptr) {
+        DurableFile::afterStep(step);
+    }
+}
+
 class FileDescriptor {
 public:
     explicit FileDescriptor(int descriptor) : fd(descriptor) {}
@@ -41,7 +47,9 @@ bool SyncFolderOf(const std::filesystem::path& path) {
     if (descriptor.get() < 0) {
         return false;
     }
-    return ::fsync(descriptor.get()) == 0 && descriptor.Close();
+    const bool synced = ::fsync(descriptor.get()) == 0 && descriptor.Close();
+    Stepped("sync folder");
+    return synced;
 }
 
 } // namespace
@@ -120,19 +128,29 @@ bool DurableFile::Write(const std::filesystem::path& path, std::span<const uint8
         }
         done += static_cast<size_t>(put);
     }
-    if (durable && ::fsync(descriptor.get()) != 0) {
-        return false;
+    Stepped("write");
+    if (durable) {
+        const bool synced = ::fsync(descriptor.get()) == 0;
+        Stepped("fsync");
+        if (!synced) {
+            return false;
+        }
     }
-    return descriptor.Close();
+    const bool closed = descriptor.Close();
+    Stepped("close");
+    return closed;
 }
 
 bool DurableFile::Promote(const std::filesystem::path& temp, const std::filesystem::path& final,
                           const std::filesystem::path& backup) {
-    if (::access(final.c_str(), F_OK) == 0 && std::rename(final.c_str(), backup.c_str()) != 0) {
+    if (::access(final.c_str(), F_OK) == 0 && !Rename(final, backup)) {
         return false;
     }
-    if (std::rename(temp.c_str(), final.c_str()) != 0) {
-        return false;
-    }
-    return SyncFolderOf(final);
+    return Rename(temp, final) && SyncFolderOf(final);
+}
+
+bool DurableFile::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+    const bool renamed = std::rename(from.c_str(), to.c_str()) == 0;
+    Stepped("rename");
+    return renamed;
 }

@@ -35,4 +35,11 @@ public:
     /// new record in `temp` and the old one in `backup`, which is what the load falls back to.
     [[nodiscard]] static bool Promote(const std::filesystem::path& temp, const std::filesystem::path& final,
                                       const std::filesystem::path& backup);
+
+    /// Renames a file over another one (atomic on POSIX); false on failure.
+    [[nodiscard]] static bool Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+
+    /// Called after every step of a write or a promotion ("write", "fsync", "close", "rename",
+    /// "sync folder"), when set. The crash tests kill the process here, step by step.
+    static inline void (*afterStep)(const char* step) = nullptr;
 };

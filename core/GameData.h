@@ -162,10 +162,15 @@ public:
     static bool Load();
     [[nodiscard]] static bool IsLoaded() { return current != nullptr; }
     [[nodiscard]] static bool IsNewSaveGame() { return newSaveGame; }
-    /// True after a `Load` that met a save file it could not read (an I/O error, not a bad
-    /// record): the fresh profile then in use must not overwrite it, so `Save` refuses until
-    /// the next `Load`.
+    /// True after a `Load` whose newest save file could not be read (an I/O error, not a bad
+    /// record), or that loaded nothing while some file could not be read: the profile then in
+    /// use must not overwrite it, so `Save` refuses until the next `Load`. Also true when a
+    /// damaged save could not be kept aside.
     [[nodiscard]] static bool IsSaveLocked();
+    /// What the last `Load` has to tell the player (a damaged or unreadable save, and what was
+    /// done about it), or empty. A damaged newest save is copied aside first, as
+    /// "savegame-<ticks>.damaged", where no later save touches it.
+    [[nodiscard]] static const std::string& LoadProblem();
 
     /// Writes this profile as a layout 0.12 record (247 bytes).
     void SaveData(std::ostream& out) const;
@@ -173,6 +178,9 @@ public:
     [[nodiscard]] bool LoadData(std::istream& in);
     /// Reads the body of a record after its version; the major version must be 0.
     [[nodiscard]] bool Load_v_0_X(BinaryReader& reader, uint16_t major, uint16_t minor);
+    /// Whether every loaded field lies in its range (indices in their sets, counts and ledgers
+    /// not negative, known flags, finite distances, power-up levels); times are checked as read.
+    [[nodiscard]] bool FieldsInRange() const;
     /// Reads exactly `count` bytes into the start of `buffer`; throws when fewer arrive.
     static void BufferRead(BinaryReader& reader, std::span<uint8_t> buffer, size_t count);
 

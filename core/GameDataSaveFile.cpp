@@ -1,17 +1,31 @@
 // The save file side of the profile: its files, the layout 0.12 record and the older layouts.
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
 #include "core/BinaryReader.h"
 #include "core/BinaryWriter.h"
+#include "core/DurableFile.h"
 #include "core/GameData.h"
 #include "core/Persist.h"
 #include "engine/application/Application.h"
+#include "skater/Powerup.h"
 
 namespace {
 
 std::string saveFolder;
 bool saveLocked = false;
+std::string loadProblem;
+
+constexpr const char* DAMAGED_RESTORED =
+    "Your latest save was damaged, so the one before it was loaded. The damaged file was kept.";
+constexpr const char* DAMAGED_LOST =
+    "Your save was damaged and could not be loaded, so a new profile was started. The damaged file was kept.";
+constexpr const char* UNREADABLE =
+    "Your save could not be read. Progress will not be saved until the game is restarted, so it is not lost.";
+constexpr const char* NOT_KEPT =
+    "Your save was damaged and could not be copied aside. Progress will not be saved until the game is restarted.";
 
 struct SavePaths {
     std::string final, temp, backup;
@@ -20,6 +34,21 @@ struct SavePaths {
 SavePaths Paths() {
     const std::string base = GameData::GetSaveGamePath() + "/savegame";
     return {base + ".dat", base + ".tmp", base + ".old"};
+}
+
+/// Copies a damaged save, byte for byte, to a name of its own that no save rotates away.
+bool KeepAside(const std::string& damaged, int64_t stamp) {
+    std::vector<uint8_t> bytes;
+    if (DurableFile::ReadAll(damaged, bytes) != DurableFile::ReadStatus::Read) {
+        return false;
+    }
+    const std::string base = GameData::GetSaveGamePath() + "/savegame-" + std::to_string(stamp);
+    std::string aside = base + ".damaged";
+    std::error_code ignored;
+    for (int n = 1; std::filesystem::exists(aside, ignored); ++n) {
+        aside = base + "-" + std::to_string(n) + ".damaged";
+    }
+    return DurableFile::Write(aside, bytes, true);
 }
 
 int64_t ReadTicks(BinaryReader& reader) {
@@ -48,6 +77,8 @@ void GameData::SetSaveGamePath(const std::string& folder) {
 
 bool GameData::IsSaveLocked() { return saveLocked; }
 
+const std::string& GameData::LoadProblem() { return loadProblem; }
+
 bool GameData::Save(std::function<void(bool written)> onWritten) {
     if (!current || saveLocked || GetSaveGamePath().empty()) {
         return false;
@@ -60,12 +91,16 @@ bool GameData::Save(std::function<void(bool written)> onWritten) {
 }
 
 bool GameData::Load() {
+    using Outcome = Persist::LoadOutcome;
     current.reset();
+    loadProblem.clear();
     std::unique_ptr<GameData> attempt;
-    auto outcome = Persist::LoadOutcome::Unreadable;
-    if (!GetSaveGamePath().empty()) {
-        const auto paths = Paths();
-        outcome = Persist::TryLoadDataOrBackup(
+    Persist::ProtectedLoad result;
+    result.outcome = result.finalFile = Outcome::Unreadable;
+    const bool haveFolder = !GetSaveGamePath().empty();
+    const auto paths = Paths();
+    if (haveFolder) {
+        result = Persist::LoadProtected(
             paths.final, paths.temp, paths.backup,
             [&attempt](std::istream& in) {
                 attempt = std::make_unique<GameData>();
@@ -77,12 +112,33 @@ bool GameData::Load() {
             },
             true);
     }
-    const bool loaded = outcome == Persist::LoadOutcome::Loaded && attempt != nullptr;
+    const bool loaded = result.outcome == Outcome::Loaded && attempt != nullptr;
     if (!loaded) {
         attempt = std::make_unique<GameData>();
     }
-    // A save file that is there but could not be read must not be replaced by a fresh profile.
-    saveLocked = outcome == Persist::LoadOutcome::Unreadable;
+    // A newest save that is there but could not be read must never be rotated away by the
+    // saves that follow, whatever loaded instead.
+    saveLocked = result.finalFile == Outcome::Unreadable || (!loaded && result.outcome == Outcome::Unreadable);
+    if (haveFolder && saveLocked) {
+        loadProblem = UNREADABLE;
+    }
+    // The newest save (the final file, or with none the backup) was refused: keep it aside
+    // before any save can rotate it away, and tell the player.
+    const std::string* damaged = nullptr;
+    if (result.finalFile == Outcome::Rejected) {
+        damaged = &paths.final;
+    } else if (!loaded && result.finalFile == Outcome::Missing && result.backupFile == Outcome::Rejected) {
+        damaged = &paths.backup;
+    }
+    if (damaged != nullptr && !saveLocked) {
+        const int64_t stamp = services.utcNow ? services.utcNow() : Ticks::NowUtc();
+        if (KeepAside(*damaged, stamp)) {
+            loadProblem = loaded ? DAMAGED_RESTORED : DAMAGED_LOST;
+        } else {
+            saveLocked = true;
+            loadProblem = NOT_KEPT;
+        }
+    }
     current = std::move(attempt);
     newSaveGame = !loaded;
     for (const auto& subscriber : gameLoaded) {
@@ -195,7 +251,33 @@ bool GameData::Load_v_0_X(BinaryReader& reader, uint16_t major, uint16_t minor) 
     if (minor >= 8) {
         runCount = reader.ReadU64();
     }
-    return reader.ReadU32() == MAGIC_NONCE;
+    return reader.ReadU32() == MAGIC_NONCE && FieldsInRange();
+}
+
+bool GameData::FieldsInRange() const {
+    constexpr uint32_t knownFlags = 0x0F;
+    constexpr int32_t costumes = static_cast<int32_t>(COSTUME_BYTES * 8 / PARTS_PER_COSTUME);
+    const auto inSet = [](int32_t index, size_t bytes) { return index >= 0 && index < static_cast<int32_t>(bytes * 8); };
+    const auto notNegative = [](int32_t value) { return value >= 0; };
+    const auto distance = [](float metres) { return std::isfinite(metres) && metres >= 0; };
+    const std::array<int32_t, 19> counts = {
+        prizesCollected, presentsCollected, presentsForSeasonCollected, presentsForSeasonCollectedStreak,
+        coinsSpentPrizes, coinsSpentProducts, coinsCollectedTotal, coinsByAd, coinsByPresent, coinsByMission,
+        coinsPurchased, keysSpentRevives, keysSpentPrizes, keysSpentProducts, keysCollectedTotal, keysByAd,
+        keysByPresent, keysByMission, keysPurchased};
+    bool ok = (flags & ~knownFlags) == 0 && std::all_of(counts.begin(), counts.end(), notNegative) &&
+              characterIndex >= 0 && characterIndex < CHARACTER_COUNT && distance(travelledDistanceMax) && distance(travelledDistanceTotal);
+    for (const auto& character : costumePartsIndex) {
+        ok = ok && std::all_of(character.begin(), character.end(),
+                               [&](int32_t costume) { return costume >= 0 && costume < costumes; });
+    }
+    for (size_t i = 0; i < 2; ++i) {
+        ok = ok && inSet(trucksIndex[i], TRUCK_BYTES) && inSet(deckIndex[i], DECK_BYTES) &&
+             inSet(graphicIndex[i], GRAPHIC_BYTES) &&
+             (specialBoardsIndex[i] == -1 || inSet(specialBoardsIndex[i], SPECIAL_BOARD_BYTES));
+    }
+    return ok && std::all_of(powerupLevels.begin(), powerupLevels.end(),
+                             [](uint8_t level) { return level <= Powerup::MAX_LEVEL; });
 }
 
 void GameData::BufferRead(BinaryReader& reader, std::span<uint8_t> buffer, size_t count) {

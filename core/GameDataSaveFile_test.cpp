@@ -1,11 +1,15 @@
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/DurableFile.h"
 #include "core/GameDataTestSupport.h"
 
 namespace {
@@ -215,6 +219,167 @@ TEST_F(SaveFileTest, AnUnreadableSaveIsNeverOverwrittenByAFreshProfile) {
     EXPECT_FALSE(GameData::IsSaveLocked()) << "a missing file is a new game";
 }
 
+TEST_F(SaveFileTest, FieldsOutsideTheirRangesRejectTheRecord) {
+    const std::vector<std::pair<const char*, std::function<void(GameData&)>>> cases = {
+        {"unknown flag", [](GameData& p) { p.flags |= 0x10; }},
+        {"third character", [](GameData& p) { p.characterIndex = 2; }},
+        {"negative character", [](GameData& p) { p.characterIndex = -1; }},
+        {"costume past the bit set", [](GameData& p) { p.costumePartsIndex[1][3] = 48; }},
+        {"negative costume", [](GameData& p) { p.costumePartsIndex[0][0] = -1; }},
+        {"truck past the bit set", [](GameData& p) { p.trucksIndex[0] = 32; }},
+        {"graphic past the bit set", [](GameData& p) { p.graphicIndex[1] = 64; }},
+        {"special board below none", [](GameData& p) { p.specialBoardsIndex[0] = -2; }},
+        {"special board past the bit set", [](GameData& p) { p.specialBoardsIndex[1] = 24; }},
+        {"negative coin ledger", [](GameData& p) { p.coinsCollectedTotal = -5; }},
+        {"negative key ledger", [](GameData& p) { p.keysSpentRevives = INT32_MIN; }},
+        {"negative presents", [](GameData& p) { p.presentsCollected = -1; }},
+        {"distance not a number", [](GameData& p) { p.travelledDistanceTotal = std::nanf(""); }},
+        {"negative distance", [](GameData& p) { p.travelledDistanceMax = -1; }},
+        {"power-up above the top level", [](GameData& p) { p.powerupLevels[2] = 6; }},
+    };
+    GameData loaded;
+    ASSERT_TRUE(LoadRecord(loaded, Record(FixtureProfile(12)))) << "the unchanged fixture loads";
+    for (const auto& [name, change] : cases) {
+        GameData profile = FixtureProfile(12);
+        change(profile);
+        GameData again;
+        EXPECT_FALSE(LoadRecord(again, Record(profile))) << name;
+    }
+}
+
+/// Saves two profiles through the game, so the final file holds the second and the backup the
+/// first; returns them.
+std::pair<GameData, GameData> SaveTwoProfiles() {
+    GameData::current->runCount = 1;
+    GameData::current->coinsCollectedTotal = 500;
+    const GameData first = *GameData::current;
+    EXPECT_TRUE(GameData::Save());
+    EXPECT_TRUE(Persist::WaitForPendingSaves());
+    GameData::current->runCount = 2;
+    GameData::current->coinsCollectedTotal = 800;
+    const GameData second = *GameData::current;
+    EXPECT_TRUE(GameData::Save());
+    EXPECT_TRUE(Persist::WaitForPendingSaves());
+    return {first, second};
+}
+
+TEST_F(SaveFileTest, NoSingleBitFlipOfTheSaveLoadsAsOtherValues) {
+    const auto [first, second] = SaveTwoProfiles();
+    auto image = *Persist::ReadAllBytes(SaveFile(".dat"), false);
+    ASSERT_EQ(image.size(), 272u) << "the file keeps its layout";
+    const auto flipped = SaveFile(".dat");
+    size_t fellBack = 0;
+    for (size_t bit = 0; bit < image.size() * 8; ++bit) {
+        image[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
+        ASSERT_TRUE(Persist::WriteAllBytes(flipped, image, false));
+        image[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
+        GameData loaded;
+        const auto load = Persist::LoadProtected(
+            SaveFile(".dat"), SaveFile(".tmp"), SaveFile(".old"),
+            [&](std::istream& in) {
+                loaded = GameData();
+                return loaded.LoadData(in);
+            },
+            true);
+        EXPECT_EQ(load.finalFile, Persist::LoadOutcome::Rejected) << "bit " << bit;
+        ASSERT_EQ(load.outcome, Persist::LoadOutcome::Loaded) << "bit " << bit;
+        if (loaded == first) {
+            ++fellBack;
+        } else {
+            ADD_FAILURE() << "bit " << bit << " loads as other values (" << loaded.runCount << " runs, "
+                          << loaded.coinsCollectedTotal << " coins)";
+        }
+    }
+    EXPECT_EQ(fellBack, image.size() * 8);
+    ASSERT_TRUE(Persist::WriteAllBytes(flipped, image, false));
+    ASSERT_TRUE(GameData::Load());
+    EXPECT_EQ(*GameData::current, second) << "the unflipped file still loads";
+    EXPECT_EQ(GameData::LoadProblem(), "");
+}
+
+std::vector<fs::path> KeptAside(const fs::path& folder) {
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".damaged") {
+            aside.push_back(entry.path());
+        }
+    }
+    return aside;
+}
+
+TEST_F(SaveFileTest, ADamagedSaveIsKeptAsideAndReportedAndSavesGoOn) {
+    const auto [first, second] = SaveTwoProfiles();
+    auto image = *Persist::ReadAllBytes(SaveFile(".dat"), false);
+    image[100] ^= 0x04;
+    ASSERT_TRUE(Persist::WriteAllBytes(SaveFile(".dat"), image, false));
+    ASSERT_TRUE(GameData::Load());
+    EXPECT_EQ(*GameData::current, first) << "the backup";
+    EXPECT_EQ(GameData::LoadProblem(),
+              "Your latest save was damaged, so the one before it was loaded. The damaged file was kept.");
+    EXPECT_FALSE(GameData::IsSaveLocked());
+    const auto aside = KeptAside(folder);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(aside[0].filename(), "savegame-" + std::to_string(T0) + ".damaged");
+    for (int save = 0; save < 3; ++save) {
+        ASSERT_TRUE(GameData::Save());
+        ASSERT_TRUE(Persist::WaitForPendingSaves());
+    }
+    EXPECT_EQ(Persist::ReadAllBytes(aside[0], false), image) << "no save rotates the kept file away";
+    ASSERT_TRUE(GameData::Load());
+    EXPECT_EQ(GameData::LoadProblem(), "");
+}
+
+TEST_F(SaveFileTest, ADamagedSaveWithoutBackupIsReportedAndKept) {
+    ASSERT_TRUE(GameData::Save());
+    ASSERT_TRUE(Persist::WaitForPendingSaves());
+    auto image = *Persist::ReadAllBytes(SaveFile(".dat"), false);
+    image[20] ^= 0x80;
+    ASSERT_TRUE(Persist::WriteAllBytes(SaveFile(".dat"), image, false));
+    EXPECT_FALSE(GameData::Load());
+    EXPECT_TRUE(GameData::IsNewSaveGame());
+    EXPECT_EQ(GameData::LoadProblem(),
+              "Your save was damaged and could not be loaded, so a new profile was started. The damaged file was kept.");
+    ASSERT_EQ(KeptAside(folder).size(), 1u);
+    EXPECT_EQ(Persist::ReadAllBytes(KeptAside(folder)[0], false), image);
+}
+
+TEST_F(SaveFileTest, AnUnreadableNewestSaveLocksSavingEvenWhenTheBackupLoads) {
+    const auto [first, second] = SaveTwoProfiles();
+    fs::remove(SaveFile(".dat"));
+    fs::create_directories(SaveFile(".dat"));  // the newest save, unreadable
+    ASSERT_TRUE(GameData::Load());
+    EXPECT_EQ(*GameData::current, first);
+    EXPECT_TRUE(GameData::IsSaveLocked());
+    EXPECT_FALSE(GameData::Save());
+    EXPECT_EQ(GameData::LoadProblem(),
+              "Your save could not be read. Progress will not be saved until the game is restarted, so it is not lost.");
+    EXPECT_TRUE(fs::is_directory(SaveFile(".dat")));
+}
+
+TEST_F(SaveFileTest, ASaveWithoutTagsFromAnOlderVersionIsTakenOnce) {
+    const auto write = [&](const char* extension, const GameData& profile) {
+        const auto bytes = Record(profile);
+        ASSERT_TRUE(Persist::WriteAllBytes(SaveFile(extension),
+                                           std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                                           true));
+    };
+    GameData older = FixtureProfile(12);
+    write(".dat", older);
+    ASSERT_TRUE(GameData::Load()) << "an untagged set loads";
+    EXPECT_EQ(*GameData::current, older);
+    GameData::current->runCount = 99;
+    const GameData saved = *GameData::current;
+    ASSERT_TRUE(GameData::Save());
+    ASSERT_TRUE(Persist::WaitForPendingSaves());
+    ASSERT_TRUE(GameData::Load());
+    EXPECT_EQ(*GameData::current, saved);
+    GameData forged = FixtureProfile(12);
+    forged.coinsPurchased = 1000000;
+    write(".dat", forged);
+    ASSERT_TRUE(GameData::Load());
+    EXPECT_EQ(*GameData::current, older) << "an untagged file in a tagged set is refused; the old one, listed, loads";
+}
+
 /// The writer of the kill test, run in a child process of its own (a fork of a process with
 /// worker threads would have none of them): saves the profile in a loop with a growing run
 /// count, and marks the folder once the first save is on disk.
@@ -258,6 +423,66 @@ TEST_F(SaveFileTest, AKilledSaveLoopNeverLeavesTheProfileUnloadable) {
         ASSERT_TRUE(GameData::Load()) << "round " << round;
         EXPECT_GT(GameData::current->runCount, lastRun) << "every round saves more";
         lastRun = GameData::current->runCount;
+    }
+}
+
+/// Steps of file work left before the step killer ends its process.
+std::atomic<int> stepsBeforeKill{0};
+
+/// The writer of the step kill test, in a child process: one acknowledged save, then saves on
+/// until the process kills itself right after file step ZS_SAVE_KILL_STEP of what follows.
+TEST_F(SaveFileTest, DISABLED_SaveStepKiller) {
+    const char* target = std::getenv("ZS_SAVE_STEP_DIR");
+    const char* step = std::getenv("ZS_SAVE_KILL_STEP");
+    if (target == nullptr || step == nullptr) {
+        GTEST_SKIP() << "run by AKillAfterAnyFileStepKeepsTheLastAcknowledgedSave";
+    }
+    GameData::SetSaveGamePath(target);
+    (void)GameData::Load();
+    const auto acknowledge = [&](uint64_t run) { std::ofstream(std::string(target) + "/acked") << run; };
+    GameData::current->runCount += 1;
+    ASSERT_TRUE(GameData::Save());
+    ASSERT_TRUE(Persist::WaitForPendingSaves());
+    acknowledge(GameData::current->runCount);
+    stepsBeforeKill = std::atoi(step);
+    DurableFile::afterStep = [](const char*) {
+        if (--stepsBeforeKill == 0) {
+            ::kill(::getpid(), SIGKILL);
+        }
+    };
+    for (;;) {
+        GameData::current->runCount += 1;
+        ASSERT_TRUE(GameData::Save());
+        ASSERT_TRUE(Persist::WaitForPendingSaves());
+        acknowledge(GameData::current->runCount);
+    }
+}
+
+TEST_F(SaveFileTest, AKillAfterAnyFileStepKeepsTheLastAcknowledgedSave) {
+    // A save is ten steps (the temporary file's write, fsync and close; the tag list's write,
+    // fsync, close and rename; two renames; the folder's sync): two saves' worth covers a kill
+    // after each of them, from a first save into a fresh folder onwards.
+    for (int step = 1; step <= 20; ++step) {
+        SCOPED_TRACE("killed after step " + std::to_string(step));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            setenv("ZS_SAVE_STEP_DIR", folder.c_str(), 1);
+            setenv("ZS_SAVE_KILL_STEP", std::to_string(step).c_str(), 1);
+            execl("/proc/self/exe", "core_tests", "--gtest_also_run_disabled_tests",
+                  "--gtest_filter=SaveFileTest.DISABLED_SaveStepKiller", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped by itself";
+        uint64_t acked = 0;
+        std::ifstream(folder / "acked") >> acked;
+        ASSERT_GT(acked, 0u);
+        ASSERT_TRUE(GameData::Load());
+        EXPECT_GE(GameData::current->runCount, acked) << "never older than the last acknowledged save";
+        EXPECT_LE(GameData::current->runCount, acked + 1);
+        EXPECT_EQ(GameData::LoadProblem(), "");
     }
 }
 

@@ -1,5 +1,7 @@
 // GameManager: loading the profile, configuring and loading levels, and leaving them.
 
+#include <cstdio>
+
 #include "core/BridgeScene.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
@@ -10,6 +12,7 @@
 #include "replay/SkaterReplayManager.h"
 #include "skater/Skater.h"
 #include "store/InterstitialAd.h"
+#include "store/android/Toast.h"
 #include "world/SeasonsBase.h"
 #include "world/ThemeInfo.h"
 #include "world/WorldBuilder.h"
@@ -18,6 +21,14 @@
 void GameManager::LoadGameData() {
     if (GameData::IsLoaded()) return;
     GameData::Load();
+    if (const auto& problem = GameData::LoadProblem(); !problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        try {
+            android::widget::Toast::showText(problem, android::widget::Toast::LENGTH_LONG);
+        } catch (const std::exception&) {
+            // No platform to show it on (a test or a tool): stderr has it.
+        }
+    }
     if (GameData::IsNewSaveGame()) {
         // A first launch: the file exists before the home scene shows.
         (void)GameData::Save();

@@ -8,6 +8,7 @@
 #include "core/DurableFile.h"
 #include "core/Global.h"
 #include "core/SaveQueue.h"
+#include "core/SaveTag.h"
 #include "core/TextEncoding.h"
 
 namespace {
@@ -80,8 +81,10 @@ bool WriteRecord(const std::filesystem::path& path, std::span<const uint8_t> rec
     return image && DurableFile::Write(path, *image, durable);
 }
 
-/// The record held by a file, decrypted when asked.
-Persist::LoadOutcome ReadRecord(const std::filesystem::path& path, bool encrypted, std::vector<uint8_t>& record) {
+/// The record held by a file, decrypted when asked. With a tag list, only a file whose bytes
+/// match one of its tags is decrypted at all.
+Persist::LoadOutcome ReadRecord(const std::filesystem::path& path, bool encrypted, std::vector<uint8_t>& record,
+                                const SaveTag::List* tags = nullptr) {
     std::vector<uint8_t> image;
     switch (DurableFile::ReadAll(path, image)) {
     case DurableFile::ReadStatus::Missing:
@@ -90,6 +93,12 @@ Persist::LoadOutcome ReadRecord(const std::filesystem::path& path, bool encrypte
         return Persist::LoadOutcome::Unreadable;
     case DurableFile::ReadStatus::Read:
         break;
+    }
+    if (tags != nullptr && tags->unreadable) {
+        return Persist::LoadOutcome::Unreadable;
+    }
+    if (tags != nullptr && !tags->Accepts(image)) {
+        return Persist::LoadOutcome::Rejected;
     }
     if (!encrypted) {
         record = std::move(image);
@@ -142,6 +151,58 @@ void RunThenCallBack(std::function<Result()> work, std::function<void(Result)> c
     });
 }
 
+/// Runs the record reader over a record; a throw is a rejection.
+Persist::LoadOutcome HandRecord(const std::vector<uint8_t>& record, const Persist::LoadDataHandler& handler) {
+    try {
+        std::istringstream stream(std::string(record.begin(), record.end()), std::ios::binary);
+        return handler(stream) ? Persist::LoadOutcome::Loaded : Persist::LoadOutcome::Rejected;
+    } catch (...) {
+        return Persist::LoadOutcome::Rejected;
+    }
+}
+
+/// A protected file's load: the tag check, the cipher, then the record reader.
+Persist::LoadOutcome LoadTagged(const std::filesystem::path& path, const Persist::LoadDataHandler& handler,
+                                bool encrypted, const SaveTag::List* tags) {
+    std::vector<uint8_t> record;
+    const auto read = ReadRecord(path, encrypted, record, tags);
+    return read == Persist::LoadOutcome::Loaded ? HandRecord(record, handler) : read;
+}
+
+/// Puts the tag of a new file image at the head of its set's list, written durably and renamed
+/// into place before any file of the set moves. A set without a list (an older version's) has
+/// its final file listed too, so that it stays loadable as the backup.
+bool ListTag(const std::filesystem::path& finalPath, std::span<const uint8_t> image) {
+    const auto tag = SaveTag::Of(image);
+    if (!tag) {
+        return false;
+    }
+    const auto listPath = SaveTag::ListPath(finalPath);
+    auto previous = SaveTag::Read(listPath);
+    if (previous.unreadable) {
+        return false;  // never replace what could not be read
+    }
+    if (!previous.present) {
+        std::vector<uint8_t> current;
+        if (DurableFile::ReadAll(finalPath, current) == DurableFile::ReadStatus::Read) {
+            if (const auto trusted = SaveTag::Of(current)) {
+                previous.tags.push_back(*trusted);
+            }
+        }
+    }
+    SaveTag::List list;
+    list.present = true;
+    list.tags.push_back(*tag);
+    for (const auto& older : previous.tags) {
+        if (list.tags.size() < SaveTag::KEPT && older != *tag) {
+            list.tags.push_back(older);
+        }
+    }
+    auto tempList = listPath;
+    tempList += ".tmp";
+    return DurableFile::Write(tempList, list.Bytes(), true) && DurableFile::Rename(tempList, listPath);
+}
+
 Persist::LoadOutcome Worse(Persist::LoadOutcome a, Persist::LoadOutcome b) {
     if (a == Persist::LoadOutcome::Unreadable || b == Persist::LoadOutcome::Unreadable) {
         return Persist::LoadOutcome::Unreadable;
@@ -163,17 +224,7 @@ bool Persist::SaveDataToPath(const std::filesystem::path& path, const SaveDataHa
 
 Persist::LoadOutcome Persist::TryLoadDataFromPath(const std::filesystem::path& path, const LoadDataHandler& handler,
                                                   bool encrypted) {
-    std::vector<uint8_t> record;
-    const auto read = ReadRecord(path, encrypted, record);
-    if (read != LoadOutcome::Loaded) {
-        return read;
-    }
-    try {
-        std::istringstream stream(std::string(record.begin(), record.end()), std::ios::binary);
-        return handler(stream) ? LoadOutcome::Loaded : LoadOutcome::Rejected;
-    } catch (...) {
-        return LoadOutcome::Rejected;
-    }
+    return LoadTagged(path, handler, encrypted, nullptr);
 }
 
 bool Persist::LoadDataFromPath(const std::filesystem::path& path, const LoadDataHandler& handler, bool encrypted) {
@@ -206,34 +257,50 @@ bool Persist::SaveDataWithBackup(const std::filesystem::path& finalPath, const s
         target.lexically_normal().string(),
         [finalPath, tempPath, backupPath, encrypted, bytes = std::move(*record)] {
             const WorkerCryptoState releaseAfterwards;
-            // The final file and the backup stay as they are until the new record is on disk.
-            return WriteRecord(tempPath, AsBytes(bytes), encrypted, true) &&
+            // The final file and the backup stay as they are until the new record and its tag
+            // are on disk.
+            const auto image = FileImage(AsBytes(bytes), encrypted);
+            return image && DurableFile::Write(tempPath, *image, true) && (!encrypted || ListTag(finalPath, *image)) &&
                    DurableFile::Promote(tempPath, finalPath, backupPath);
         },
         std::move(finished));
     return true;
 }
 
+Persist::ProtectedLoad Persist::LoadProtected(const std::filesystem::path& finalPath,
+                                              const std::filesystem::path& tempPath,
+                                              const std::filesystem::path& backupPath, const LoadDataHandler& handler,
+                                              bool encrypted) {
+    const auto tags = encrypted ? SaveTag::Read(SaveTag::ListPath(finalPath)) : SaveTag::List{};
+    ProtectedLoad load;
+    load.finalFile = LoadTagged(finalPath, handler, encrypted, &tags);
+    if (load.finalFile == LoadOutcome::Loaded) {
+        load.outcome = LoadOutcome::Loaded;
+        return load;
+    }
+    const auto fromTemp = LoadTagged(tempPath, handler, encrypted, &tags);
+    if (fromTemp == LoadOutcome::Loaded) {
+        // A save died after writing its temporary file; finish its promotion. When that fails
+        // the record still loaded, and the next load finds the temporary file again. A final
+        // file that could not be read stays where it is.
+        if (load.finalFile != LoadOutcome::Unreadable) {
+            (void)DurableFile::Promote(tempPath, finalPath, backupPath);
+        }
+        load.outcome = LoadOutcome::Loaded;
+        return load;
+    }
+    load.backupFile = LoadTagged(backupPath, handler, encrypted, &tags);
+    load.outcome = load.backupFile == LoadOutcome::Loaded
+                       ? LoadOutcome::Loaded
+                       : Worse(Worse(load.finalFile, fromTemp), load.backupFile);
+    return load;
+}
+
 Persist::LoadOutcome Persist::TryLoadDataOrBackup(const std::filesystem::path& finalPath,
                                                   const std::filesystem::path& tempPath,
                                                   const std::filesystem::path& backupPath,
                                                   const LoadDataHandler& handler, bool encrypted) {
-    const auto fromFinal = TryLoadDataFromPath(finalPath, handler, encrypted);
-    if (fromFinal == LoadOutcome::Loaded) {
-        return fromFinal;
-    }
-    const auto fromTemp = TryLoadDataFromPath(tempPath, handler, encrypted);
-    if (fromTemp == LoadOutcome::Loaded) {
-        // A save died after writing its temporary file; finish its promotion. When that fails
-        // the record still loaded, and the next load finds the temporary file again.
-        (void)DurableFile::Promote(tempPath, finalPath, backupPath);
-        return fromTemp;
-    }
-    const auto fromBackup = TryLoadDataFromPath(backupPath, handler, encrypted);
-    if (fromBackup == LoadOutcome::Loaded) {
-        return fromBackup;
-    }
-    return Worse(Worse(fromFinal, fromTemp), fromBackup);
+    return LoadProtected(finalPath, tempPath, backupPath, handler, encrypted).outcome;
 }
 
 bool Persist::LoadDataOrBackup(const std::filesystem::path& finalPath, const std::filesystem::path& tempPath,

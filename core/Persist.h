@@ -18,7 +18,10 @@
 /// that fall back from the file to its temporary copy to its backup.
 ///
 /// An encrypted file is a 16-byte random IV (new for every write) followed by the AES-256-CBC
-/// ciphertext of the record with PKCS#7 padding. A plain file is the record's bytes.
+/// ciphertext of the record with PKCS#7 padding. A plain file is the record's bytes. An
+/// encrypted protected file has its authentication tag beside it (`SaveTag`), written and
+/// renamed with it; a protected load takes only files that match a tag of their set (a set
+/// with no tag file at all, written by an older version, is taken once: its next save tags it).
 ///
 /// Every operation reports failure through its result and never throws.
 class Persist {
@@ -78,6 +81,20 @@ public:
                                                          const std::filesystem::path& tempPath,
                                                          const std::filesystem::path& backupPath,
                                                          const LoadDataHandler& handler, bool encrypted);
+
+    /// What a protected load met: the overall outcome (as `TryLoadDataOrBackup`) and what the
+    /// final file itself gave, which the caller needs to keep a damaged or unreadable newest
+    /// save from being rotated away by the saves that follow.
+    struct ProtectedLoad {
+        LoadOutcome outcome = LoadOutcome::Missing;
+        LoadOutcome finalFile = LoadOutcome::Missing;
+        LoadOutcome backupFile = LoadOutcome::Missing;
+    };
+    /// `TryLoadDataOrBackup` with the final file's and the backup's own outcomes.
+    [[nodiscard]] static ProtectedLoad LoadProtected(const std::filesystem::path& finalPath,
+                                                     const std::filesystem::path& tempPath,
+                                                     const std::filesystem::path& backupPath,
+                                                     const LoadDataHandler& handler, bool encrypted);
 
     /// Blocks until every queued protected save has been written. The quit path calls it.
     /// False when a save finished since the last call failed.

@@ -1,5 +1,7 @@
 #include "online/DownloadCacheFileInfo.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 std::string DownloadCacheFileInfo::ToJson() const
@@ -73,10 +75,13 @@ void DownloadCacheFileInfo::FromJson(const std::string& json)
         if (it->is_string()) {
             (void)BriskoHttp::TryParseDate(it->get<std::string>(), expiry);
         } else if (it->is_number_integer()) {
-            // File time: 100-ns ticks since 1601-01-01 UTC.
+            // File time: 100-ns ticks since 1601-01-01 UTC. The difference is taken in 128 bits
+            // (a tick count near the 64-bit ends would overflow), and the date held to what
+            // HTTP can write.
             constexpr std::int64_t kTicksTo1970 = 116444736000000000LL;
             const auto ticks = it->get<std::int64_t>();
-            expiry = HttpTime(std::chrono::seconds((ticks - kTicksTo1970) / 10000000));
+            const auto seconds = static_cast<std::int64_t>((static_cast<__int128>(ticks) - kTicksTo1970) / 10000000);
+            expiry = std::clamp(HttpTime(std::chrono::seconds(seconds)), BriskoHttp::MinDate, BriskoHttp::MaxDate);
         } else {
             return;
         }

@@ -187,28 +187,21 @@ void GameServices::LoadUser(int64_t now)
         }
     };
 
-    const auto first = env.loadFile(paths.final, handler);
-    if (first == MissionsEnvironment::LoadOutcome::Loaded) {
-        user_ = std::move(loaded);
-        return;
-    }
-    if (first == MissionsEnvironment::LoadOutcome::Rejected) {
+    const auto load = env.loadOrBackup(paths.final, paths.temp, paths.backup, handler);
+    if (load.finalFile == MissionsEnvironment::LoadOutcome::Rejected) {
         // Not this game's progress (another version, damage): keep it for a later build or a
         // rescue instead of letting the next saves rotate it away.
         const auto aside = paths.final.parent_path() / (std::string(UserFileName) + "-" + std::to_string(now) + ".unreadable");
         saveLocked_ = !env.copyFile(paths.final, aside);
-    } else if (first == MissionsEnvironment::LoadOutcome::Unreadable) {
+    } else if (load.finalFile == MissionsEnvironment::LoadOutcome::Unreadable) {
         // It may hold good progress that could not be read this time: never overwrite it.
         saveLocked_ = true;
     }
-
-    loaded.reset();
-    const auto fallback = env.loadOrBackup(paths.final, paths.temp, paths.backup, handler);
-    if (fallback == MissionsEnvironment::LoadOutcome::Loaded) {
+    if (load.outcome == MissionsEnvironment::LoadOutcome::Loaded && loaded) {
         user_ = std::move(loaded);
         return;
     }
-    if (fallback == MissionsEnvironment::LoadOutcome::Unreadable) {
+    if (load.outcome == MissionsEnvironment::LoadOutcome::Unreadable) {
         saveLocked_ = true;
     }
     NewUser();

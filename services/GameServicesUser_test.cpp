@@ -223,4 +223,36 @@ TEST(MissionsProgressFile, RealEncryptedFilesKeepProgressAcrossStarts)
     EXPECT_EQ(std::string(kept->begin(), kept->end()), foreign);
 }
 
+TEST(MissionsProgressFile, NoSingleBitFlipLoadsAsOtherProgress)
+{
+    MissionsTestWorld world;
+    world.UseRealFiles();
+    ASSERT_TRUE(world.Start(kOneRank));
+    GameServices::StartRound();
+    GameServices::AddStatMod("tricks", GameServices::StatOp::Add, 7);
+    GameServices::EndRound();
+    GameServices::StartRound();
+    GameServices::AddStatMod("tricks", GameServices::StatOp::Add, 5);
+    GameServices::EndRound(); // the first round's file becomes the backup
+    ASSERT_TRUE(Persist::WaitForPendingSaves());
+    auto image = *Persist::ReadAllBytes(world.Final(), false);
+    for (size_t bit = 0; bit < image.size() * 8; ++bit) {
+        image[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
+        ASSERT_TRUE(Persist::WriteAllBytes(world.Final(), image, false));
+        image[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
+        GameServices::Shutdown();
+        ASSERT_TRUE(GameServices::Initialize("zorbi"));
+        const auto* user = GameServices::user();
+        EXPECT_TRUE(user->round_ == 1 && user->stats_.at("tricks").value_ == 7)
+            << "bit " << bit << " loads as round " << user->round_ << " instead of the backup";
+        for (const auto& name : world.KeptAside()) {
+            std::filesystem::remove(world.folder / name);
+        }
+    }
+    ASSERT_TRUE(Persist::WriteAllBytes(world.Final(), image, false));
+    GameServices::Shutdown();
+    ASSERT_TRUE(GameServices::Initialize("zorbi"));
+    EXPECT_EQ(GameServices::user()->stats_.at("tricks").value_, 12) << "the unflipped file loads";
+}
+
 } // namespace

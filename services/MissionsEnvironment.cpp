@@ -28,11 +28,8 @@ MissionsEnvironment MissionsEnvironment::Defaults()
     env.utcNow = Ticks::NowUtc;
     env.translate = [](const std::string& key) { return Translation::Get(key); };
     env.language = [] { return Translation::Language(); };
-    env.loadFile = [](const auto& path, const auto& handler) {
-        return Persist::TryLoadDataFromPath(path, handler, true);
-    };
     env.loadOrBackup = [](const auto& finalPath, const auto& tempPath, const auto& backupPath, const auto& handler) {
-        return Persist::TryLoadDataOrBackup(finalPath, tempPath, backupPath, handler, true);
+        return Persist::LoadProtected(finalPath, tempPath, backupPath, handler, true);
     };
     env.saveWithBackup = [](const auto& finalPath, const auto& tempPath, const auto& backupPath, const auto& handler) {
         return Persist::SaveDataWithBackup(finalPath, tempPath, backupPath, handler, true);

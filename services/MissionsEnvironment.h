@@ -13,6 +13,7 @@
 /// the engine can be pointed at other folders; the defaults are the game's own services.
 struct MissionsEnvironment {
     using LoadOutcome = Persist::LoadOutcome;
+    using ProtectedLoad = Persist::ProtectedLoad;
     using LoadHandler = Persist::LoadDataHandler;
     using SaveHandler = Persist::SaveDataHandler;
 
@@ -27,11 +28,10 @@ struct MissionsEnvironment {
 
     /// Folder of the progress file; empty means the engine's persistent data folder.
     std::filesystem::path dataFolder;
-    /// One encrypted file: the handler reads the decrypted record.
-    std::function<LoadOutcome(const std::filesystem::path&, const LoadHandler&)> loadFile;
-    /// Final file, else temporary copy (promoted), else backup; all encrypted.
-    std::function<LoadOutcome(const std::filesystem::path& finalPath, const std::filesystem::path& tempPath,
-                              const std::filesystem::path& backupPath, const LoadHandler&)>
+    /// Final file, else temporary copy (promoted), else backup; all encrypted and checked
+    /// against their tags. Tells what the final file itself gave.
+    std::function<ProtectedLoad(const std::filesystem::path& finalPath, const std::filesystem::path& tempPath,
+                                const std::filesystem::path& backupPath, const LoadHandler&)>
         loadOrBackup;
     /// Writes the encrypted record through the temporary copy, keeping the old final file as
     /// backup. False when nothing was queued.

@@ -50,12 +50,17 @@ MissionsTestWorld::MissionsTestWorld()
         const auto it = translations.find(key);
         return it == translations.end() ? std::string() : it->second;
     };
-    env.loadFile = [this](const auto& path, const auto& handler) { return LoadOne(*this, path, handler); };
     env.loadOrBackup = [this](const auto& finalPath, const auto& tempPath, const auto& backupPath,
                               const auto& handler) {
         bool sawUnreadable = false, sawRejected = false;
+        MissionsEnvironment::ProtectedLoad load;
         for (const auto& path : {finalPath, tempPath, backupPath}) {
             const Outcome outcome = LoadOne(*this, path, handler);
+            if (path == finalPath) {
+                load.finalFile = outcome;
+            } else if (path == backupPath) {
+                load.backupFile = outcome;
+            }
             if (outcome == Outcome::Loaded) {
                 if (path == tempPath) {
                     if (files.contains(finalPath)) {
@@ -64,12 +69,14 @@ MissionsTestWorld::MissionsTestWorld()
                     files[finalPath] = files[tempPath];
                     files.erase(tempPath);
                 }
-                return Outcome::Loaded;
+                load.outcome = Outcome::Loaded;
+                return load;
             }
             sawUnreadable |= outcome == Outcome::Unreadable;
             sawRejected |= outcome == Outcome::Rejected;
         }
-        return sawUnreadable ? Outcome::Unreadable : sawRejected ? Outcome::Rejected : Outcome::Missing;
+        load.outcome = sawUnreadable ? Outcome::Unreadable : sawRejected ? Outcome::Rejected : Outcome::Missing;
+        return load;
     };
     env.saveWithBackup = [this](const auto& finalPath, const auto& tempPath, const auto& backupPath,
                                 const auto& handler) {
@@ -114,7 +121,6 @@ void MissionsTestWorld::UseRealFiles()
     const auto real = MissionsEnvironment::Defaults();
     auto& env = MissionsEnvironment::Get();
     env.dataFolder = folder;
-    env.loadFile = real.loadFile;
     env.loadOrBackup = real.loadOrBackup;
     env.saveWithBackup = [this, save = real.saveWithBackup](const auto& f, const auto& t, const auto& b, const auto& h) {
         ++saves;

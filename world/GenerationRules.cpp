@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -18,7 +19,7 @@ using Tokens = std::span<const std::string_view>;
 // whatever the process locale says about decimal separators.
 bool ParseWeight(std::string_view text, float& weight) {
     const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, weight, std::chars_format::general);
+    const auto [ptr, ec] = std::from_chars(text.data(), end, weight, std::chars_format::fixed);
     return ec == std::errc() && ptr == end && std::isfinite(weight);
 }
 
@@ -45,6 +46,12 @@ SymbolRange ParseElement(std::string_view token, int line, const std::string& sy
     }
     if (!ok) {
         throw RuleTextError(line, symbol, "repeat count in \"" + std::string(token) + "\" is not an integer");
+    }
+    // An upper bound one below the lower one means the lower one; further below, the draw
+    // cannot be made.
+    if (element.min < 0 || element.max < 0 || element.max < element.min - 1) {
+        throw RuleTextError(line, symbol,
+                            "repeat range in \"" + std::string(token) + "\" is negative or runs backwards");
     }
     return element;
 }
@@ -90,6 +97,7 @@ void GenerationRules::Parse(std::string_view text) {
 void GenerationRules::ReadRules(std::string_view text) {
     RuleTextReader reader(text);
     std::unordered_map<std::string, int, StringHash, std::equal_to<>> firstLine;
+    std::vector<int> headerLines;
     std::string_view line;
     while (reader.Next(line)) {
         if (line.empty() || line[0] == '#') continue;
@@ -104,6 +112,7 @@ void GenerationRules::ReadRules(std::string_view text) {
                                 "the symbol is already defined at line " + std::to_string(it->second));
         }
         firstLine.emplace(rule.symbol, headerLine);
+        headerLines.push_back(headerLine);
         if (header.size() > 1) rule.mode = ParseModeSetFlags(header, 1, headerLine, rule.symbol);
 
         // production-line := [ '%' weight | condition ] { element }
@@ -150,6 +159,58 @@ void GenerationRules::ReadRules(std::string_view text) {
     }
     index_.reserve(rules_.size());
     for (size_t i = 0; i < rules_.size(); ++i) index_.emplace(rules_[i].symbol, i);
+    RefuseEndlessRules(headerLines);
+}
+
+// A rule "emits" when some production can reach a terminal after passing only elements that
+// can end without emitting; it "ends" when some production can be passed whole that way. Both
+// are least fixed points over the rules; every production is taken as choosable (weights and
+// conditions only make this more generous), and a conditional rule without a fallback can
+// also choose the empty production.
+void GenerationRules::RefuseEndlessRules(const std::vector<int>& headerLines) const {
+    std::vector<char> emits(rules_.size(), 0), ends(rules_.size(), 0);
+    const auto ruleOf = [&](const SymbolRange& element) -> std::optional<size_t> {
+        const auto it = index_.find(element.symbol);
+        return it == index_.end() ? std::nullopt : std::optional<size_t>(it->second);
+    };
+    const auto canBeSkipped = [](const SymbolRange& e) { return e.min == 0; };
+    const auto canRepeat = [](const SymbolRange& e) { return std::max(e.min, e.max) >= 1; };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t r = 0; r < rules_.size(); ++r) {
+            const ProductionRule& rule = rules_[r];
+            bool ruleEmits = emits[r], ruleEnds = ends[r];
+            if (rule.productions.empty() || (rule.IsConditional() && rule.conditions.size() == rule.productions.size())) {
+                ruleEnds = true;
+            }
+            for (const auto& production : rule.productions) {
+                bool passedAll = true;
+                for (const SymbolRange& element : production) {
+                    const auto sub = ruleOf(element);
+                    if (canRepeat(element) && (!sub || emits[*sub])) {
+                        ruleEmits = true;
+                    }
+                    if (!canBeSkipped(element) && !(sub && ends[*sub])) {
+                        passedAll = false;
+                        break;
+                    }
+                }
+                ruleEnds = ruleEnds || passedAll;
+            }
+            if (ruleEmits != static_cast<bool>(emits[r]) || ruleEnds != static_cast<bool>(ends[r])) {
+                emits[r] = ruleEmits;
+                ends[r] = ruleEnds;
+                changed = true;
+            }
+        }
+    }
+    for (size_t r = 0; r < rules_.size(); ++r) {
+        if (!emits[r] && !ends[r]) {
+            throw RuleTextError(headerLines[r], rules_[r].symbol,
+                                "the rule can never produce a symbol nor come to an end: its expansion would "
+                                "never return");
+        }
+    }
 }
 
 // condition := '(' label { label } ')' , labels written '!label' are excluded;

@@ -105,6 +105,10 @@ private:
     int32_t ParseModeSetFlags(std::span<const std::string_view> tokens, size_t start, int line,
                               const std::string& symbol);
     bool IsDeterministic(std::string_view symbol, std::vector<std::string_view>& path) const;
+    /// Throws RuleTextError for the first rule (in text order) whose expansion can neither
+    /// emit a terminal symbol nor come to an end ("Level" producing only "Level"): asking its
+    /// producer for a symbol would never return. `headerLines` gives each rule's line.
+    void RefuseEndlessRules(const std::vector<int>& headerLines) const;
 
     std::vector<ProductionRule> rules_;  // in text order
     std::unordered_map<std::string, size_t, StringHash, std::equal_to<>> index_;

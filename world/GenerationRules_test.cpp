@@ -61,7 +61,7 @@ TEST(GenerationRules, ParsesElementsWeightsAndTextOrder) {
 
 TEST(GenerationRules, WeightsParseTheSameInEveryLocale) {
     const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
-    const GenerationRules rules = GenerationRules::FromText("R\n%2.5 A\n%1e1 B\n");
+    const GenerationRules rules = GenerationRules::FromText("R\n%2.5 A\n%10.0 B\n");
     std::locale::global(previous);
     EXPECT_EQ(Rule(rules, "R").probabilities, (std::vector<float>{2.5f, 10.0f}));
 }
@@ -167,6 +167,16 @@ TEST(GenerationRules, MalformedTextsNameTheLineAndRule) {
         {"A [x y\nT\n", "Rule text line 1, rule \"A\": the mode set is not closed with \"]\""},
         {"A [\nT\n", "Rule text line 1, rule \"A\": the mode set is not closed with \"]\""},
         {"A\nT\n\n# x\nA\nU\n", "Rule text line 5, rule \"A\": the symbol is already defined at line 1"},
+        {"A\n%1e2 B\n", "Rule text line 2, rule \"A\": weight \"%1e2\" is not a number"},
+        {"A\nB:2--1\n", "Rule text line 2, rule \"A\": repeat range in \"B:2--1\" is negative or runs backwards"},
+        {"A\nB:0--1\n", "Rule text line 2, rule \"A\": repeat range in \"B:0--1\" is negative or runs backwards"},
+        {"A\nB:3-1\n", "Rule text line 2, rule \"A\": repeat range in \"B:3-1\" is negative or runs backwards"},
+        {"A\nA\n", "Rule text line 1, rule \"A\": the rule can never produce a symbol nor come to an end: its "
+                   "expansion would never return"},
+        {"A\nB\n\nB\nA:1-2\n", "Rule text line 1, rule \"A\": the rule can never produce a symbol nor come to "
+                                 "an end: its expansion would never return"},
+        {"X\nT\n\nA\n%1 A\n%2 E A\n\nE\n", "Rule text line 4, rule \"A\": the rule can never produce a "
+                                              "symbol nor come to an end: its expansion would never return"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -177,6 +187,22 @@ TEST(GenerationRules, MalformedTextsNameTheLineAndRule) {
             EXPECT_STREQ(e.what(), c.message);
             EXPECT_EQ(e.Symbol(), "A");
         }
+    }
+}
+
+TEST(GenerationRules, RulesThatCanEmitOrEndAreAccepted) {
+    const char* texts[] = {
+        "A\nX A\n",                 // the endless street: a section, then itself
+        "A\n%1 A\n%1 X\n",           // itself or a terminal
+        "A\nB A\n\nB\nX\n",          // a rule that emits, then itself
+        "A\n(a) A\n",               // no fallback: the empty production ends it
+        "A\nB:0-2 X\n",             // a range that may be skipped
+        "A\nX:2-1\n",               // an upper bound one below means the lower one
+        "A\n%1.5 X\n%0.25\n",
+        "A\n\nB\nA:3 X\n",           // an empty rule ends at once
+    };
+    for (const char* text : texts) {
+        EXPECT_NO_THROW((void)GenerationRules::FromText(text)) << text;
     }
 }
 

@@ -188,7 +188,8 @@ TEST(SequenceProducer, ResetStartsAgainWithTheGivenGenerator) {
 }
 
 TEST(SequenceProducer, RepeatRanges) {
-    const GenerationRules rules = GenerationRules::FromText("Down1\nA:3-2 B\n\nDown2\nA:3-1\n\nZero\nA:0 B\n");
+    // A range further down ("A:3-1") is refused by the parser: see the malformed texts.
+    const GenerationRules rules = GenerationRules::FromText("Down1\nA:3-2 B\n\nZero\nA:0 B\n");
     SeededRandom rng(4), twin(4);
     SequenceProducer down1(rules, "Down1", rng, 0);
     EXPECT_EQ(Take(down1), (Symbols{"A", "A", "A", "B"}));  // an upper bound one below yields the lower
@@ -197,14 +198,6 @@ TEST(SequenceProducer, RepeatRanges) {
 
     SequenceProducer zero(rules, "Zero", rng, 0);
     EXPECT_EQ(Take(zero), (Symbols{"B"}));
-
-    SequenceProducer down2(rules, "Down2", rng, 0);
-    try {
-        (void)down2.GetNextSymbol();
-        FAIL() << "expected an error";
-    } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "Repeat range of \"A\" ends at 1, below its start 3");
-    }
 }
 
 TEST(SequenceProducer, EmptyRulesYieldNothing) {

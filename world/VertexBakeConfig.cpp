@@ -168,8 +168,10 @@ bool VertexBakeConfig::LoadAllMeshes(std::istream& in) {
             bakedMeshes.emplace(key, std::move(meshes));
             endOfCache = static_cast<std::int64_t>(in.tellg());
         }
-    } catch (const std::runtime_error&) {
-        return false; // an old record or a cut string: the entries before it stay
+    } catch (const std::exception&) {
+        // An old record, a cut string, or a record the mesh refuses: the entries before it
+        // stay, and the next bake is appended over the rest.
+        return false;
     }
     return true;
 }

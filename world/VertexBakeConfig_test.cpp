@@ -8,6 +8,7 @@
 #include "world/VertexFilteredMeshInfo.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -110,6 +111,41 @@ TEST_F(BakeCache, ADamagedTailIsCutBeforeTheNextAppend) {
     std::optional<VertexBakeConfig::Meshes> meshes;
     EXPECT_TRUE(config->TryGetMeshes(std::nullopt, "A", meshes));
     EXPECT_TRUE(config->TryGetMeshes(std::nullopt, "C", meshes)) << "appended after the cut";
+}
+
+TEST_F(BakeCache, AnIndexPastTheVerticesIsDamageNotAnEnd) {
+    {
+        auto config = Config();
+        config->Load("Paris");
+        Add(*config, "A");
+        config->Save();
+        config->Load("Paris");
+        Add(*config, "B");
+        config->Save();
+    }
+    // B's first record, indices 0 1 2 over three vertices: its last index becomes 7.
+    auto file = folder / "StreetBake" / "1a" / "Paris.vfm";
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto recordName = bytes.find("B_0");
+    ASSERT_NE(recordName, std::string::npos);
+    const size_t lastIndex = recordName + 3 + 4 + 4 + 2 + 2 * 2;
+    ASSERT_EQ(bytes[lastIndex], 2);
+    bytes[lastIndex] = 7;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    auto config = Config();
+    config->Load("Paris");
+    std::optional<VertexBakeConfig::Meshes> meshes;
+    EXPECT_TRUE(config->TryGetMeshes(std::nullopt, "A", meshes));
+    EXPECT_FALSE(config->TryGetMeshes(std::nullopt, "B", meshes)) << "the damaged entry is baked again";
+    Add(*config, "B");
+    config->Save();
+    auto again = Config();
+    again->Load("Paris");
+    EXPECT_TRUE(again->TryGetMeshes(std::nullopt, "B", meshes)) << "and rewritten over the damage";
 }
 
 TEST_F(BakeCache, OtherThemesWaitInTheStashAndUnloadKeepsOne) {

@@ -171,8 +171,11 @@ bool VertexFilteredMeshInfo::Read(std::istream& in) {
             Length(in))
             return false;
         indicies.resize(static_cast<size_t>(indexCount));
-        for (std::int32_t& index : indicies)
+        for (std::int32_t& index : indicies) {
             index = r.ReadU16();
+            if (index >= vertexCount)
+                return false; // a damaged index would name a vertex the record does not hold
+        }
         positions = ReadVector3Array(r, vertexCount);
         if (HasChannel(channels, VertexChannels::Colors))
             colors = ReadColor32Array(r, vertexCount);

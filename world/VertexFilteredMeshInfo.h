@@ -42,7 +42,8 @@ public:
 
     /// Writes the record; the name must be set and there must be one index and one vertex.
     void Write(std::ostream& out) const;
-    /// Clears this record and reads one; false on any mismatch (counts, size, trailer, magic);
+    /// Clears this record and reads one; false on any mismatch (counts, size, an index at or
+    /// above the vertex count, trailer, magic);
     /// throws std::runtime_error "Old format mesh bake! Change your cache version!" for the old
     /// magic. The stream's position is then unspecified.
     [[nodiscard]] bool Read(std::istream& in);

@@ -146,6 +146,13 @@ TEST(DownloadCachePolicy, MetadataRoundTripsInItsFixedKeyOrder)
     EXPECT_TRUE(fileTime.bExpires);
     EXPECT_EQ(fileTime.expiry, HttpTime(seconds(0)));
     EXPECT_EQ(fileTime.partialEnd, 0);  // reading stopped at the bad value
+    for (const auto& [ticks, expected] : {std::pair{std::string("-9223372036854775808"), BriskoHttp::MinDate},
+                                          {std::string("9223372036854775807"), BriskoHttp::MaxDate}}) {
+        DownloadCache::CacheFileInfo extreme;
+        extreme.FromJson("{\"expires\":" + ticks + "}");
+        EXPECT_EQ(extreme.expiry, expected) << ticks;
+        EXPECT_NE(extreme.ToJson().find(BriskoHttp::DateString(expected)), std::string::npos);
+    }
 }
 
 }  // namespace
