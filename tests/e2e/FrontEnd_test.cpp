@@ -110,6 +110,20 @@ TEST_F(FrontEnd, TheKeyboardAloneWalksToTheMeMenuAndBack) {
     EXPECT_TRUE(At(Root::Home, Home::Front));
 }
 
+TEST_F(FrontEnd, AGamepadAloneWalksToTheMeMenuAndBack) {
+    input.SetAxes(engine::InputAxes(engine::InputAxes::LoadProjectSettings()));
+    // The pad's stick pushed down (its y axis reads inverted), then button 0 acts and 1 goes back.
+    Script("frame 0 joystick add 3 Test Pad\n"
+           "frame 2 joystick axis 3 1 0.9\nframe 10 joystick axis 3 1 0\n"
+           "frame 14 joystick down 3 0\nframe 15 joystick up 3 0");
+    Step(20);
+    ASSERT_NE(ScreenManagerMain::instance, nullptr) << "still in the front end";
+    EXPECT_TRUE(At(Root::Me));
+    Script("frame 0 joystick down 3 1\nframe 1 joystick up 3 1\nframe 3 joystick remove 3");
+    Step(5);
+    EXPECT_TRUE(At(Root::Home, Home::Front));
+}
+
 TEST_F(FrontEnd, TheStoredPathOfTheResultsMeButtonOpensTheMeMenu) {
     ScreenManagerMain::SetOpeningTree({1});
     engine.scenes().LoadScene(2);
