@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Persist.h"
 #include "core/StartupTestSupport.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/EventSystem.h"
@@ -136,6 +137,29 @@ TEST_F(FrontEnd, TheStoredPathOfTheResultsMeButtonOpensTheMeMenu) {
     EXPECT_TRUE(Gamepad::GetFirstButtonForNavigation()->gameObject().activeInHierarchy());
     Back();
     EXPECT_TRUE(At(Root::Home, Home::Front)) << "the player is not stranded";
+}
+
+TEST_F(FrontEnd, ACostumePartBoughtWithCoinsIsWornAndSaved) {
+    GameData::AddMissionCoins(1000);
+    Click(Page(Home::Front), "Tabs/Me");
+    auto* me = dynamic_cast<MeScreen*>(ScreenManagerMain::instance->Get(static_cast<int>(Root::Me)));
+    ASSERT_NE(me, nullptr);
+    engine::GameObject* costumes = &me->Get(static_cast<int>(MeScreen::Screen::Costumes))->gameObject();
+    const int before = GameData::GetCostumeForPart(GameData::GetCharacter(), 1);
+    Click(costumes, "Selection/NextSet");
+    Click(costumes, "Preview/Options/CoinBuy");
+    Step(200);  // the 3-second purchase
+    EXPECT_LT(GameData::GetTotalCoinCount(), 1000) << "coins were spent";
+    const int torso = GameData::GetCostumeForPart(GameData::GetCharacter(), 1);
+    EXPECT_NE(torso, before) << "the bought part is worn";
+    Click(costumes, "Preview/Options/Use");
+    EXPECT_TRUE(At(Root::Home, Home::Front));
+
+    // The profile on disk keeps it for the next launch.
+    ASSERT_TRUE(Persist::WaitForPendingSaves());
+    GameData::current.reset();
+    ASSERT_TRUE(GameData::Load());
+    EXPECT_EQ(GameData::GetCostumeForPart(GameData::GetCharacter(), 1), torso);
 }
 
 TEST_F(FrontEnd, ShopAndPackAndBack) {
