@@ -7,6 +7,7 @@
 #include "core/Persist.h"
 #include "core/StartupTestSupport.h"
 #include "engine/canvas/Button.h"
+#include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/EventSystem.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
@@ -174,6 +175,10 @@ TEST_F(FrontEnd, SettingsCreditsAndMoreGamesReturnWhereTheyCameFrom) {
     ASSERT_TRUE(At(Root::Home, Home::Settings));
     Click(Page(Home::Settings), "Grid/Credits");
     EXPECT_TRUE(At(Root::Home, Home::Credits));
+    auto* fade = Page(Home::Credits)->GetComponent<engine::CanvasGroup>();
+    EXPECT_LT(fade->alpha, 0.5f) << "the page fades in";
+    Step(30);
+    EXPECT_FLOAT_EQ(fade->alpha, 1.0f);
     const std::string credits = Page(Home::Credits)->transform().Find("Text (1)/Credits")->gameObject().GetComponent<engine::Text>()->text();
     EXPECT_NE(credits.find("Technical Director"), std::string::npos) << credits;
     Back();
