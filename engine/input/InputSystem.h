@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include <utility>
+
 #include "engine/input/InputAxes.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputSource.h"
@@ -36,6 +38,8 @@ public:
     [[nodiscard]] const InputState& state() const { return state_; }
     [[nodiscard]] InputState& state() { return state_; }
     [[nodiscard]] const InputAxes& axes() const { return axes_; }
+    /// Replaces the named axes (a test that starts without settings can load the project's).
+    void SetAxes(InputAxes axes) { axes_ = std::move(axes); }
 
     /// A mouse is there (true until set otherwise).
     [[nodiscard]] bool mousePresent() const { return mousePresent_; }

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/Persist.h"
 #include "core/StartupTestSupport.h"
 #include "engine/canvas/Button.h"
+#include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/EventSystem.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
@@ -110,6 +112,20 @@ TEST_F(FrontEnd, TheKeyboardAloneWalksToTheMeMenuAndBack) {
     EXPECT_TRUE(At(Root::Home, Home::Front));
 }
 
+TEST_F(FrontEnd, AGamepadAloneWalksToTheMeMenuAndBack) {
+    input.SetAxes(engine::InputAxes(engine::InputAxes::LoadProjectSettings()));
+    // The pad's stick pushed down (its y axis reads inverted), then button 0 acts and 1 goes back.
+    Script("frame 0 joystick add 3 Test Pad\n"
+           "frame 2 joystick axis 3 1 0.9\nframe 10 joystick axis 3 1 0\n"
+           "frame 14 joystick down 3 0\nframe 15 joystick up 3 0");
+    Step(20);
+    ASSERT_NE(ScreenManagerMain::instance, nullptr) << "still in the front end";
+    EXPECT_TRUE(At(Root::Me));
+    Script("frame 0 joystick down 3 1\nframe 1 joystick up 3 1\nframe 3 joystick remove 3");
+    Step(5);
+    EXPECT_TRUE(At(Root::Home, Home::Front));
+}
+
 TEST_F(FrontEnd, TheStoredPathOfTheResultsMeButtonOpensTheMeMenu) {
     ScreenManagerMain::SetOpeningTree({1});
     engine.scenes().LoadScene(2);
@@ -124,6 +140,29 @@ TEST_F(FrontEnd, TheStoredPathOfTheResultsMeButtonOpensTheMeMenu) {
     EXPECT_TRUE(At(Root::Home, Home::Front)) << "the player is not stranded";
 }
 
+TEST_F(FrontEnd, ACostumePartBoughtWithCoinsIsWornAndSaved) {
+    GameData::AddMissionCoins(1000);
+    Click(Page(Home::Front), "Tabs/Me");
+    auto* me = dynamic_cast<MeScreen*>(ScreenManagerMain::instance->Get(static_cast<int>(Root::Me)));
+    ASSERT_NE(me, nullptr);
+    engine::GameObject* costumes = &me->Get(static_cast<int>(MeScreen::Screen::Costumes))->gameObject();
+    const int before = GameData::GetCostumeForPart(GameData::GetCharacter(), 1);
+    Click(costumes, "Selection/NextSet");
+    Click(costumes, "Preview/Options/CoinBuy");
+    Step(200);  // the 3-second purchase
+    EXPECT_LT(GameData::GetTotalCoinCount(), 1000) << "coins were spent";
+    const int torso = GameData::GetCostumeForPart(GameData::GetCharacter(), 1);
+    EXPECT_NE(torso, before) << "the bought part is worn";
+    Click(costumes, "Preview/Options/Use");
+    EXPECT_TRUE(At(Root::Home, Home::Front));
+
+    // The profile on disk keeps it for the next launch.
+    ASSERT_TRUE(Persist::WaitForPendingSaves());
+    GameData::current.reset();
+    ASSERT_TRUE(GameData::Load());
+    EXPECT_EQ(GameData::GetCostumeForPart(GameData::GetCharacter(), 1), torso);
+}
+
 TEST_F(FrontEnd, ShopAndPackAndBack) {
     Click(Page(Home::Front), "Tabs/Shop");
     ASSERT_TRUE(At(Root::Shop));
@@ -136,6 +175,10 @@ TEST_F(FrontEnd, SettingsCreditsAndMoreGamesReturnWhereTheyCameFrom) {
     ASSERT_TRUE(At(Root::Home, Home::Settings));
     Click(Page(Home::Settings), "Grid/Credits");
     EXPECT_TRUE(At(Root::Home, Home::Credits));
+    auto* fade = Page(Home::Credits)->GetComponent<engine::CanvasGroup>();
+    EXPECT_LT(fade->alpha, 0.5f) << "the page fades in";
+    Step(30);
+    EXPECT_FLOAT_EQ(fade->alpha, 1.0f);
     const std::string credits = Page(Home::Credits)->transform().Find("Text (1)/Credits")->gameObject().GetComponent<engine::Text>()->text();
     EXPECT_NE(credits.find("Technical Director"), std::string::npos) << credits;
     Back();

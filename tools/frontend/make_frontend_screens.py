@@ -46,6 +46,13 @@ def canvas_components(screen, order):
             {"type": "CanvasGroup", "alpha": 1, "interactable": True}] + ([screen] if screen else [])
 
 
+def fade_in(screen):
+    """A tween screen's show: the page fades in over a quarter second, in real time."""
+    screen["showTween"] = "."
+    return [{"type": "TweenGroupAlpha", "from": 0, "to": 1, "duration": 0.25, "ignoreTimeScale": True,
+             "mode": 1}, {"type": "TweenSet", "tweens": ["."]}]
+
+
 def text(name, label, size, r, colour=WHITE, align=4):
     return {"name": name, "components": [r, {"type": "Text", "text": label, "fontSize": size, "alignment": align,
                                              "color": colour}]}
@@ -170,7 +177,8 @@ Thanks for playing!"""
 def credits_screen():
     body = {"name": "Text (1)", "components": [rect((0.5, 0.5), (0, -40), (900, 560))], "children": [
         text("Credits", CREDITS, 26, stretch(), align=1)]}
-    return {"name": "Credits", "components": canvas_components({"type": "CreditsScreen"}, 1),
+    screen = {"type": "CreditsScreen"}
+    return {"name": "Credits", "components": canvas_components(screen, 1) + fade_in(screen),
             "children": [background(), title("t9n:settings.credits"), body, back_button()]}
 
 
@@ -182,7 +190,8 @@ def brisko_screen():
     view = {"name": "Scroll View", "components": [rect((0.5, 0.5), (0, 20), (940, 240))], "children": [
         {"name": "Viewport", "components": [stretch()], "children": [
             {"name": "Content", "components": [stretch()], "children": games}]}]}
-    return {"name": "Brisko", "components": canvas_components({"type": "BriskoScreen"}, 1),
+    screen = {"type": "BriskoScreen"}
+    return {"name": "Brisko", "components": canvas_components(screen, 1) + fade_in(screen),
             "children": [background(), title("t9n:settings.moregames"), view,
                          button("Twitter", "Twitter", "t9n:moregames.twitter", rect((0.5, 0), (-150, 90), (260, 76)), TEAL, 30),
                          button("Facebook", "Facebook", "t9n:moregames.facebook", rect((0.5, 0), (150, 90), (260, 76)), TEAL, 30),
