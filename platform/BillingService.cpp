@@ -68,8 +68,13 @@ void BillingService::SetBuyDialog(BuyDialog dialog) {
 }
 
 std::string BillingService::publicKeyBase64() {
-    std::lock_guard lock(mutex_);
-    return Keys().publicKeyBase64();
+    std::shared_future<std::string> key;
+    {
+        std::lock_guard lock(mutex_);
+        StartKeys();
+        key = publicKey_;
+    }
+    return key.get();
 }
 
 void BillingService::SetPurchasesPageSize(int size) {
@@ -88,9 +93,30 @@ const StoreCatalogue& BillingService::Catalogue() {
     return *catalogue_;
 }
 
+void BillingService::StartKeys() {
+    if (keys_.valid()) return;
+    auto text = std::make_shared<std::promise<std::string>>();
+    publicKey_ = text->get_future().share();
+    keys_ = std::async(std::launch::async, [file = folder_ / "store-key.pem", text] {
+                try {
+                    std::shared_ptr<StoreKeys> keys = StoreKeys::LoadOrCreate(file);
+                    text->set_value(keys->publicKeyBase64());
+                    return keys;
+                } catch (...) {
+                    text->set_exception(std::current_exception());
+                    throw;
+                }
+            }).share();
+}
+
 StoreKeys& BillingService::Keys() {
-    if (!keys_) keys_ = StoreKeys::LoadOrCreate(folder_ / "store-key.pem");
-    return *keys_;
+    StartKeys();
+    try {
+        return *keys_.get();
+    } catch (...) {
+        keys_ = {};  // the next need tries again
+        throw;
+    }
 }
 
 void BillingService::LoadLedger() {
@@ -246,6 +272,7 @@ void BillingService::StartBuy(const std::string& sku, const std::string& payload
         std::lock_guard lock(mutex_);
         dialog = dialog_;
         if (const auto* product = Catalogue().Find(sku)) request = {sku, product->title, product->price};
+        StartKeys();  // made while the dialog is open, for the purchase's signature
     }
     if (!dialog) return FinishBuy(sku, payload, requestCode, false);
     std::weak_ptr<Object> self = weak_from_this();

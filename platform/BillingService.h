@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -71,7 +72,9 @@ public:
 
     /// The buy dialog; without one every buy is answered as cancelled by the user.
     void SetBuyDialog(BuyDialog dialog);
-    /// The store's public key, base64 (made with the private key at first use).
+    /// The store's public key, base64. The key pair is read or made on a worker thread the first
+    /// time the store needs it (this call, or a buy dialog opening for the purchase's signature):
+    /// making one takes a good part of a second. Waits for it; throws when none can be made.
     [[nodiscard]] std::string publicKeyBase64();
     /// Purchases per page of the purchases call, replacing the catalogue's value (tests).
     void SetPurchasesPageSize(int size);
@@ -90,7 +93,8 @@ private:
     void StartBuy(const std::string& sku, const std::string& payload, std::int32_t requestCode);
     void FinishBuy(const std::string& sku, const std::string& payload, std::int32_t requestCode, bool buy);
     [[nodiscard]] const StoreCatalogue& Catalogue();  // under mutex_
-    [[nodiscard]] StoreKeys& Keys();                   // under mutex_
+    [[nodiscard]] StoreKeys& Keys();                   // under mutex_; waits for the worker
+    void StartKeys();                                  // under mutex_
     void LoadLedger();                                 // under mutex_
     [[nodiscard]] bool SaveLedger();                   // under mutex_
 
@@ -99,7 +103,8 @@ private:
     std::string cataloguePath_;
     std::mutex mutex_;
     std::optional<StoreCatalogue> catalogue_;
-    std::unique_ptr<StoreKeys> keys_;
+    std::shared_future<std::shared_ptr<StoreKeys>> keys_;  // from the worker; empty until first needed
+    std::shared_future<std::string> publicKey_;
     bool ledgerLoaded_ = false;
     std::vector<Purchase> owned_;
     BuyDialog dialog_;

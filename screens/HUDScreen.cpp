@@ -67,11 +67,11 @@ void HUDScreen::OnDisable() {
 }
 
 void HUDScreen::Update() {
+    // The pause screen is looked up only on a press: the search walks every screen.
+    if (!Gamepad::GetButtonDown(Gamepad::Button::BACK) && !Gamepad::GetButtonDown(Gamepad::Button::MENU)) return;
     GameManager* manager = GameManager::instance;
     PauseScreen* pause = manager != nullptr && manager->screens ? manager->screens->Get<PauseScreen>() : nullptr;
-    const bool pauseOpen = pause != nullptr && pause->isShowing();
-    if (!pauseOpen && (Gamepad::GetButtonDown(Gamepad::Button::BACK) || Gamepad::GetButtonDown(Gamepad::Button::MENU)))
-        Pause();
+    if (pause == nullptr || !pause->isShowing()) Pause();
 }
 
 void HUDScreen::StartCinematicMode() {

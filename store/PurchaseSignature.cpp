@@ -44,26 +44,31 @@ bool PurchaseSignature::LoadPublicKey() {
     } catch (const std::exception&) {
         key.clear();  // an unreadable setting counts as an empty one
     }
-    if (key.empty() && platform::Platform::Exists()) {
-        try {
-            key = platform::Platform::Current().store().publicKeyBase64();
-        } catch (const std::exception&) {
-            key.clear();  // no key: nothing verifies
-        }
-    }
     SetPublicKey(key);
-    return !key.empty();
+    std::lock_guard lock(mutex_);
+    askStore_ = key.empty() && platform::Platform::Exists();
+    return !key.empty() || askStore_;
 }
 
 void PurchaseSignature::SetPublicKey(std::string publicKeyBase64) {
     std::lock_guard lock(mutex_);
     publicKey_ = std::move(publicKeyBase64);
+    askStore_ = false;
 }
 
 bool PurchaseSignature::Verify(const std::string& data, const std::string& signature) {
     std::string key;
     {
         std::lock_guard lock(mutex_);
+        if (askStore_) {
+            askStore_ = false;
+            try {
+                // A purchase to check was signed with this key, so it is made by now.
+                if (platform::Platform::Exists()) publicKey_ = platform::Platform::Current().store().publicKeyBase64();
+            } catch (const std::exception&) {
+                publicKey_.clear();  // no key: nothing verifies
+            }
+        }
         key = publicKey_;
     }
     std::vector<unsigned char> der, sig;

@@ -8,13 +8,15 @@
 /// the text resource "<ResourceRoot>/Settings/StorePublicKey" (base64 of the DER public key).
 /// The desktop's simulated store makes its own key at first use, so when the setting is empty
 /// the key is taken from the store stand-in, as the developer would copy it from the store's
-/// console. Thread-safe.
+/// console; that key is only asked for when the first purchase is checked, as making it takes the
+/// stand-in a good part of a second that the start-up must not wait for. Thread-safe.
 class PurchaseSignature {
 public:
     static constexpr const char* PUBLIC_KEY_RESOURCE = "/Settings/StorePublicKey";
 
-    /// Reads the key from the setting (or the store stand-in when it is empty). False when
-    /// there is no key; every purchase then fails verification.
+    /// Reads the key from the setting (or, when it is empty, takes the store stand-in's at the
+    /// first check). False when there is none and none is coming; every purchase then fails
+    /// verification.
     static bool LoadPublicKey();
     /// Replaces the key (base64 DER); tests.
     static void SetPublicKey(std::string publicKeyBase64);
@@ -24,4 +26,5 @@ public:
 private:
     static inline std::mutex mutex_;
     static inline std::string publicKey_;
+    static inline bool askStore_ = false;  // take the stand-in's key at the first check
 };

@@ -1,104 +1,98 @@
-// A frame of the level as the player plays it, headless: the splash, the title, the home screen
-// and the bridge run first, then every iteration is one 1/60 s frame of the run with the skater
-// rolling down the street. Everything the game updates in a frame is in it (skater, street
-// builder, traffic, cameras, sound, screens, the null renderer's scene walk). The skater cannot
-// crash, so the run never ends.
+// Frames of the level as the player plays it, headless, on the real content. Everything the game
+// updates in a frame is in them (skater, street builder, traffic, cameras, sound, screens, the
+// null renderer's scene walk).
+//
+// BM_LevelFrame: every iteration is one 1/60 s frame with the skater rolling down the street; he
+// cannot crash, so the run never ends.
+// BM_PlayedSession: a scripted session of steering and jumps, as a player rides, with crashes on;
+// one iteration per frame of a fixed session, and the median and 99th percentile of the frames
+// ridden before any crash as counters.
 
-#include <benchmark/benchmark.h>
-
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include <unistd.h>
-
-#include "core/GameManager.h"
-#include "core/PlatformConnection.h"
-#include "core/Persist.h"
-#include "engine/application/Application.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Engine.h"
-#include "engine/input/InputAxes.h"
+#include "LevelStart.h"
 #include "engine/input/InputScript.h"
-#include "engine/input/InputSystem.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/render/RenderDevice.h"
-#include "engine/resources/Resources.h"
-#include "engine/resources/SceneFiles.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
-#include "online/CloudConfig.h"
-#include "platform/Platform.h"
-#include "screens/FrontScreen.h"
-#include "screens/HomeScreen.h"
 #include "skater/SkateController.h"
 #include "skater/Skater.h"
 
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
-template <class F>
-bool StepUntil(engine::Engine& engine, F&& done, int limit) {
-    for (int i = 0; i < limit && !done(); ++i) engine.Step(kFrame);
-    return done();
-}
-
-int ActiveBuildIndex() { return engine::SceneManager::Get().GetActiveScene().buildIndex(); }
-
 void BM_LevelFrame(benchmark::State& state) {
-    const auto dataDir = std::filesystem::temp_directory_path() / ("zs-level-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
-    engine::Resources::SetRoot(ZS_CONTENT_DIR);
-    engine::Application::ConfigureFolders("zorbi-skater", dataDir);
-    // The start-up's update check asks a port where nothing listens, never the real service.
-    CloudConfig::mainUri = "https://127.0.0.1:1/config";
-    {
-        engine::Engine engine;
-        const auto renderer = engine::RenderDevice::Create(true);
-        platform::Platform phone(platform::PlatformOptions{});
-        ConnectGlobalToPlatform();
-        engine::AudioSystem audio("null");
-        engine::InputSystem input(engine::InputAxes(engine::InputAxes::LoadProjectSettings()));
-        engine::RegisterSceneFiles();
-        engine.scenes().LoadScene(0);
-        if (!StepUntil(engine, [] { return ActiveBuildIndex() == 2 && HomeScreen::instance; }, 1200)) {
-            state.SkipWithError("the home screen never showed");
-            return;
-        }
-        // The first title screen of the process waits for a tap.
-        const std::string tap = "frame " + std::to_string(engine::Time::frameCount() + 2) + " tap 400 300\n";
-        input.AddSource(std::make_unique<engine::InputScript>(engine::InputScript::Parse(tap)));
-        StepUntil(engine, [] { return HomeScreen::instance->current == static_cast<int>(HomeScreen::Screen::Front); },
-                  60);
-        auto* front = dynamic_cast<FrontScreen*>(HomeScreen::instance->Get(static_cast<int>(HomeScreen::Screen::Front)));
-        if (front == nullptr) {
-            state.SkipWithError("no front screen");
-            return;
-        }
-        front->Exit();
-        if (!StepUntil(engine, [] { return GameManager::instance && GameManager::instance->allowInput; }, 2000)) {
-            state.SkipWithError("the run never started");
-            return;
-        }
-        SkateController* controller = Skater::Instance ? Skater::Instance->movement.get() : nullptr;
-        if (controller == nullptr) {
-            state.SkipWithError("no skater");
-            return;
-        }
-        controller->isGodMode = true;
-        engine.Step(kFrame);
-        const float startZ = Skater::Instance->transform().position().z;
-        for (auto _ : state) engine.Step(kFrame);
-        // How far the run went: a skater stuck at the start would make the figure meaningless.
-        state.counters["metres"] = Skater::Instance->transform().position().z - startZ;
-        engine.UnloadAllScenes();
-        (void)Persist::WaitForPendingSaves();
+    LevelStart level;
+    if (!level.error().empty()) {
+        state.SkipWithError(level.error().c_str());
+        return;
     }
-    std::filesystem::remove_all(dataDir);
+    level.controller()->isGodMode = true;
+    level.engine().Step(LevelStart::kFrame);
+    const float startZ = Skater::Instance->transform().position().z;
+    for (auto _ : state)
+        level.engine().Step(LevelStart::kFrame);
+    // How far the run went: a skater stuck at the start would make the figure meaningless.
+    state.counters["metres"] = Skater::Instance->transform().position().z - startZ;
+}
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
+
+constexpr int kSessionFrames = 1800;
+
+/// Thirty seconds of riding from frame `start`: a lean to one side and back every second and a
+/// half, alternating, and a jump every two and a half seconds.
+std::string RideScript(int start) {
+    std::string s;
+    for (int t = 30; t < kSessionFrames; t += 90) {
+        const char* key = (t / 90) % 2 == 0 ? "right" : "left";
+        s += "frame " + std::to_string(start + t) + " key down " + key + "\n";
+        s += "frame " + std::to_string(start + t + 24) + " key up " + key + "\n";
+    }
+    for (int t = 75; t < kSessionFrames; t += 150)
+        s += "frame " + std::to_string(start + t) + " key tap space\n";
+    return s;
 }
 
-}  // namespace
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty())
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
+}
 
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
+void BM_PlayedSession(benchmark::State& state) {
+    LevelStart level;
+    if (!level.error().empty()) {
+        state.SkipWithError(level.error().c_str());
+        return;
+    }
+    level.input().AddSource(std::make_unique<engine::InputScript>(
+        engine::InputScript::Parse(RideScript(engine::Time::frameCount()))));
+    const float startZ = Skater::Instance->transform().position().z;
+    float metres = 0.0f;
+    std::vector<double> ridden;
+    ridden.reserve(kSessionFrames);
+    bool crashed = false;
+    for (auto _ : state) {
+        // After a crash the run ends and the skater may be gone: only frames before it count.
+        const SkateController* controller = Skater::Instance ? Skater::Instance->movement.get() : nullptr;
+        crashed = crashed || controller == nullptr || controller->isCrashed();
+        const bool riding = !crashed;
+        const auto before = std::chrono::steady_clock::now();
+        level.engine().Step(LevelStart::kFrame);
+        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - before;
+        if (riding) {
+            ridden.push_back(took.count());
+            metres = Skater::Instance->transform().position().z - startZ;
+        }
+    }
+    state.counters["ridden_frames"] = static_cast<double>(ridden.size());
+    state.counters["median_us"] = Percentile(ridden, 0.5);
+    state.counters["p99_us"] = Percentile(ridden, 0.99);
+    state.counters["metres"] = metres;
+}
+BENCHMARK(BM_PlayedSession)->Unit(benchmark::kMicrosecond)->Iterations(kSessionFrames);
+
+} // namespace

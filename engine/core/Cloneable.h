@@ -16,6 +16,7 @@ public:
     [[nodiscard]] std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    [[nodiscard]] detail::ComponentType* componentType() const override { return &detail::ComponentTypeOf<Derived>(); }
 };
 
 } // namespace engine

@@ -13,6 +13,12 @@ Component::Component(const Component& other)
 
 Component::~Component() = default;
 
+void Component::Attach(GameObject* owner) {
+    owner_ = owner;
+    detail::ComponentType* type = componentType();
+    type_ = type != nullptr && typeid(*this) == type->exact ? type : nullptr;
+}
+
 Transform& Component::transform() const { return owner_->transform(); }
 
 const std::string& Component::name() const { return owner_->name(); }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -46,6 +47,9 @@ public:
 
     /// This component as a `Behaviour`, or null; cheaper than a dynamic_cast on hot paths.
     [[nodiscard]] virtual Behaviour* AsBehaviour() { return nullptr; }
+    /// The record of this component's concrete type, for `GetComponent`; `Cloneable` implements
+    /// it. Null makes lookups fall back to a dynamic_cast.
+    [[nodiscard]] virtual detail::ComponentType* componentType() const { return nullptr; }
     /// A field-for-field copy, without owner; used by `Instantiate`. `Cloneable` implements it.
     [[nodiscard]] virtual std::unique_ptr<Component> Clone() const = 0;
     /// After a tree was cloned: point references into the original tree at the copy's objects.
@@ -116,7 +120,12 @@ private:
         std::function<void(Component&, const std::string&)> call;
     };
 
+    /// Sets the owner and the type record `GameObject::As` reads (none when the concrete type is
+    /// not the one its record names: a class derived without its own `Cloneable`).
+    void Attach(GameObject* owner);
+
     GameObject* owner_ = nullptr;
+    detail::ComponentType* type_ = nullptr;
     std::vector<MessageHandler> messages_;
     bool awoken_ = false;
     bool started_ = false;

@@ -11,7 +11,7 @@ namespace engine {
 GameObject::GameObject(std::string name) : name_(std::move(name)) {
     auto t = std::make_unique<Transform>();
     transform_ = t.get();
-    t->owner_ = this;
+    t->Attach(this);
     components_.reserve(2);  // the transform and, nearly always, one more
     components_.push_back(std::move(t));
 }
@@ -85,7 +85,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     if (dynamic_cast<Transform*>(component.get()))
         throw std::invalid_argument("an object has exactly one Transform");
     Component* c = component.get();
-    c->owner_ = this;
+    c->Attach(this);
     components_.push_back(std::move(component));
     Engine::Current().lifecycle().ComponentAdded(*c);
     return c;

@@ -66,15 +66,19 @@ public:
     template <class T>
     [[nodiscard]] T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     /// Appends every component that is a `T`, in component order.
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
     }
+    /// `component` as a `T`, or null: by the numeric type ids for component classes, by a
+    /// dynamic_cast for interfaces that are not components.
+    template <class T>
+    [[nodiscard]] static T* As(Component* component);
     /// On this object or its descendants, depth-first; inactive objects only when asked.
     template <class T>
     [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const;
@@ -108,6 +112,29 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+template <class T>
+T* GameObject::As(Component* component) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return component;
+    } else if constexpr (std::is_base_of_v<Component, T>) {
+        detail::ComponentType* type = component->type_;
+        const int query = detail::ComponentQuery<T>();
+        if (type == nullptr || query >= detail::kMaxComponentQueries) return dynamic_cast<T*>(component);
+        std::uint8_t known = type->isA[query].load(std::memory_order_relaxed);
+        if (known == 0) {
+            // Learnt once per pair of types: every component of one concrete type answers alike.
+            // 3: a T reached only across a second Component base, which only a dynamic_cast finds.
+            T* cast = dynamic_cast<T*>(component);
+            known = cast == nullptr ? 2 : cast == static_cast<T*>(component) ? 1 : 3;
+            type->isA[query].store(known, std::memory_order_relaxed);
+        }
+        if (known == 3) return dynamic_cast<T*>(component);
+        return known == 1 ? static_cast<T*>(component) : nullptr;
+    } else {
+        return dynamic_cast<T*>(component);
+    }
+}
 
 template <class F>
 void GameObject::VisitPreorder(bool includeInactive, F&& f) const {

@@ -65,6 +65,42 @@ TEST_F(EngineTest, ComponentLookupsFollowHierarchyOrderAndInactiveOnlyWhenAsked)
     EXPECT_EQ(a1->GetComponentInParent<Transform>(true), &a1->transform());
 }
 
+class Base : public Cloneable<Base> {};
+class Derived : public Cloneable<Derived, Base> {};
+class Uncloned : public Tag {};  // derived without its own Cloneable: shares Tag's type record
+class Named {
+public:
+    virtual ~Named() = default;
+};
+class NamedTag : public Cloneable<NamedTag>, public Named {};
+
+// GetComponent answers by type ids learnt per pair of types: the same answers as a dynamic_cast,
+// whatever order the types are first asked in.
+TEST_F(EngineTest, GetComponentFindsBaseClassesInterfacesAndUnclonedSubclasses) {
+    GameObject* a = GameObject::Create("A");
+    auto* derived = a->AddComponent<Derived>();
+    auto* tag = a->AddComponent<Tag>();
+    GameObject* b = GameObject::Create("B");
+    auto* uncloned = b->AddComponent<Uncloned>();
+    auto* named = b->AddComponent<NamedTag>();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(a->GetComponent<Base>(), derived);
+        EXPECT_EQ(a->GetComponent<Derived>(), derived);
+        EXPECT_EQ(a->GetComponent<Tag>(), tag);
+        EXPECT_EQ(a->GetComponent<Uncloned>(), nullptr);
+        EXPECT_EQ(b->GetComponent<Uncloned>(), uncloned);
+        EXPECT_EQ(b->GetComponent<Tag>(), uncloned);
+        EXPECT_EQ(b->GetComponent<Base>(), nullptr);
+        EXPECT_EQ(b->GetComponent<Named>(), static_cast<Named*>(named));
+        EXPECT_EQ(b->GetComponent<Behaviour>(), uncloned);
+        EXPECT_EQ(b->GetComponent<Component>(), &b->transform());
+        EXPECT_EQ(b->GetComponent<Transform>(), &b->transform());
+        std::vector<Tag*> tags;
+        b->GetComponents(tags);
+        EXPECT_EQ(tags, (std::vector<Tag*>{uncloned}));
+    }
+}
+
 TEST_F(EngineTest, RefReadsNullOnlyAfterTheDeferredDestroy) {
     GameObject* go = GameObject::Create("O");
     Ref<GameObject> obj(go);

@@ -36,7 +36,7 @@ struct Instantiator {
             if (!made || typeid(*made) != typeid(c))
                 throw std::logic_error(fmt::format("{}::Clone does not make a {}; derive it from engine::Cloneable<{}>",
                                                    typeid(c).name(), typeid(c).name(), typeid(c).name()));
-            copy->owner_ = dst.get();
+            copy->Attach(dst.get());
             map.Add(c, *copy);
             cloned.push_back(copy.get());
             dst->components_.push_back(std::move(copy));
@@ -69,6 +69,7 @@ struct Instantiator {
         Transform& t = *copy->transform_;
         if (parent) {
             t.parent_ = parent;
+            t.Invalidate();
             parent->children_.push_back(std::move(owned));
             if (worldSpace || position) {
                 t.SetPosition(worldPos);
@@ -80,6 +81,7 @@ struct Instantiator {
             scene.roots_.push_back(std::move(owned));
             t.localPosition_ = worldPos;
             t.localRotation_ = worldRot;
+            t.Invalidate();
         }
         Engine::Current().lifecycle().Refresh(*copy);
         return copy;

@@ -22,7 +22,32 @@ Transform::~Transform() = default;
 std::unique_ptr<Component> Transform::Clone() const { return std::make_unique<Transform>(*this); }
 
 glm::vec3 Transform::localEulerAngles() const { return Quat::ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = Quat::Euler(degrees); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+    localRotation_ = Quat::Euler(degrees);
+    Invalidate();
+}
+
+void Transform::InvalidateTree() const {
+    world_.fresh = false;
+    for (const auto& child : children_) child->transform().Invalidate();
+}
+
+const Transform::WorldPose& Transform::world() const {
+    if (!world_.fresh) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                                glm::scale(glm::mat4(1.0f), localScale_);
+        if (parent_) {
+            const WorldPose& up = parent_->world();
+            world_.matrix = up.matrix * local;
+            world_.rotation = up.rotation * localRotation_;
+        } else {
+            world_.matrix = local;
+            world_.rotation = localRotation_;
+        }
+        world_.fresh = true;
+    }
+    return world_;
+}
 
 glm::vec3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -30,15 +55,15 @@ glm::vec3 Transform::position() const {
 
 void Transform::SetPosition(glm::vec3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Invalidate();
 }
 
-glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
+glm::quat Transform::rotation() const { return world().rotation; }
 
 void Transform::SetRotation(glm::quat q) {
     q = glm::normalize(q);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+    Invalidate();
 }
 
 glm::vec3 Transform::eulerAngles() const { return Quat::ToEuler(rotation()); }
@@ -53,11 +78,7 @@ void Transform::SetPositionAndRotation(glm::vec3 p, glm::quat q) {
     SetRotation(q);
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
-}
+glm::mat4 Transform::localToWorldMatrix() const { return world().matrix; }
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
@@ -85,13 +106,13 @@ void Transform::Translate(glm::vec3 delta, Space space) {
 
 void Transform::Rotate(glm::vec3 eulerDegrees, Space space) {
     const glm::quat q = Quat::Euler(eulerDegrees);
-    if (space == Space::Self) localRotation_ = glm::normalize(localRotation_ * q);
+    if (space == Space::Self) SetLocalRotation(localRotation_ * q);
     else SetRotation(q * rotation());
 }
 
 void Transform::Rotate(glm::vec3 axis, float degrees, Space space) {
     const glm::quat q = Quat::AngleAxis(degrees, axis);
-    if (space == Space::Self) localRotation_ = glm::normalize(localRotation_ * q);
+    if (space == Space::Self) SetLocalRotation(localRotation_ * q);
     else SetRotation(q * rotation());
 }
 
@@ -184,6 +205,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     std::unique_ptr<GameObject> owned = TakeFromOwner();
     GameObject& go = gameObject();
     parent_ = parent;
+    Invalidate();
     if (parent) {
         go.scene_ = nullptr;
         parent->children_.push_back(std::move(owned));
@@ -195,7 +217,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const glm::vec3 parentScale = parent ? parent->lossyScale() : glm::vec3(1.0f);
-        localScale_ = worldScale / parentScale;
+        SetLocalScale(worldScale / parentScale);
     }
     Engine::Current().lifecycle().Refresh(go);
 }

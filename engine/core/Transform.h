@@ -25,14 +25,26 @@ public:
     Transform(const Transform& other);
     ~Transform() override;
     [[nodiscard]] std::unique_ptr<Component> Clone() const override;
+    [[nodiscard]] detail::ComponentType* componentType() const override {
+        return &detail::ComponentTypeOf<Transform>();
+    }
 
     // Local pose.
     [[nodiscard]] glm::vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(glm::vec3 p) {
+        localPosition_ = p;
+        Invalidate();
+    }
     [[nodiscard]] glm::quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(glm::quat q) {
+        localRotation_ = glm::normalize(q);
+        Invalidate();
+    }
     [[nodiscard]] glm::vec3 localScale() const { return localScale_; }
-    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+    void SetLocalScale(glm::vec3 s) {
+        localScale_ = s;
+        Invalidate();
+    }
     /// Degrees, each in [0, 360).
     [[nodiscard]] glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
@@ -101,11 +113,27 @@ private:
     /// The list that owns this transform's object: the parent's children or the scene's roots.
     std::vector<std::unique_ptr<GameObject>>& OwnerList() const;
     std::unique_ptr<GameObject> TakeFromOwner();
+    /// Marks the cached world pose of this transform and its descendants stale; called after every
+    /// change of a local pose or a parent. A stale transform's descendants are all stale (a fresh
+    /// one is computed from a fresh parent), so the walk stops at the first stale one.
+    void Invalidate() const {
+        if (world_.fresh) InvalidateTree();
+    }
+    void InvalidateTree() const;
+    struct WorldPose {
+        glm::mat4 matrix{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool fresh = false;
+    };
+    /// The world matrix and rotation, recomputed from the parent's only when stale: culling, the
+    /// draw list and the game read them many times a frame for few changes.
+    const WorldPose& world() const;
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
+    mutable WorldPose world_;
     std::vector<std::unique_ptr<GameObject>> children_;
 };
 

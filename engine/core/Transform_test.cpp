@@ -1,6 +1,10 @@
+#include <functional>
+
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/TestSupport.h"
+#include "engine/math/Quat.h"
 
 namespace engine {
 namespace {
@@ -62,6 +66,38 @@ TEST_F(EngineTest, ChildPoseFollowsParentAndReparentingKeepsWorldOrLocal) {
     ExpectNear(child.localPosition(), {12, 0, 0});
     ExpectNear(child.position(), parent.TransformPoint({12, 0, 0}));
     EXPECT_THROW(parent.SetParent(&child), std::invalid_argument);
+}
+
+// World poses are cached: read a grandchild, change something above it, read it again.
+TEST_F(EngineTest, CachedWorldPoseFollowsEveryChangeAbove) {
+    Transform& root = GameObject::Create("R")->transform();
+    Transform& mid = GameObject::Create("M", &root)->transform();
+    Transform& leaf = GameObject::Create("L", &mid)->transform();
+    Transform& other = GameObject::Create("O")->transform();
+    other.SetPosition({0, 5, 0});
+    leaf.SetLocalPosition({0, 0, 1});
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"root position", [&] { root.SetPosition({1, 2, 3}); }},
+        {"root local rotation", [&] { root.SetLocalRotation(Quat::Euler({0, 90, 0})); }},
+        {"mid scale", [&] { mid.SetLocalScale({2, 2, 2}); }},
+        {"mid euler", [&] { mid.SetLocalEulerAngles({0, 0, 30}); }},
+        {"mid rotate", [&] { mid.Rotate({0, 1, 0}, 45.0f); }},
+        {"mid translate", [&] { mid.Translate({1, 0, 0}, Space::World); }},
+        {"mid reparented keeping local", [&] { mid.SetParent(&other, false); }},
+        {"root look-at", [&] { root.LookAt({5, 0, 5}); }},
+    };
+    for (const auto& [what, change] : changes) {
+        (void)leaf.position();  // fills the cache
+        change();
+        glm::mat4 expected(1.0f);
+        std::vector<const Transform*> chain;
+        for (const Transform* t = &leaf; t; t = t->parent()) chain.insert(chain.begin(), t);
+        for (const Transform* t : chain)
+            expected = expected * glm::translate(glm::mat4(1.0f), t->localPosition()) *
+                       glm::mat4_cast(t->localRotation()) * glm::scale(glm::mat4(1.0f), t->localScale());
+        ExpectNear(leaf.position(), glm::vec3(expected[3]));
+        EXPECT_TRUE(glm::all(glm::epsilonEqual(leaf.localToWorldMatrix()[0], expected[0], 1e-4f))) << what;
+    }
 }
 
 TEST_F(EngineTest, SiblingOrderCanBeChanged) {

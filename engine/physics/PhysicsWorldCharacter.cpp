@@ -27,16 +27,22 @@ struct MoveSweep : btCollisionWorld::ConvexResultCallback {
     std::uint32_t slot = 0;
     bool hit = false;
     MoveSweep(const PhysicsWorld::Impl* i, const ColliderRec* s) : impl(i), self(s) {}
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return object != self->object.get() && impl->AnyColliderOf(object, [this](std::uint32_t s, const ColliderRec& c) {
+                   return Blocks(s, c);
+               });
+    }
+    bool Blocks(std::uint32_t slot, const ColliderRec& c) const {
+        return c.s.enabled && !c.s.isTrigger && impl->layers.Collides(self->s.layer, c.s.layer) &&
+               !impl->PairIgnored(static_cast<std::uint32_t>(self->object->getUserIndex2()), slot);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         if (r.m_hitCollisionObject == self->object.get()) return m_closestHitFraction;
         std::uint32_t s = 0;
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         const ColliderRec* c = impl->ColliderOf(r.m_hitCollisionObject, child, &s);
-        if (!c || !c->s.enabled || c->s.isTrigger) return m_closestHitFraction;
-        if (!impl->layers.Collides(self->s.layer, c->s.layer)) return m_closestHitFraction;
-        const std::uint32_t own = static_cast<std::uint32_t>(self->object->getUserIndex2());
-        if (impl->PairIgnored(own, s)) return m_closestHitFraction;
+        if (!c || !Blocks(s, *c)) return m_closestHitFraction;
         if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
         const btVector3 n = normalInWorldSpace
                                 ? r.m_hitNormalLocal
@@ -57,7 +63,14 @@ struct Penetrations : btCollisionWorld::ContactResultCallback {
     glm::vec3 push{0.0f};
     float deepest = 0.0f;
     Penetrations(const PhysicsWorld::Impl* i, const ColliderRec* s) : impl(i), self(s) {}
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return impl->AnyColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                                   [this](std::uint32_t s, const ColliderRec& c) { return PushesOut(s, c); });
+    }
+    bool PushesOut(std::uint32_t slot, const ColliderRec& c) const {
+        return c.s.enabled && !c.s.isTrigger && &c != self && impl->layers.Collides(self->s.layer, c.s.layer) &&
+               !impl->PairIgnored(static_cast<std::uint32_t>(self->object->getUserIndex2()), slot);
+    }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         if (cp.getDistance() >= 0.0f) return 0;
@@ -65,9 +78,7 @@ struct Penetrations : btCollisionWorld::ContactResultCallback {
         const btCollisionObject* other = selfFirst ? w1->getCollisionObject() : w0->getCollisionObject();
         std::uint32_t s = 0;
         const ColliderRec* c = impl->ColliderOf(other, selfFirst ? index1 : index0, &s);
-        if (!c || !c->s.enabled || c->s.isTrigger || c == self) return 0;
-        if (!impl->layers.Collides(self->s.layer, c->s.layer)) return 0;
-        if (impl->PairIgnored(static_cast<std::uint32_t>(self->object->getUserIndex2()), s)) return 0;
+        if (!c || !PushesOut(s, *c)) return 0;
         // Bullet's normal points from object 1 to object 0.
         const glm::vec3 n = ToGlm(cp.m_normalWorldOnB) * (selfFirst ? 1.0f : -1.0f);
         const float depth = -cp.getDistance();

@@ -124,6 +124,22 @@ struct PhysicsWorld::Impl {
     PhysicsPose ColliderWorldPose(const ColliderRec& c) const;
     /// The collider of a Bullet object (for a body: of compound child `child`), or null.
     ColliderRec* ColliderOf(const btCollisionObject* object, int child, std::uint32_t* slot = nullptr) const;
+    /// Whether any collider a query may report for `object` passes `accepts(slot, collider)`. A
+    /// query's broadphase test uses it to skip, before the narrow phase, objects whose every hit its
+    /// result callback would drop.
+    template <class Accepts>
+    bool AnyColliderOf(const btCollisionObject* object, Accepts&& accepts) const {
+        if (object->getUserIndex() != kKindBody) {
+            const auto slot = static_cast<std::uint32_t>(object->getUserIndex2());
+            const ColliderRec* c = colliders.AtIndex(slot);
+            return c && accepts(slot, *c);
+        }
+        const BodyRec* b = bodies.AtIndex(static_cast<std::uint32_t>(object->getUserIndex2()));
+        if (!b) return false;
+        for (const std::uint32_t slot : b->childColliders)
+            if (const ColliderRec* c = colliders.AtIndex(slot); c && accepts(slot, *c)) return true;
+        return false;
+    }
     int LayerOf(const btCollisionObject* object) const;
     void ForgetIgnores(std::uint32_t slot);
     bool PairIgnored(std::uint32_t a, std::uint32_t b) const;

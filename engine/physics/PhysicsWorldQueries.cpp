@@ -38,9 +38,18 @@ struct Collector {
 
     ColliderRec* Accept(const btCollisionObject* object, int child, std::uint32_t& slot) const {
         ColliderRec* c = impl->ColliderOf(object, child, &slot);
-        if (!c || !impl->QueryAccepts(*c, mask, triggers)) return nullptr;
-        if (std::find(skip.begin(), skip.end(), slot) != skip.end()) return nullptr;
-        return c;
+        return c && Wanted(slot, *c) ? c : nullptr;
+    }
+
+    bool Wanted(std::uint32_t slot, const ColliderRec& c) const {
+        return impl->QueryAccepts(c, mask, triggers) && std::find(skip.begin(), skip.end(), slot) == skip.end();
+    }
+
+    /// The broadphase test of the query callbacks: objects none of whose colliders could be
+    /// accepted never reach the narrow phase.
+    bool MayAccept(const btBroadphaseProxy* proxy) const {
+        return impl->AnyColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                                   [this](std::uint32_t slot, const ColliderRec& c) { return Wanted(slot, c); });
     }
 
     void Record(std::uint32_t slot, const ColliderRec& c, glm::vec3 point, glm::vec3 normal, float distance) {
@@ -64,7 +73,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     bool nearestOnly;
     RayCollector(Collector& c, btVector3 f, btVector3 t, float r, bool nearest)
         : collector(c), from(f), to(t), reach(r), nearestOnly(nearest) {}
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return collector.MayAccept(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         std::uint32_t slot = 0;
         const ColliderRec* c = collector.Accept(r.m_collisionObject, ChildIndex(r.m_localShapeInfo), slot);
@@ -84,7 +93,7 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     Collector& collector;
     float reach;
     SweepCollector(Collector& c, float r) : collector(c), reach(r) {}
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return collector.MayAccept(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         std::uint32_t slot = 0;
         const ColliderRec* c = collector.Accept(r.m_hitCollisionObject, ChildIndex(r.m_localShapeInfo), slot);
@@ -103,7 +112,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* self;
     std::vector<std::uint32_t> slots;
     OverlapCollector(Collector& c, const btCollisionObject* s) : collector(c), self(s) {}
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return collector.MayAccept(proxy); }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         if (cp.getDistance() > 0.0f) return 0;

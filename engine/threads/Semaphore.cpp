@@ -1,7 +1,5 @@
 #include "engine/threads/Semaphore.h"
 
-#include <algorithm>
-
 namespace engine {
 
 Semaphore::Semaphore(int initialCount, int maximumCount) : count_(initialCount), maximum_(maximumCount) {
@@ -18,8 +16,13 @@ void Semaphore::WaitOne() {
 
 bool Semaphore::WaitOne(std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
-    if (!available_.wait_for(lock, std::max(timeout, std::chrono::milliseconds::zero()), [this] { return count_ > 0; }))
+    // A poll only looks at the count: a zero-timeout wait on the condition variable still gives the
+    // thread up for a scheduler round, and the game polls once a frame.
+    if (timeout <= std::chrono::milliseconds::zero()) {
+        if (count_ == 0) return false;
+    } else if (!available_.wait_for(lock, timeout, [this] { return count_ > 0; })) {
         return false;
+    }
     --count_;
     return true;
 }
