@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Persist.h"
+#include "core/SplashScreen.h"
 #include "core/StartupTestSupport.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/CanvasGroup.h"
@@ -101,6 +102,18 @@ TEST_F(FrontEnd, TapsReachTheTabsAndTheSettings) {
     Script("frame 0 tap 1170 660");
     Step(3);
     EXPECT_TRUE(At(Root::Home, Home::Settings));
+}
+
+TEST_F(FrontEnd, AKeyPassesTheTitleScreenLikeATap) {
+    SplashScreen::hasShown = false;  // as at a fresh start: the title waits
+    engine.scenes().LoadScene(2);
+    Step(5);
+    ASSERT_NE(ScreenManagerMain::instance, nullptr);
+    ASSERT_NE(HomeScreen::instance, nullptr);
+    ASSERT_TRUE(At(Root::Home, Home::Splash)) << "the first title of the process waits";
+    Script("frame 0 key tap return");
+    Step(3);
+    EXPECT_TRUE(At(Root::Home, Home::Front));
 }
 
 TEST_F(FrontEnd, TheKeyboardAloneWalksToTheMeMenuAndBack) {

@@ -233,7 +233,7 @@ def front_end():
                 {"name": "Camera", "position": [0, 1.2, -6], "components": [
                     {"type": "Camera", "clearFlags": 1, "backgroundColor": BG, "fieldOfView": 40, "depth": -1}]},
                 {"name": "EventSystem", "components": [
-                    {"type": "EventSystem", "firstSelectedGameObject": "Home/Front/Tabs/Play"},
+                    {"type": "EventSystem"},
                     {"type": "BriskoStandaloneInputModule"}]}]}
 
 
