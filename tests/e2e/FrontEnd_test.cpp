@@ -176,6 +176,40 @@ TEST_F(FrontEnd, ACostumePartBoughtWithCoinsIsWornAndSaved) {
     EXPECT_EQ(GameData::GetCostumeForPart(GameData::GetCharacter(), 1), torso);
 }
 
+TEST_F(FrontEnd, AMessagePopupOpensInTheFrontScreensDialogAndRunsTheChosenAction) {
+    std::vector<std::string> ran;
+    BriskoMessages::Popup popup;
+    popup.head = "News";
+    popup.body = "A new street is open";
+    popup.buttonLabels = {std::string("Go"), std::string("Later")};
+    popup.buttonActions = {[&] { ran.push_back("go"); }, [&] { ran.push_back("later"); }};
+    popup.onAbort = [&] { ran.push_back("abort"); };
+    popup.onClose = [&] { ran.push_back("close"); };
+    BriskoMessages::ShowPopup(popup);
+    engine::GameObject* dialog = &Page(Home::Front)->transform().Find("NotificationDialog")->gameObject();
+    ASSERT_TRUE(dialog->activeSelf());
+    EXPECT_EQ(dialog->transform().Find("Dialog/Header/HeaderText")->gameObject().GetComponent<engine::Text>()->text(), "News");
+    EXPECT_TRUE(dialog->transform().Find("Dialog/Buttons/Button1")->gameObject().activeSelf());
+    EXPECT_FALSE(dialog->transform().Find("Dialog/Buttons/Button2")->gameObject().activeSelf()) << "two labels, two buttons";
+    Click(dialog, "Dialog/Buttons/Button1");
+    Step(2);
+    EXPECT_FALSE(dialog->activeSelf());
+    EXPECT_EQ(ran, (std::vector<std::string>{"later", "close"}));
+
+    ran.clear();
+    BriskoMessages::ShowPopup(popup);
+    Back();
+    EXPECT_FALSE(dialog->activeSelf());
+    EXPECT_EQ(ran, (std::vector<std::string>{"abort", "close"})) << "BACK dismisses";
+    EXPECT_TRUE(At(Root::Home, Home::Front)) << "and leaves the player on the front screen";
+
+    // Away from the front screen the dialog does not open.
+    Click(Page(Home::Front), "Settings");
+    ran.clear();
+    BriskoMessages::ShowPopup(popup);
+    EXPECT_FALSE(dialog->activeSelf());
+}
+
 TEST_F(FrontEnd, ShopAndPackAndBack) {
     Click(Page(Home::Front), "Tabs/Shop");
     ASSERT_TRUE(At(Root::Shop));
