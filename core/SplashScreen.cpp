@@ -15,7 +15,12 @@ void SplashScreen::Enabled() {
 }
 
 void SplashScreen::Update() {
-    const bool tapped = engine::Input::touchCount() > 0 || engine::Input::GetMouseButtonDown(0);
+    // A key or a pad button starts too (not the back key, which sends the app away), so the
+    // title never strands a player without a pointer.
+    const bool keyed = engine::Input::anyKeyDown() && !engine::Input::GetKeyDown(engine::KeyCode::Escape) &&
+                       !Gamepad::GetButtonDown(Gamepad::Button::BACK);
+    const bool tapped = engine::Input::touchCount() > 0 || engine::Input::GetMouseButtonDown(0) || keyStartPending_;
+    keyStartPending_ = keyed && !tapped;
     if (tapped || (hasShown && !autoSkipped)) {
         autoSkipped = true;
         hasShown = true;

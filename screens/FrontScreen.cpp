@@ -5,10 +5,12 @@
 #include "core/Global.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/core/GameObject.h"
+#include "online/BriskoMessages.h"
 #include "online/DeepLinks.h"
 #include "presentation/AudioManager.h"
 #include "screens/HomeScreen.h"
 #include "screens/MissionScreen.h"
+#include "screens/NotificationPopup.h"
 #include "screens/ScreenChildren.h"
 #include "ui/Fader.h"
 #include "ui/Gamepad.h"
@@ -23,6 +25,10 @@ void FrontScreen::Awake() {
     (void)ScreenChildren::OnClick(self, "Settings", [] {
         Navigate(static_cast<int>(ScreenManagerMain::Screen::Home), static_cast<int>(HomeScreen::Screen::Settings));
     });
+    if (engine::GameObject* dialog = ScreenChildren::Object(self, "NotificationDialog")) {
+        notificationPopup = dialog->GetComponent<NotificationPopup>();
+        dialog->SetActive(false);
+    }
     (void)ScreenChildren::OnClick(self, "Present", [] {
         if (HomeScreen::instance != nullptr) HomeScreen::instance->OpenPresent();
     });
@@ -34,15 +40,26 @@ void FrontScreen::Navigate(int screen, int subScreen) {
 }
 
 void FrontScreen::Enabled() {
+    if (popupHandler_ < 0)
+        popupHandler_ = BriskoMessages::showPopup.Add([this](const BriskoMessages::Popup& popup) {
+            if (NotificationPopup* dialog = notificationPopup.get()) dialog->Show(popup);
+        });
     if (HomeScreen::instance != nullptr && GameData::IsLoaded()) HomeScreen::instance->RefreshPresent();
     // No notification shows before the player has finished the first-run tutorial.
     ScreenChildren::SetActive(ScreenChildren::Object(&transform(), "NotificationArea"),
                               GameData::IsLoaded() && GameData::GetFlag(GameData::GameFlag::ViewedHowToPlay));
 }
 
+void FrontScreen::OnDisable() {
+    if (popupHandler_ >= 0) BriskoMessages::showPopup.Remove(popupHandler_);
+    popupHandler_ = -1;
+}
+
 void FrontScreen::Update() {
     DeepLinks::DoDeepPendingDeeplinks();
-    if (Gamepad::GetButtonDown(Gamepad::Button::BACK)) Global::AndroidQuit();
+    // BACK closes an open message first; only then does it send the app away.
+    const NotificationPopup* dialog = notificationPopup.get();
+    if (Gamepad::GetButtonDown(Gamepad::Button::BACK) && !(dialog != nullptr && dialog->TakesBack())) Global::AndroidQuit();
 }
 
 void FrontScreen::OpenMissions() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "ui/UIScreen.h"
+
+class NotificationPopup;
 
 /// The front end's main menu: "Tabs/Play" starts a run, "Tabs/Missions" opens the missions
 /// screen (its exit comes back here), "Tabs/Me" the customisation menu, "Tabs/Shop" the shop,
@@ -10,6 +13,10 @@
 class FrontScreen : public engine::Serializable<FrontScreen, UIScreen> {
 public:
     void VisitFields(engine::FieldVisitor& v) { UIScreen::VisitFields(v); }
+
+    /// The message dialog ("NotificationDialog"): the message service's popups open in it while
+    /// this screen is shown.
+    engine::Ref<NotificationPopup> notificationPopup;
 
     /// Starts a run: the menu stops taking input at once, the view fades out over 0.2 s, then the
     /// next level is configured and loaded. A second press during the fade does nothing.
@@ -23,7 +30,9 @@ protected:
     void Awake() override;
     void Enabled() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
     bool exiting_ = false;
+    int popupHandler_ = -1;
 };

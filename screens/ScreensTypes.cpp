@@ -13,6 +13,7 @@
 #include "screens/MissionStub.h"
 #include "screens/MissionUpdatesScreen.h"
 #include "screens/NotificationArea.h"
+#include "screens/NotificationPopup.h"
 #include "screens/NotificationStub.h"
 #include "screens/PauseScreen.h"
 #include "screens/ReplayScreen.h"
@@ -35,6 +36,7 @@ void RegisterScreensTypes() {
     engine::TypeRegistry::RegisterComponent<MissionStub>("MissionStub");
     engine::TypeRegistry::RegisterComponent<MissionUpdatesScreen>("MissionUpdatesScreen");
     engine::TypeRegistry::RegisterComponent<NotificationArea>("NotificationArea");
+    engine::TypeRegistry::RegisterComponent<NotificationPopup>("NotificationPopup");
     engine::TypeRegistry::RegisterComponent<NotificationStub>("NotificationStub");
     engine::TypeRegistry::RegisterComponent<PauseScreen>("PauseScreen");
     engine::TypeRegistry::RegisterComponent<ReplayScreen>("ReplayScreen");

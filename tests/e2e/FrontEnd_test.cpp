@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Persist.h"
+#include "core/SplashScreen.h"
 #include "core/StartupTestSupport.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/CanvasGroup.h"
@@ -103,6 +104,18 @@ TEST_F(FrontEnd, TapsReachTheTabsAndTheSettings) {
     EXPECT_TRUE(At(Root::Home, Home::Settings));
 }
 
+TEST_F(FrontEnd, AKeyPassesTheTitleScreenLikeATap) {
+    SplashScreen::hasShown = false;  // as at a fresh start: the title waits
+    engine.scenes().LoadScene(2);
+    Step(5);
+    ASSERT_NE(ScreenManagerMain::instance, nullptr);
+    ASSERT_NE(HomeScreen::instance, nullptr);
+    ASSERT_TRUE(At(Root::Home, Home::Splash)) << "the first title of the process waits";
+    Script("frame 0 key tap return");
+    Step(3);
+    EXPECT_TRUE(At(Root::Home, Home::Front));
+}
+
 TEST_F(FrontEnd, TheKeyboardAloneWalksToTheMeMenuAndBack) {
     // Play is the front screen's first button; the Me tab sits right below it.
     Script("frame 0 key tap down\nframe 4 key tap return");
@@ -161,6 +174,40 @@ TEST_F(FrontEnd, ACostumePartBoughtWithCoinsIsWornAndSaved) {
     GameData::current.reset();
     ASSERT_TRUE(GameData::Load());
     EXPECT_EQ(GameData::GetCostumeForPart(GameData::GetCharacter(), 1), torso);
+}
+
+TEST_F(FrontEnd, AMessagePopupOpensInTheFrontScreensDialogAndRunsTheChosenAction) {
+    std::vector<std::string> ran;
+    BriskoMessages::Popup popup;
+    popup.head = "News";
+    popup.body = "A new street is open";
+    popup.buttonLabels = {std::string("Go"), std::string("Later")};
+    popup.buttonActions = {[&] { ran.push_back("go"); }, [&] { ran.push_back("later"); }};
+    popup.onAbort = [&] { ran.push_back("abort"); };
+    popup.onClose = [&] { ran.push_back("close"); };
+    BriskoMessages::ShowPopup(popup);
+    engine::GameObject* dialog = &Page(Home::Front)->transform().Find("NotificationDialog")->gameObject();
+    ASSERT_TRUE(dialog->activeSelf());
+    EXPECT_EQ(dialog->transform().Find("Dialog/Header/HeaderText")->gameObject().GetComponent<engine::Text>()->text(), "News");
+    EXPECT_TRUE(dialog->transform().Find("Dialog/Buttons/Button1")->gameObject().activeSelf());
+    EXPECT_FALSE(dialog->transform().Find("Dialog/Buttons/Button2")->gameObject().activeSelf()) << "two labels, two buttons";
+    Click(dialog, "Dialog/Buttons/Button1");
+    Step(2);
+    EXPECT_FALSE(dialog->activeSelf());
+    EXPECT_EQ(ran, (std::vector<std::string>{"later", "close"}));
+
+    ran.clear();
+    BriskoMessages::ShowPopup(popup);
+    Back();
+    EXPECT_FALSE(dialog->activeSelf());
+    EXPECT_EQ(ran, (std::vector<std::string>{"abort", "close"})) << "BACK dismisses";
+    EXPECT_TRUE(At(Root::Home, Home::Front)) << "and leaves the player on the front screen";
+
+    // Away from the front screen the dialog does not open.
+    Click(Page(Home::Front), "Settings");
+    ran.clear();
+    BriskoMessages::ShowPopup(popup);
+    EXPECT_FALSE(dialog->activeSelf());
 }
 
 TEST_F(FrontEnd, ShopAndPackAndBack) {

@@ -102,7 +102,23 @@ def front_screen():
                 {"name": "Tabs", "components": [stretch()], "children": tabs},
                 button("Settings", "Settings", "t9n:menu.settings", rect((1, 1), (-110, -60), (190, 76)), GREY, 32),
                 button("Present", "Present", "t9n:menu.present", rect((0, 1), (110, -60), (190, 76)), GOLD, 32),
+                notification_dialog(),
             ]}
+
+
+def notification_dialog():
+    d = "NotificationDialog/Dialog/"
+    buttons = [button(d + "Buttons/Button%d" % i, "Button%d" % i, "", rect((0.5, 0), (-220 + 220 * i, 60), (200, 70)),
+                      [TEAL, GREY, GREY][i], 30) for i in range(3)]
+    dialog = image("Dialog", PANEL, rect((0.5, 0.5), (0, 0), (760, 440)), [
+        {"name": "Header", "components": [rect((0.5, 1), (0, -50), (700, 70))], "children": [
+            text("HeaderText", "", 44, stretch())]},
+        {"name": "Body", "components": [rect((0.5, 0.5), (0, 10), (700, 200))], "children": [
+            text("Text", "", 30, stretch()),
+            {"name": "Image", "components": [rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))]}]},
+        {"name": "Buttons", "components": [stretch()], "children": buttons}])
+    return {"name": "NotificationDialog", "components": [stretch(), {"type": "UIImage", "color": [0, 0, 0, 0.6]},
+                                                        {"type": "NotificationPopup"}], "children": [dialog]}
 
 
 # --- Me: the customisation tabs ---------------------------------------------------------------
@@ -233,7 +249,7 @@ def front_end():
                 {"name": "Camera", "position": [0, 1.2, -6], "components": [
                     {"type": "Camera", "clearFlags": 1, "backgroundColor": BG, "fieldOfView": 40, "depth": -1}]},
                 {"name": "EventSystem", "components": [
-                    {"type": "EventSystem", "firstSelectedGameObject": "Home/Front/Tabs/Play"},
+                    {"type": "EventSystem"},
                     {"type": "BriskoStandaloneInputModule"}]}]}
 
 

@@ -352,7 +352,7 @@ def costume_screen():
                 button("PackInfo", "Preview/PackInfo", small(400, 150), [0.6, 0.2, 0.6, 1], "",
                        [text("Text", "", 20, rect())]),
                 {"name": "Options", "components": [rect()], "children": [
-                    button(name, "Preview/Options/" + name, small(200 + 200 * i, -300), colour, label,
+                    button(name, "Preview/Options/" + name, small(120 + 180 * i, -300), colour, label,
                            [{"name": "BG", "components": [rect()], "children": [text("Text", "", 28, rect())]}])
                     for i, (name, colour, label) in enumerate((("CoinBuy", [0.9, 0.7, 0.1, 1], ""),
                                                                ("CashBuy", [0.2, 0.7, 0.3, 1], ""),
@@ -393,7 +393,7 @@ def board_screen():
                 button("PackInfo", "Preview/PackInfo", small(400, 150), [0.6, 0.2, 0.6, 1], "",
                        [text("Text", "", 20, rect())]),
                 {"name": "Options", "components": [rect()], "children": [
-                    button(name, "Preview/Options/" + name, small(200 + 200 * i, -300), colour, label,
+                    button(name, "Preview/Options/" + name, small(120 + 180 * i, -300), colour, label,
                            [{"name": "BG", "components": [rect()], "children": [text("Text", "", 28, rect())]}])
                     for i, (name, colour, label) in enumerate((("CoinBuy", [0.9, 0.7, 0.1, 1], ""),
                                                                ("CashBuy", [0.2, 0.7, 0.3, 1], ""),
