@@ -13,6 +13,7 @@
 #include "online/BriskoMessages.h"
 #include "online/CloudConfig.h"
 #include "online/DeepLinks.h"
+#include "online/OnlineEnvironment.h"
 #include "online/Translation.h"
 #include "replay/SkaterReplayManager.h"
 #include "services/BriskoAttribution.h"
@@ -84,6 +85,9 @@ int32_t SkaterGlobal::FixedWorldSeed() {
 
 void SkaterGlobal::Awake() {
     Global::Awake();
+    // The phone's folders, language, device and country, then the language chosen once.
+    OnlineEnvironment::ConnectToPlatform();
+    Translation::Start();
     services.resumeDeepLinks = DeepLinks::ResumeApplication;
     GameData::services.removeNotificationForProduct = RemoveNotificationForProduct;
     auto& scenes = engine::SceneManager::Get();

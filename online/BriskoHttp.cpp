@@ -164,6 +164,7 @@ BriskoHttp::Ptr BriskoHttp::Start(PreparedRequest request, std::optional<std::ve
     BriskoHttpCert::Init();
     AttachHeaders(request);
     Ptr http(new BriskoHttp());
+    http->maxBodyBytes = request.maxBodyBytes;
     http->request_ = std::move(request);
     if (data) {
         http->request_.SetHeader("Content-Type", contentType.empty() ? "application/binary" : contentType);

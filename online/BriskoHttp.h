@@ -41,12 +41,15 @@ public:
 
     /// Real-time limit of a request, seconds.
     static constexpr int DEFAULT_TIMEOUT = 20;
+    /// Default cap of a response body, bytes.
+    static constexpr std::int64_t DEFAULT_MAX_BODY_BYTES = 16 * 1024 * 1024;
 
     /// The request as prepared before it is started.
     struct PreparedRequest {
         std::string method = "GET";
         std::string uri;
         std::vector<std::pair<std::string, std::string>> headers;  ///< in the order added
+        std::int64_t maxBodyBytes = DEFAULT_MAX_BODY_BYTES;         ///< see `BriskoHttp::maxBodyBytes`
         void SetHeader(const std::string& name, const std::string& value);
     };
 
@@ -75,6 +78,10 @@ public:
     std::function<void(BriskoHttp&)> onResponse;
     /// Real-time limit in seconds; may be changed right after starting.
     int timeout = DEFAULT_TIMEOUT;
+    /// The largest response body accepted, bytes; a longer one (an endless chunked body
+    /// included) ends the request with `ReceiveFailure` as soon as it passes the cap. Taken
+    /// from the prepared request; may be changed right after starting.
+    std::atomic<std::int64_t> maxBodyBytes{DEFAULT_MAX_BODY_BYTES};
 
     /// Form 1: a text body encoded as UTF-8; an empty `contentType` becomes "text/plain".
     static Ptr Request(const std::string& method, const std::string& uri, const std::string& content,

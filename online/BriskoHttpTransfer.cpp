@@ -21,6 +21,8 @@ struct Transfer {
     BriskoHttp::Response response;
     std::vector<std::uint8_t> body;
     const std::atomic<bool>* abort = nullptr;
+    const std::atomic<std::int64_t>* maxBody = nullptr;
+    bool tooLarge = false;
 };
 
 std::string Lower(std::string s)
@@ -62,6 +64,11 @@ size_t OnHeader(char* data, size_t size, size_t n, void* user)
 size_t OnBody(char* data, size_t size, size_t n, void* user)
 {
     auto* t = static_cast<Transfer*>(user);
+    const std::int64_t cap = t->maxBody->load(std::memory_order_relaxed);
+    if (static_cast<std::int64_t>(t->body.size() + size * n) > cap) {
+        t->tooLarge = true;
+        return 0;  // ends the transfer with a write error
+    }
     t->body.insert(t->body.end(), data, data + size * n);
     return size * n;
 }
@@ -135,6 +142,7 @@ void BriskoHttp::Perform()
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     Transfer t;
     t.abort = &abort_;
+    t.maxBody = &maxBodyBytes;
     std::string method = request_.method;
     std::string uri = request_.uri;
     const std::string origin = Origin(uri);
@@ -224,6 +232,12 @@ void BriskoHttp::Perform()
     if (code == CURLE_PARTIAL_FILE) {
         response = t.response;
         errorMessage = "stream too short";
+        return finish();
+    }
+    if (code == CURLE_WRITE_ERROR && t.tooLarge) {
+        response = t.response;
+        webException = ReceiveFailure;
+        errorMessage = "response body larger than " + std::to_string(maxBodyBytes.load()) + " bytes";
         return finish();
     }
     if (code != CURLE_OK) {

@@ -2,6 +2,7 @@
 
 #include "core/Persist.h"
 #include "online/OnlineEnvironment.h"
+#include "online/PrivateFolder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -104,9 +105,7 @@ std::string DownloadCache::GetPath(const std::string& filename) const
 
 bool DownloadCache::EnsureDirectory() const
 {
-    std::error_code ec;
-    fs::create_directories(cachePath_, ec);
-    return !ec && fs::is_directory(cachePath_, ec);
+    return PrivateFolder::Ensure(cachePath_);
 }
 
 void DownloadCache::Init()

@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Sprite;
+class Texture2D;
+}  // namespace engine
+
 /// A named folder of downloaded files with an index of their HTTP metadata.
 ///
 /// Answers from the folder while a stored copy is fresh, revalidates a stale copy
@@ -26,6 +31,7 @@ public:
     using Bytes = std::vector<std::uint8_t>;
     using BytesCallback = std::function<void(std::optional<Bytes>)>;
     using TextCallback = std::function<void(std::optional<std::string>)>;
+    using SpriteCallback = std::function<void(std::shared_ptr<engine::Sprite>)>;
 
     static constexpr const char* DATA_FILE_EXT = ".data";
     static constexpr const char* RESOURCE_URI_PROTOCOL = "res:";
@@ -51,6 +57,20 @@ public:
     void FetchText(const std::string& filename, const std::string& uri, TextCallback onCompletion);
     /// No network: the stored text of a whole-file entry, else none. Leaves the LRU order alone.
     void FetchCachedText(const std::string& filename, TextCallback onCompletion);
+    /// "res:<name>" answers the sprite resource (on a later frame); other URIs go through the
+    /// cache under the URI's hash.
+    void FetchSprite(const std::string& uri, SpriteCallback onCompletion);
+    /// A picture through the cache, decoded into a new texture and answered as a sprite over
+    /// all of it; a texture decoded earlier for the URI is reused while something still holds
+    /// it. Bytes that are no PNG or JPEG answer null.
+    void FetchSprite(const std::string& filename, const std::string& uri, SpriteCallback onCompletion);
+    /// A new texture decoded from PNG or JPEG bytes and a sprite over it; null for other bytes.
+    [[nodiscard]] static std::shared_ptr<engine::Sprite> LoadSprite(const Bytes& bytes);
+    /// A sprite over the whole texture (rectangle 0, 0, width, height), pivot (0, 0).
+    [[nodiscard]] static std::shared_ptr<engine::Sprite> CreateSprite(std::shared_ptr<engine::Texture2D> texture);
+    /// Loads the sprite resource named by the URI without "res:" asynchronously and answers it
+    /// once loaded (through `Global::After`), null when it is missing.
+    static void LoadFromResources(const std::string& uri, SpriteCallback onCompletion);
 
     [[nodiscard]] CacheFileInfo* GetFileInfo(const std::string& filename);
     [[nodiscard]] std::string GetPath(const std::string& filename) const;
@@ -124,4 +144,6 @@ private:
     std::optional<std::list<std::string>> filesLru_;
     std::map<std::string, std::unique_ptr<CacheFileInfo>> filesDict_;
     std::map<std::string, PendingRequest> pendingFetches_;
+    /// Textures decoded by `FetchSprite`, by URI, not kept alive by the cache.
+    std::map<std::string, std::weak_ptr<engine::Texture2D>> textureCache_;
 };

@@ -3,6 +3,7 @@
 #include "core/Persist.h"
 #include "online/DownloadCache.h"
 #include "online/OnlineEnvironment.h"
+#include "online/PrivateFolder.h"
 
 #include <filesystem>
 
@@ -67,8 +68,9 @@ std::unique_ptr<std::ofstream> FileCache::OpenWrite(const std::string& fileName,
     if (!ValidFileName(fileName)) {
         return nullptr;
     }
-    std::error_code ec;
-    fs::create_directories(GetPath(), ec);
+    if (!PrivateFolder::Ensure(GetPath())) {
+        return nullptr;
+    }
     auto out = std::make_unique<std::ofstream>(GetPath() + "/" + fileName, mode | std::ios::out);
     if (!*out) {
         return nullptr;
@@ -81,8 +83,9 @@ void FileCache::Store(const std::string& fileName, const std::function<void(std:
     if (!ValidFileName(fileName)) {
         return;
     }
-    std::error_code ec;
-    fs::create_directories(GetPath(), ec);
+    if (!PrivateFolder::Ensure(GetPath())) {
+        return;
+    }
     (void)Persist::SaveDataToPath(GetPath() + "/" + fileName, handler, false);
 }
 

@@ -7,8 +7,7 @@
 #include <string>
 
 /// What the online services take from the platform and the application object,
-/// gathered behind one narrow seam so that it can be wired to those layers in one
-/// place.
+/// gathered behind one narrow seam that `ConnectToPlatform` fills at start-up.
 ///
 /// Every value is set on the main thread at start-up (tests set their own).
 struct OnlineEnvironment {
@@ -29,8 +28,15 @@ struct OnlineEnvironment {
         return utcNow ? utcNow() : std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     }
 
-    /// The process-wide environment; the folders default to the temporary folder.
+    /// The process-wide environment; the folders default to the activity's: "files" in the
+    /// data folder and "app" in the cache folder (`--data-dir` moves both).
     static OnlineEnvironment& Get();
+
+    /// Fills the environment from the phone at start-up: the activity's files and cache folders
+    /// (made private to the user), the system language by the engine's name, the device id, the
+    /// locale's country and the app's version. Without a platform only the language and the
+    /// device id are taken.
+    static void ConnectToPlatform();
 
     /// Text of the engine's text resource `name` (a path under the content root without
     /// extension); none when it is missing or cannot be read.

@@ -1,6 +1,11 @@
 #include "online/Translation.h"
 
+#include "core/Global.h"
+#include "engine/canvas/SystemFonts.h"
+#include "engine/canvas/Text.h"
+#include "online/BriskoKey.h"
 #include "online/OnlineEnvironment.h"
+#include "online/PrivateFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -16,10 +21,6 @@ std::unique_ptr<Translation>& Slot()
     static std::unique_ptr<Translation> instance;
     return instance;
 }
-
-// Extra folders under "Common/Translation/" and under the game's "/Translation/".
-const std::vector<std::string> kAdditionalCommonFiles = {};
-const std::vector<std::string> kAdditionalFiles = {"Shared"};
 
 std::vector<int> ParseVersion(const std::string& text)
 {
@@ -54,21 +55,32 @@ Translation& Translation::Instance()
     return *slot;
 }
 
+void Translation::Start()
+{
+    Recreate();
+    engine::Text::resolveKey = [](const std::string& text) { return Str(text); };
+    // Shared Han characters take the letter forms of the player's language.
+    engine::SystemFonts::SetPreferredLanguage(Language());
+}
+
 void Translation::Recreate()
 {
     Slot().reset(new Translation());
 }
 
-Translation::Translation() : language_(LanguageFor(OnlineEnvironment::Get().systemLanguage))
+Translation::Translation()
+    : language_(LanguageFor(OnlineEnvironment::Get().systemLanguage)), culture_(TranslationCulture::For(language_))
 {
     const std::string& root = OnlineEnvironment::Get().resourceRoot;
     Apply("Common/Translation/" + language_);
     Apply(root + "/Translation/" + language_);
-    for (const auto& name : kAdditionalCommonFiles) {
-        Apply("Common/Translation/" + name + "/" + language_);
-    }
-    for (const auto& name : kAdditionalFiles) {
-        Apply(root + "/Translation/" + name + "/" + language_);
+    if (Global::instance != nullptr) {
+        for (const auto& name : Global::instance->GetAdditionalCommonTranslationFiles()) {
+            Apply("Common/Translation/" + name + "/" + language_);
+        }
+        for (const auto& name : Global::instance->GetAdditionalTranslationFiles()) {
+            Apply(root + "/Translation/" + name + "/" + language_);
+        }
     }
     ApplyOverride();
 }
@@ -79,15 +91,18 @@ void Translation::Apply(const std::string& resource)
     if (!text) {
         return;
     }
-    auto table = ParseTable(*text);
-    if (!table) {
-        return;
+    if (auto table = ParseTable(*text)) {
+        Merge(std::move(*table));
     }
+}
+
+void Translation::Merge(std::map<std::string, std::string> table)
+{
     if (!lookupTable_) {
         lookupTable_ = std::move(table);
         return;
     }
-    for (auto& [key, value] : *table) {
+    for (auto& [key, value] : table) {
         (*lookupTable_)[key] = std::move(value);
     }
 }
@@ -97,7 +112,11 @@ void Translation::ApplyOverride()
     try {
         const auto& env = OnlineEnvironment::Get();
         const auto folder = env.filesDir / "translations" / language_;
-        std::filesystem::create_directories(folder);
+        // Another local user must not be able to put a table there.
+        if (!PrivateFolder::Ensure(env.filesDir) || !PrivateFolder::Ensure(env.filesDir / "translations") ||
+            !PrivateFolder::Ensure(folder)) {
+            return;
+        }
         std::filesystem::directory_iterator it(folder);
         if (it == std::filesystem::directory_iterator()) {
             return;
@@ -107,18 +126,20 @@ void Translation::ApplyOverride()
             std::filesystem::remove(file);
             return;
         }
+        if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file))) {
+            return;
+        }
         std::ifstream in(file, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        auto table = ParseTable(text.str());
-        if (!in || !table) {
+        if (!in) {
             return;
         }
-        if (!lookupTable_) {
-            lookupTable_.emplace();
-        }
-        for (auto& [key, value] : *table) {
-            (*lookupTable_)[key] = std::move(value);
+        // An override is a downloaded table: only a signed one is applied.
+        const auto body = BriskoKey::GetVerifiedString(text.str());
+        auto table = body ? ParseTable(*body) : std::nullopt;
+        if (table) {
+            Merge(std::move(*table));
         }
     } catch (const std::exception&) {
         // A broken override leaves the table as it was.
@@ -146,13 +167,28 @@ std::string Translation::Str(const std::optional<std::string>& input)
     return *input;
 }
 
-std::string Translation::Format(const std::string& key, const std::vector<std::string>& values)
+std::string Translation::Format(const std::string& key, const std::vector<Arg>& values)
 {
     return FormatText(Get(key), values);
 }
 
-std::string Translation::FormatText(const std::string& format, const std::vector<std::string>& values)
+std::string Translation::FormatText(const std::string& format, const std::vector<Arg>& values)
 {
+    return FormatText(format, values, CultureInfo());
+}
+
+std::string Translation::FormatText(const std::string& format, const std::vector<Arg>& values,
+                                    const TranslationCulture& culture)
+{
+    auto write = [&culture](const Arg& arg, const std::string& spec) -> std::string {
+        if (const auto* text = std::get_if<std::string>(&arg.value)) {
+            return *text;
+        }
+        if (const auto* whole = std::get_if<long long>(&arg.value)) {
+            return culture.FormatInteger(*whole, spec);
+        }
+        return culture.FormatNumber(std::get<double>(arg.value), spec);
+    };
     std::string out;
     for (std::size_t i = 0; i < format.size(); ++i) {
         const char c = format[i];
@@ -165,12 +201,15 @@ std::string Translation::FormatText(const std::string& format, const std::vector
             const auto close = format.find('}', i);
             if (close != std::string::npos) {
                 const std::string inner = format.substr(i + 1, close - i - 1);
-                const std::string digits = inner.substr(0, inner.find_first_of(",:"));
+                const auto mark = inner.find_first_of(",:");
+                const std::string digits = inner.substr(0, mark);
+                const auto colon = inner.find(':');
+                const std::string spec = colon == std::string::npos ? std::string() : inner.substr(colon + 1);
                 if (!digits.empty() && digits.size() < 6 &&
                     digits.find_first_not_of("0123456789") == std::string::npos) {
                     const auto index = static_cast<std::size_t>(std::stoul(digits));
                     if (index < values.size()) {
-                        out += values[index];
+                        out += write(values[index], spec);
                         i = close;
                         continue;
                     }
@@ -185,6 +224,11 @@ std::string Translation::FormatText(const std::string& format, const std::vector
 const std::string& Translation::Language()
 {
     return Instance().language_;
+}
+
+const TranslationCulture& Translation::CultureInfo()
+{
+    return Instance().culture_;
 }
 
 std::string Translation::LanguageFor(const std::string& systemLanguage)

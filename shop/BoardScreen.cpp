@@ -235,7 +235,7 @@ void BoardScreen::UpdateState() {
         if (specialMode)
             if (auto* t = cashPrice.get()) {
                 const auto* price = GetPrice(GetSpecialBoardIndex());
-                t->SetText(HasPrice(GetSpecialBoardIndex()) ? **price : std::string("Unavaliable"));
+                t->SetText(HasPrice(GetSpecialBoardIndex()) ? **price : Translation::Get(std::string("shop.unavailable")));
             }
         const int cost = GetSelectionCost();
         if (auto* t = coinPrice.get()) {

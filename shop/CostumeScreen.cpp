@@ -20,9 +20,10 @@
 using namespace shopui;
 
 namespace {
-const char* CrashEffectLabel(int effect) {
-    static constexpr const char* kLabels[] = {"Hamster Ball", "Low Gravity", "Rocket Pack", "Bomb Boost"};
-    return effect >= 0 && effect < 4 ? kLabels[effect] : "";
+std::string CrashEffectLabel(int effect) {
+    static constexpr const char* kLabels[] = {"crasheffect.hamsterball", "crasheffect.lowgravity",
+                                              "crasheffect.rocketpack", "crasheffect.bombboost"};
+    return effect >= 0 && effect < 4 ? Translation::Get(std::string(kLabels[effect])) : std::string();
 }
 
 void OpenCostumes() {
@@ -199,7 +200,7 @@ void CostumeScreen::UpdateState() {
             if (auto* t = cashPrice.get()) t->SetText(**GetPrice(setIndex));
             SetInteractable(cashBuy, true);
         } else {
-            if (auto* t = cashPrice.get()) t->SetText("Unavaliable");
+            if (auto* t = cashPrice.get()) t->SetText(Translation::Get(std::string("shop.unavailable")));
             SetInteractable(cashBuy, false);
         }
         const int cost = GetSelectionCost();
@@ -219,7 +220,7 @@ void CostumeScreen::UpdateState() {
         for (std::size_t i = 0; i < setCrashEffects.size(); ++i)
             if (auto* icon = setCrashEffects[i].get()) icon->SetActive(static_cast<int>(i) == effect);
         if (auto* t = crashEffectMessage.get())
-            t->SetText(Translation::FormatText("Activates the {0} on every crash!", {CrashEffectLabel(effect)}));
+            t->SetText(Translation::Format("costume.crasheffect", {CrashEffectLabel(effect)}));
     }
 
     const std::string id = SelectedProductsID();

@@ -193,7 +193,7 @@ void SelectionScreen::CoinsForProductTransaction() {
     ShowStatus("iap.purchasing");
     const int cost = GetSelectionCost();
     if (GameData::GetTotalCoinCount() < cost) {
-        if (engine::Text* t = transactionStatusText.get()) t->SetText("Not enough coins");
+        if (engine::Text* t = transactionStatusText.get()) t->SetText(Translation::Get(std::string("shared.notenoughcoins")));
         isTransacting = false;
         EnableInteraction(true);
         return;

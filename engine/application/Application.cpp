@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <random>
 
 namespace engine {
@@ -71,6 +72,30 @@ std::string Application::systemLanguage() {
         return {static_cast<char>(locale[0] | 0x20), static_cast<char>(locale[1] | 0x20)};
     }
     return "en";
+}
+
+std::string Application::systemLanguageName() {
+    static const std::map<std::string, std::string> names = {
+        {"af", "Afrikaans"}, {"ar", "Arabic"},     {"eu", "Basque"},     {"be", "Belarusian"}, {"bg", "Bulgarian"},
+        {"ca", "Catalan"},   {"cs", "Czech"},      {"da", "Danish"},     {"nl", "Dutch"},      {"en", "English"},
+        {"et", "Estonian"},  {"fo", "Faroese"},    {"fi", "Finnish"},    {"fr", "French"},     {"de", "German"},
+        {"el", "Greek"},     {"he", "Hebrew"},     {"iw", "Hebrew"},     {"hu", "Hungarian"},  {"is", "Icelandic"},
+        {"id", "Indonesian"}, {"in", "Indonesian"}, {"it", "Italian"},   {"ja", "Japanese"},   {"ko", "Korean"},
+        {"lv", "Latvian"},   {"lt", "Lithuanian"}, {"no", "Norwegian"},  {"nb", "Norwegian"},  {"nn", "Norwegian"},
+        {"pl", "Polish"},    {"pt", "Portuguese"}, {"ro", "Romanian"},   {"ru", "Russian"},    {"sh", "SerboCroatian"},
+        {"hr", "SerboCroatian"}, {"sr", "SerboCroatian"}, {"sk", "Slovak"}, {"sl", "Slovenian"}, {"es", "Spanish"},
+        {"sv", "Swedish"},   {"th", "Thai"},       {"tr", "Turkish"},    {"uk", "Ukrainian"},  {"vi", "Vietnamese"}};
+    const std::string locale = LocaleName();
+    if (locale.empty() || locale == "C" || locale.rfind("C.", 0) == 0 || locale == "POSIX") return "English";
+    const std::string code = systemLanguage();
+    if (code == "zh") {
+        const std::string country = systemCountry();
+        if (country == "CN" || country == "SG") return "ChineseSimplified";
+        if (country == "TW" || country == "HK" || country == "MO") return "ChineseTraditional";
+        return "Chinese";
+    }
+    const auto it = names.find(code);
+    return it != names.end() ? it->second : "Unknown";
 }
 
 std::string Application::systemCountry() {

@@ -34,6 +34,11 @@ public:
     /// The system's language as a lower-case ISO 639-1 code ("en", "de", "pt"), from the locale
     /// variables (LC_ALL, LC_MESSAGES, LANG); "en" when they say nothing usable.
     [[nodiscard]] static std::string systemLanguage();
+    /// The system's language by its English name, as the game's language tables are keyed:
+    /// "German", "Portuguese", "ChineseSimplified" (zh_CN, zh_SG), "ChineseTraditional" (zh_TW,
+    /// zh_HK, zh_MO), "Chinese" (no region), "Norwegian" (no, nb, nn); "English" for the C and
+    /// POSIX locales and when nothing is set; "Unknown" for a language without a name here.
+    [[nodiscard]] static std::string systemLanguageName();
     /// The system's country as an upper-case ISO 3166 code ("US"), or empty when unknown.
     [[nodiscard]] static std::string systemCountry();
 

@@ -66,6 +66,27 @@ TEST(Application, LanguageAndCountryFromTheLocale) {
     }
 }
 
+TEST(Application, LanguageNameFromTheLocale) {
+    struct Case {
+        const char* all;
+        const char* lang;
+        const char* name;
+    };
+    for (const Case& c : {Case{nullptr, "ja_JP.UTF-8", "Japanese"}, Case{"", "th_TH.UTF-8", "Thai"},
+                          Case{"ru_RU.UTF-8", "de_DE.UTF-8", "Russian"}, Case{"zh_CN.UTF-8", nullptr, "ChineseSimplified"},
+                          Case{"zh_SG", nullptr, "ChineseSimplified"}, Case{"zh_TW.UTF-8", nullptr, "ChineseTraditional"},
+                          Case{"zh_HK", nullptr, "ChineseTraditional"}, Case{"zh", nullptr, "Chinese"},
+                          Case{"nb_NO.UTF-8", nullptr, "Norwegian"}, Case{"pt_BR", nullptr, "Portuguese"},
+                          Case{"nl_NL", nullptr, "Dutch"}, Case{"C.UTF-8", nullptr, "English"},
+                          Case{"POSIX", nullptr, "English"}, Case{nullptr, nullptr, "English"},
+                          Case{"xx_YY", nullptr, "Unknown"}}) {
+        ScopedEnv all("LC_ALL", c.all);
+        ScopedEnv messages("LC_MESSAGES", nullptr);
+        ScopedEnv lang("LANG", c.lang);
+        EXPECT_EQ(engine::Application::systemLanguageName(), c.name) << (c.all ? c.all : "") << "/" << (c.lang ? c.lang : "");
+    }
+}
+
 TEST(Application, DeviceIdentifierIsStable) {
     const std::string& first = engine::Application::deviceUniqueIdentifier();
     EXPECT_EQ(first.size(), 32u);

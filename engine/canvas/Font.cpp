@@ -1,13 +1,14 @@
 #include "engine/canvas/Font.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
-#define STB_TRUETYPE_IMPLEMENTATION
-#define STBTT_STATIC
-#include <stb/stb_truetype.h>
+#include <hb.h>
 
+#include "engine/canvas/FontFace.h"
+#include "engine/canvas/SystemFonts.h"
 #include "engine/math/Color.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/LoadError.h"
@@ -17,26 +18,24 @@ namespace engine {
 namespace {
 constexpr int kAtlasSize = 1024;
 constexpr int kGap = 1;  // empty pixels around each glyph, so filtering never bleeds
-} // namespace
+// Shaped texts kept per font; interface texts repeat every frame, so a few thousand cover a game.
+constexpr std::size_t kShapeCacheSize = 4096;
 
-struct Font::Info {
-    stbtt_fontinfo font{};
-    int ascent = 0, descent = 0, lineGap = 0;
-};
+std::uint64_t GlyphKey(int face, std::uint32_t glyph) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(face)) << 32) | glyph;
+}
+} // namespace
 
 struct Font::Page {
     std::shared_ptr<Texture2D> texture;
     std::vector<Color32> pixels;
-    std::unordered_map<char32_t, Glyph> glyphs;
+    std::unordered_map<std::uint64_t, Glyph> glyphs;
     int penX = kGap, penY = kGap, shelfHeight = 0;
     bool dirty = false;
 };
 
-Font::Font(std::vector<std::uint8_t> ttf) : ttf_(std::move(ttf)), info_(std::make_unique<Info>()) {
-    const int offset = ttf_.empty() ? -1 : stbtt_GetFontOffsetForIndex(ttf_.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&info_->font, ttf_.data(), offset))
-        throw std::invalid_argument("not a TrueType font");
-    stbtt_GetFontVMetrics(&info_->font, &info_->ascent, &info_->descent, &info_->lineGap);
+Font::Font(std::vector<std::uint8_t> ttf) : own_(std::make_unique<FontFace>(std::move(ttf))) {
+    faces_.push_back(own_.get());
 }
 
 Font::~Font() = default;
@@ -54,24 +53,80 @@ std::shared_ptr<Asset> Font::Read(const std::filesystem::path& file) {
     }
 }
 
-float Font::Ascent(float size) const {
-    return static_cast<float>(info_->ascent) * stbtt_ScaleForMappingEmToPixels(&info_->font, size);
-}
+float Font::Ascent(float size) const { return static_cast<float>(own_->ascender()) * size / own_->unitsPerEm(); }
 
-float Font::Descent(float size) const {
-    return static_cast<float>(info_->descent) * stbtt_ScaleForMappingEmToPixels(&info_->font, size);
-}
+float Font::Descent(float size) const { return static_cast<float>(own_->descender()) * size / own_->unitsPerEm(); }
 
 float Font::LineHeight(float size) const {
-    return static_cast<float>(info_->ascent - info_->descent + info_->lineGap) *
-           stbtt_ScaleForMappingEmToPixels(&info_->font, size);
+    return static_cast<float>(own_->lineHeight()) * size / own_->unitsPerEm();
 }
 
-float Font::Advance(char32_t codepoint, char32_t next, float size) const {
-    int advance = 0, bearing = 0;
-    stbtt_GetCodepointHMetrics(&info_->font, static_cast<int>(codepoint), &advance, &bearing);
-    if (next) advance += stbtt_GetCodepointKernAdvance(&info_->font, static_cast<int>(codepoint), static_cast<int>(next));
-    return static_cast<float>(advance) * stbtt_ScaleForMappingEmToPixels(&info_->font, size);
+bool Font::IsMark(char32_t codepoint) {
+    const auto category = hb_unicode_general_category(hb_unicode_funcs_get_default(), codepoint);
+    return category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
+           category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
+           category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
+}
+
+int Font::FaceFor(char32_t codepoint, int current) const {
+    if (current >= 0 && faces_[static_cast<std::size_t>(current)]->HasGlyph(codepoint)) return current;
+    if (own_->HasGlyph(codepoint)) return 0;
+    FontFace* system = SystemFonts::FaceFor(codepoint);
+    if (!system) return current >= 0 ? current : 0;  // drawn as the face's missing-glyph box
+    const auto it = std::find(faces_.begin(), faces_.end(), system);
+    if (it != faces_.end()) return static_cast<int>(it - faces_.begin());
+    faces_.push_back(system);
+    return static_cast<int>(faces_.size() - 1);
+}
+
+const std::vector<Font::ShapedGlyph>& Font::ShapeEm(const std::u32string& text) const {
+    if (auto it = shaped_.find(text); it != shaped_.end()) return it->second;
+    if (shaped_.size() >= kShapeCacheSize) shaped_.clear();
+    std::vector<ShapedGlyph> out;
+    const std::string& language = SystemFonts::preferredLanguage();
+    std::size_t start = 0;
+    int face = -1;
+    auto flush = [&](std::size_t end) {
+        if (end <= start || face < 0) return;
+        const FontFace& f = *faces_[static_cast<std::size_t>(face)];
+        const float em = 1.0f / static_cast<float>(f.unitsPerEm());
+        for (const auto& g : f.Shape(text.substr(start, end - start), language))
+            out.push_back({face, g.glyph, g.advance * em, g.offset * em, start + g.cluster});
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int next = FaceFor(text[i], face);
+        if (next != face) {
+            flush(i);
+            start = i;
+            face = next;
+        }
+    }
+    flush(text.size());
+    return shaped_.emplace(text, std::move(out)).first->second;
+}
+
+std::vector<Font::ShapedGlyph> Font::Shape(const std::u32string& text, float size) const {
+    std::vector<ShapedGlyph> out = ShapeEm(text);
+    for (auto& g : out) {
+        g.advance *= size;
+        g.offset *= size;
+    }
+    return out;
+}
+
+float Font::Width(const std::u32string& text, float size) const {
+    float em = 0.0f;
+    for (const auto& g : ShapeEm(text)) em += g.advance;
+    return em * size;
+}
+
+std::u32string Font::Uncovered(const std::u32string& text) const {
+    std::u32string missing;
+    for (char32_t c : text) {
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0) || missing.find(c) != std::u32string::npos) continue;
+        if (!own_->HasGlyph(c) && !SystemFonts::FaceFor(c)) missing.push_back(c);
+    }
+    return missing;
 }
 
 Font::Page& Font::PageFor(int pixelSize) {
@@ -85,40 +140,40 @@ Font::Page& Font::PageFor(int pixelSize) {
     return *page;
 }
 
-Font::Glyph Font::GetGlyph(char32_t codepoint, int pixelSize) {
+Font::Glyph Font::GetGlyph(int face, std::uint32_t glyphId, int pixelSize) {
     Page& page = PageFor(pixelSize);
-    if (auto it = page.glyphs.find(codepoint); it != page.glyphs.end()) return it->second;
+    const std::uint64_t key = GlyphKey(face, glyphId);
+    if (auto it = page.glyphs.find(key); it != page.glyphs.end()) return it->second;
     Glyph glyph;
-    const float scale = stbtt_ScaleForMappingEmToPixels(&info_->font, static_cast<float>(pixelSize));
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetCodepointBitmapBox(&info_->font, static_cast<int>(codepoint), scale, scale, &x0, &y0, &x1, &y1);
-    const int w = x1 - x0, h = y1 - y0;
-    if (w > 0 && h > 0 && w + 2 * kGap <= kAtlasSize) {
-        if (page.penX + w + kGap > kAtlasSize) {
-            page.penX = kGap;
-            page.penY += page.shelfHeight + kGap;
-            page.shelfHeight = 0;
-        }
-        if (page.penY + h + kGap <= kAtlasSize) {
-            std::vector<unsigned char> bitmap(static_cast<std::size_t>(w) * h);
-            stbtt_MakeCodepointBitmap(&info_->font, bitmap.data(), w, h, w, scale, scale, static_cast<int>(codepoint));
-            // stb writes rows top first; the atlas stores rows bottom first, like every texture.
-            for (int row = 0; row < h; ++row)
-                for (int col = 0; col < w; ++col) {
-                    const int ty = page.penY + (h - 1 - row);
-                    page.pixels[static_cast<std::size_t>(ty) * kAtlasSize + page.penX + col].a =
-                        bitmap[static_cast<std::size_t>(row) * w + col];
-                }
-            const float n = static_cast<float>(kAtlasSize);
-            glyph.box = {static_cast<float>(x0), static_cast<float>(-y1), static_cast<float>(x1), static_cast<float>(-y0)};
-            glyph.uv = {page.penX / n, page.penY / n, (page.penX + w) / n, (page.penY + h) / n};
-            glyph.present = true;
-            page.penX += w + kGap;
-            page.shelfHeight = std::max(page.shelfHeight, h);
-            page.dirty = true;
+    if (face >= 0 && static_cast<std::size_t>(face) < faces_.size()) {
+        const FontFace::Bitmap bitmap = faces_[static_cast<std::size_t>(face)]->Rasterise(glyphId, pixelSize);
+        const int w = bitmap.width, h = bitmap.height;
+        if (w > 0 && h > 0 && w + 2 * kGap <= kAtlasSize) {
+            if (page.penX + w + kGap > kAtlasSize) {
+                page.penX = kGap;
+                page.penY += page.shelfHeight + kGap;
+                page.shelfHeight = 0;
+            }
+            if (page.penY + h + kGap <= kAtlasSize) {
+                // The bitmap's rows come top first; the atlas stores rows bottom first, like every texture.
+                for (int row = 0; row < h; ++row)
+                    for (int col = 0; col < w; ++col) {
+                        const int ty = page.penY + (h - 1 - row);
+                        page.pixels[static_cast<std::size_t>(ty) * kAtlasSize + page.penX + col].a =
+                            bitmap.coverage[static_cast<std::size_t>(row) * w + col];
+                    }
+                const float n = static_cast<float>(kAtlasSize);
+                glyph.box = {static_cast<float>(bitmap.left), static_cast<float>(bitmap.top - h),
+                             static_cast<float>(bitmap.left + w), static_cast<float>(bitmap.top)};
+                glyph.uv = {page.penX / n, page.penY / n, (page.penX + w) / n, (page.penY + h) / n};
+                glyph.present = true;
+                page.penX += w + kGap;
+                page.shelfHeight = std::max(page.shelfHeight, h);
+                page.dirty = true;
+            }
         }
     }
-    page.glyphs.emplace(codepoint, glyph);
+    page.glyphs.emplace(key, glyph);
     return glyph;
 }
 

@@ -76,6 +76,43 @@ TEST_F(CanvasGraphics, TextWrapsInsideItsRect) {
     }
 }
 
+TEST_F(CanvasGraphics, TextInEveryScriptIsDrawnFromInstalledFonts) {
+    MakeCanvas();
+    GameObject* go = MakeRect("Label", &canvas->gameObject(), {0, 0}, {120.0f, 300.0f}, false);
+    auto* text = go->AddComponent<Text>();
+    text->settings.fontSize = 24.0f;
+    const Font& font = *text->usedFont();
+    // Latin and Cyrillic from the font's own face, the rest from system faces.
+    for (const char* sample : {"Play", "Играть", "プレイ", "开始", "開始", "플레이", "เล่นต่อ", "Tiếp tục"}) {
+        SCOPED_TRACE(sample);
+        EXPECT_EQ(font.Uncovered(DecodeUtf8(sample)), U"");
+        text->SetText(sample);
+        VertexHelper vh;
+        text->OnPopulateMesh(vh);
+        std::size_t drawn = 0;
+        for (const auto& placed : text->generator().characters()) drawn += placed.codepoint != U' ';
+        EXPECT_EQ(static_cast<std::size_t>(vh.currentVertCount()), drawn * 4) << "a quad for every glyph";
+        for (const auto& placed : text->generator().characters())
+            EXPECT_NE(placed.glyph, 0u) << "no missing-glyph box for U+" << std::hex << static_cast<unsigned>(placed.codepoint);
+    }
+    EXPECT_EQ(font.Uncovered(U"a\U0010FFFDb\n"), U"\U0010FFFD") << "a private-use character nothing covers";
+
+    // Thai marks sit on their base: one glyph per code point, the mark with no advance of its own.
+    const auto shaped = font.Shape(U"\u0E17\u0E35\u0E48", 24.0f);  // "ที่": a base, a vowel and a tone mark above
+    ASSERT_EQ(shaped.size(), 3u);
+    EXPECT_GT(shaped[0].advance, 0.0f);
+    EXPECT_FLOAT_EQ(shaped[1].advance, 0.0f);
+    EXPECT_FLOAT_EQ(shaped[2].advance, 0.0f);
+    EXPECT_NE(shaped[0].face, 0) << "Thai comes from a system face";
+
+    // Text without spaces breaks between characters, never before a mark.
+    text->SetText("\u0E17\u0E35\u0E48\u0E17\u0E35\u0E48\u0E17\u0E35\u0E48\u0E17\u0E35\u0E48\u0E17\u0E35\u0E48");
+    go->GetComponent<RectTransform>()->SetSizeDelta({40.0f, 300.0f});
+    const auto& lines = text->generator().lines();
+    ASSERT_GT(lines.size(), 1u);
+    for (const auto& line : lines) EXPECT_FALSE(Font::IsMark(line.text.front())) << "a line starts with a mark";
+}
+
 TEST_F(CanvasGraphics, BestFitPicksTheLargestSizeThatFits) {
     MakeCanvas();
     GameObject* go = MakeRect("Title", &canvas->gameObject(), {0, 0}, {300.0f, 40.0f}, false);

@@ -26,6 +26,11 @@ void Text::VisitFields(FieldVisitor& v) {
     Field(v, "supportRichText", supportRichText);
 }
 
+void Text::Awake() {
+    Graphic::Awake();
+    if (resolveKey && text_.rfind(KEY_PREFIX, 0) == 0) text_ = resolveKey(text_);
+}
+
 std::shared_ptr<Font> Text::usedFont() const { return font ? font : Font::Default(); }
 
 const TextGenerator& Text::generator() {
@@ -60,7 +65,7 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
     atlasSize_ = std::max(1, static_cast<int>(std::lround(layout.fontSizeUsed() * screenScale)));
     const float toLocal = layout.fontSizeUsed() / static_cast<float>(atlasSize_);
     for (const auto& ch : layout.characters()) {
-        const Font::Glyph g = drawnFont_->GetGlyph(ch.codepoint, atlasSize_);
+        const Font::Glyph g = drawnFont_->GetGlyph(ch.face, ch.glyph, atlasSize_);
         if (!g.present) continue;
         const glm::vec4 b = g.box * toLocal;
         const glm::vec2 p = ch.pen;

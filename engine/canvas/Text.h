@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,9 +14,15 @@ class Font;
 
 /// A text in its rect, drawn from the font's atlas. Without a font it uses `Font::Default()`.
 /// The layout (`generator()`) is made again whenever it is read after a change of text,
-/// settings or rect.
+/// settings or rect. A text that content writes as "t9n:<key>" is a key: at creation it is
+/// replaced by what `resolveKey` (set by the game) answers for it.
 class Text final : public Serializable<Text, Graphic> {
 public:
+    /// Prefix of a text written in content as a translation key.
+    static constexpr const char* KEY_PREFIX = "t9n:";
+    /// The display text of a "t9n:<key>" text (the whole text is passed); unset: texts stay.
+    static inline std::function<std::string(const std::string&)> resolveKey;
+
     ~Text() override;
     void VisitFields(FieldVisitor& v);
 
@@ -37,6 +44,9 @@ public:
 
     [[nodiscard]] const Texture* mainTexture() const override;
     void OnPopulateMesh(VertexHelper& vh) override;
+
+protected:
+    void Awake() override;
 
 private:
     std::string text_;

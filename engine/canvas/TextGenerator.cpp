@@ -7,11 +7,7 @@
 
 namespace engine {
 namespace {
-float WidthOf(const std::u32string& s, const Font& font, float size) {
-    float w = 0.0f;
-    for (std::size_t i = 0; i < s.size(); ++i) w += font.Advance(s[i], i + 1 < s.size() ? s[i + 1] : 0, size);
-    return w;
-}
+float WidthOf(const std::u32string& s, const Font& font, float size) { return font.Width(s, size); }
 
 std::u32string TrimEnd(std::u32string s) {
     while (!s.empty() && s.back() == U' ') s.pop_back();
@@ -44,7 +40,7 @@ std::vector<TextGenerator::Line> TextGenerator::Break(const std::u32string& text
                     // A word wider than the rect: break it between characters.
                     std::u32string piece;
                     for (char32_t c : candidate) {
-                        if (!piece.empty() && c != U' ' && WidthOf(piece + c, font, size) > wrapWidth) {
+                        if (!piece.empty() && c != U' ' && !Font::IsMark(c) && WidthOf(piece + c, font, size) > wrapWidth) {
                             push(piece);
                             piece.clear();
                         }
@@ -126,9 +122,10 @@ void TextGenerator::Populate(const std::string& text, const Font& font, const Te
         line.baseline = top - ascent - lineHeight * static_cast<float>(i);
         line.x = column == 0 ? rect.xMin() : column == 1 ? rect.center().x - line.width * 0.5f : rect.xMax() - line.width;
         float pen = line.x;
-        for (std::size_t k = 0; k < line.text.size(); ++k) {
-            placed_.push_back({line.text[k], {pen, line.baseline}});
-            pen += font.Advance(line.text[k], k + 1 < line.text.size() ? line.text[k + 1] : 0, size_);
+        for (const Font::ShapedGlyph& g : font.Shape(line.text, size_)) {
+            const char32_t first = g.cluster < line.text.size() ? line.text[g.cluster] : U' ';
+            placed_.push_back({first, g.face, g.glyph, {pen + g.offset.x, line.baseline + g.offset.y}});
+            pen += g.advance;
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,14 +43,19 @@ public:
         float baseline = 0.0f;  ///< y of the baseline
         float x = 0.0f;         ///< x where the line starts
     };
+    /// One shaped glyph: the code point it begins with, the font's face and glyph to draw, and
+    /// where its quad's origin sits (the pen plus the shaping offset, on the baseline).
     struct Placed {
         char32_t codepoint = 0;
-        glm::vec2 pen{0.0f};  ///< on the baseline
+        int face = 0;
+        std::uint32_t glyph = 0;
+        glm::vec2 pen{0.0f};
     };
 
-    /// Lays out `text` in `rect`. Words break at spaces; a word wider than the rect breaks
-    /// between characters; '\n' starts a new line. With truncation, lines below the rect are
-    /// dropped (the first line always stays).
+    /// Lays out `text` in `rect`. Words break at spaces; a word wider than the rect (and text
+    /// written without spaces, as Chinese, Japanese and Thai are) breaks between characters,
+    /// never before a combining mark; '\n' starts a new line. With truncation, lines below the
+    /// rect are dropped (the first line always stays).
     void Populate(const std::string& text, const Font& font, const TextSettings& settings, const Rect& rect);
 
     [[nodiscard]] const std::vector<Line>& lines() const { return lines_; }

@@ -90,6 +90,35 @@ TEST_F(BriskoHttpTest, ShortBodyIsStreamTooShort)
     EXPECT_EQ(http->webException, 0);
 }
 
+TEST_F(BriskoHttpTest, BodiesPastTheCallersCapFail)
+{
+    const std::string body(5000, 'x');
+    TestHttpServer server([&](const TestRequest& req) {
+        TestReply r{200, "OK", {{"Content-Type", "application/octet-stream"}}, body};
+        r.sendContentLength = req.target == "/sized";
+        return r;
+    });
+    for (const char* path : {"/sized", "/unsized"}) {
+        SCOPED_TRACE(path);
+        BriskoHttp::PreparedRequest capped;
+        capped.uri = server.Url(path);
+        capped.maxBodyBytes = 4096;
+        auto refused = BriskoHttp::Start(capped, std::nullopt, "");
+        Await(refused);
+        EXPECT_EQ(refused->webException, BriskoHttp::ReceiveFailure);
+        ASSERT_TRUE(refused->errorMessage);
+        EXPECT_EQ(*refused->errorMessage, "response body larger than 4096 bytes");
+        EXPECT_FALSE(refused->bytes);
+
+        capped.maxBodyBytes = 5000;
+        auto exact = BriskoHttp::Start(capped, std::nullopt, "");
+        Await(exact);
+        EXPECT_FALSE(exact->errorMessage);
+        ASSERT_TRUE(exact->bytes);
+        EXPECT_EQ(exact->bytes->size(), 5000u);
+    }
+}
+
 TEST_F(BriskoHttpTest, ErrorStatusAndNotModifiedAreProtocolErrors)
 {
     for (int status : {404, 500, 304}) {

@@ -1,4 +1,6 @@
 #include "online/DownloadCache.h"
+#include "engine/canvas/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "online/tests/OnlineTestSupport.h"
 #include "online/tests/TestHttpServer.h"
 
@@ -301,6 +303,54 @@ TEST_F(DownloadCacheTest, ResourceUrisAndCachedTextNeedNoNetwork)
         done = true;
     });
     EXPECT_TRUE(done);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DownloadCacheTest, SpritesShareOneDownloadAndTheirTexture)
+{
+    DownloadCache cache("images", false, 100, false);
+    const std::string png = ReadFile(std::string(ZS_CONTENT_DIR) + "/Zorbi/Boards/Graphics/checker.png");
+    net_.Set([&](const TestRequest& req) {
+        TestReply r{200, "OK", {{"Content-Type", "image/png"}, {"Cache-Control", "max-age=3600"}},
+                    req.target == "/pic.png" ? png : std::string("not a picture")};
+        return r;
+    });
+    const std::string uri = net_.server().Url("/pic.png");
+    std::vector<std::shared_ptr<engine::Sprite>> got;
+    cache.FetchSprite(uri, [&](std::shared_ptr<engine::Sprite> s) { got.push_back(std::move(s)); });
+    cache.FetchSprite(uri, [&](std::shared_ptr<engine::Sprite> s) { got.push_back(std::move(s)); });
+    ASSERT_TRUE(PumpUntil([&] { return got.size() == 2; }));
+    EXPECT_EQ(net_.server().RequestCount(), 1u);
+    ASSERT_TRUE(got[0] && got[1]);
+    EXPECT_GT(got[0]->size().x, 0.0f);
+    EXPECT_EQ(got[0]->pivot(), glm::vec2(0.0f));
+
+    // While the texture decoded last lives, the next sprite is made at once from it.
+    bool again = false;
+    cache.FetchSprite(uri, [&](std::shared_ptr<engine::Sprite> s) { again = s && s->texture() == got[1]->texture(); });
+    EXPECT_TRUE(again);
+
+    std::shared_ptr<engine::Sprite> broken = got[0];
+    bool answered = false;
+    cache.FetchSprite(net_.server().Url("/broken"), [&](std::shared_ptr<engine::Sprite> s) {
+        broken = std::move(s);
+        answered = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return answered; }));
+    EXPECT_FALSE(broken) << "bytes that are no picture give no sprite";
+
+    std::shared_ptr<engine::Sprite> resource;
+    answered = false;
+    cache.FetchSprite("res:Zorbi/Boards/Graphics/checker", [&](std::shared_ptr<engine::Sprite> s) {
+        resource = std::move(s);
+        answered = true;
+    });
+    EXPECT_FALSE(answered) << "a resource answers on a later frame";
+    ASSERT_TRUE(PumpUntil([&] { return answered; }));
+    EXPECT_TRUE(resource);
 }
 
 }  // namespace

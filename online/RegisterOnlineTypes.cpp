@@ -1,0 +1,6 @@
+#include "engine/resources/TypeRegistry.h"
+#include "online/TranslationText.h"
+
+void RegisterOnlineTypes() {
+    engine::TypeRegistry::RegisterComponent<TranslationText>("TranslationText");
+}
