@@ -2,6 +2,7 @@
 
 #include "core/StartupTestSupport.h"
 #include "engine/resources/Resources.h"
+#include "presentation/ParticleFX.h"
 #include "replay/ReplaySettings.h"
 #include "replay/SkaterReplayManager.h"
 #include "replay/WorldBuilderRecordingInfo.h"
@@ -374,6 +375,26 @@ TEST_F(ReplayManagerTest, AHeadlessRunIsSavedThenWatchedAndRacedFromItsBytes) {
     EXPECT_TRUE(ghost->movement->isCrashed());
     EXPECT_FALSE(Skater::Instance->movement->isCrashed()) << "the ghost's crash is not the player's";
     SkaterReplayManager::NotifyOnGameEnd();
+}
+
+// The skater's effects reach the recording only while it records and only with an id the file
+// can hold: an effect without one (-1) would make the whole replay unwritable.
+TEST_F(ReplayManagerTest, SpawnedEffectsAreRecordedOnlyWithAnIdAndOnlyWhileRecording) {
+    SkaterReplayManager::StartRun();
+    SkaterReplay* run = SkaterReplayManager::currentReplay();
+    ASSERT_NE(run, nullptr);
+    run->AddFxRecordingSystem(FxRecordingSystem::Result{});
+    ParticleFX dust, unrecorded;
+    dust.typeID = 0;
+    unrecorded.typeID = -1;
+    SkaterReplayManager::SpawnFx(dust, {1, 0, 2}, glm::quat(1, 0, 0, 0));
+    SkaterReplayManager::SpawnFx(unrecorded, {1, 0, 2}, glm::quat(1, 0, 0, 0));
+    ASSERT_EQ(run->fx->items.size(), 1u);
+    EXPECT_EQ(run->fx->items[0].type, 0);
+    EXPECT_EQ(run->fx->items[0].position, glm::vec3(1, 0, 2));
+    SkaterReplayManager::NotifyOnGameEnd();
+    SkaterReplayManager::SpawnFx(dust, {}, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(run->fx->items.size(), 1u) << "nothing records between runs";
 }
 
 } // namespace

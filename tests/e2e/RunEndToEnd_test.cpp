@@ -122,7 +122,8 @@ TEST_F(RunEndToEnd, SplashHomeLevelGameOverRestartHome) {
     EXPECT_EQ(HomeScreen::instance->current, static_cast<int>(HomeScreen::Screen::Front));
 
     front->Exit();
-    ASSERT_TRUE(StepUntil([this] { return activeBuildIndex() == 1; }, 10));
+    // The front screen fades out (0.2 s, three black frames) before the bridge loads the level.
+    ASSERT_TRUE(StepUntil([this] { return activeBuildIndex() == 1; }, 60));
 
     CrashAndWaitForGameOver(150);
     EXPECT_GT(missionPopups, 0) << "a first run completes a mission of the fresh missions record";
