@@ -32,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string rest = FuzzHarness::Text(data + 1, size - 1);
     const std::string text = data[0] == 0 ? rest : online_testing::SignWithTestKey(rest);
     const auto body = BriskoKey::GetVerifiedString(text);
-    FuzzHarness::Check(data[0] == 0 || body == rest, "a text signed with the key verifies as its body");
+    // A body that itself begins with a "//sig-" line is more header, not body.
+    const bool plainBody = rest.rfind("//sig-", 0) != 0;
+    FuzzHarness::Check(data[0] == 0 || !plainBody || body == rest, "a text signed with the key verifies as its body");
     const CloudConfig config(text);
     (void)config.BuildReplayFetchUri(std::string("user"), "replay");
     (void)config.BuildReplaySubmitUri(std::string("user"), 1234, std::vector<uint8_t>(16, 7));
