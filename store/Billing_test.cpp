@@ -15,7 +15,9 @@
 #include "platform/Platform.h"
 #include "platform/PlatformOverlay.h"
 #include "platform/PurchaseSheet.h"
+#include "platform/AdPlayer.h"
 #include "platform/StoreKeys.h"
+#include "services/Analytics.h"
 #include "store/StoreTestSupport.h"
 
 namespace {
@@ -112,6 +114,62 @@ TEST_F(BillingTest, TheBuyScreenIsTheSheetOverTheGame) {
         ASSERT_TRUE(StepUntil([&] { return HasEvent(buy ? "kx.coinpack.2 1" : "kx.coinpack.2 5"); }));
         EXPECT_EQ(GameData::current->coinsPurchased, buy ? store_testing::COINS_PER_PACK : 0);
     }
+    engine::DestroyImmediate(&overlay->gameObject());
+}
+
+/// The JSON lines of a platform event log.
+std::vector<json> LogLines(const char* name) {
+    std::vector<json> lines;
+    std::ifstream in(platform::Platform::DataFolder() / name);
+    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+    return lines;
+}
+
+bool Logged(const std::vector<json>& lines, const json& expected) {
+    return std::any_of(lines.begin(), lines.end(), [&](const json& line) {
+        for (const auto& [key, value] : expected.items())
+            if (!line.contains(key) || line[key] != value) return false;
+        return true;
+    });
+}
+
+TEST_F(BillingTest, PurchasesAndVideosReachTheEventLogs) {
+    platform::PlatformOverlay* overlay = platform::PlatformOverlay::Create();
+    Analytics::Connect();  // as at start-up: the store's and the ads' reports go to analytics
+    AdMediation::applicationKey = "c9ab7e04";
+    AdMediation::StartSdk();
+    StartStore();
+    ASSERT_TRUE(StoreManager::RequestProductPayment("kx.coinpack.1"));
+    ASSERT_TRUE(StepUntil([&] { return overlay->sheet().showing(); }));
+    overlay->sheet().Answer(true);
+    ASSERT_TRUE(StepUntil([&] { return phone->store().owned().empty(); }));
+    ASSERT_TRUE(StoreManager::RequestProductPayment("kx.coinpack.2"));
+    ASSERT_TRUE(StepUntil([&] { return overlay->sheet().showing(); }));
+    overlay->sheet().Answer(false);
+    Settle();
+
+    std::optional<std::pair<std::string, int>> reward;
+    AdMediation::ShowRewardedVideo([&](const std::string& name, int amount) { reward.emplace(name, amount); }, [] {},
+                                   "EarnCoinsVideo", "", 0);
+    ASSERT_TRUE(StepUntil([&] { return overlay->player().playing(); }));
+    Step(static_cast<int>(platform::AdPlayer::REWARDED_SECONDS * 60) + 5);
+    ASSERT_TRUE(reward);
+    EXPECT_EQ(*reward, std::make_pair(std::string("Coins"), 100));
+
+    ASSERT_TRUE(StepUntil([&] {
+        Analytics::Flush();
+        return Logged(LogLines("attribution.jsonl"), {{"event", "af_purchase"}});
+    }));
+    const auto web = LogLines("analytics.jsonl");
+    EXPECT_TRUE(Logged(web, {{"category", "IAP"}, {"action", "Purchased"}, {"label", "kx.coinpack.1"}}));
+    EXPECT_TRUE(Logged(web, {{"category", "IAP"}, {"action", "Canceled"}, {"label", "kx.coinpack.2"}}));
+    EXPECT_TRUE(Logged(web, {{"category", "Ad"}, {"action", "rewardVideo"}, {"label", "SkaterRewardCoins100"}}));
+    const auto attribution = LogLines("attribution.jsonl");
+    EXPECT_TRUE(Logged(attribution, {{"event", "af_purchase"},
+                                     {"values", {{"af_currency", "USD"}, {"af_revenue", "0.99"}, {"af_quantity", "1"},
+                                                 {"af_content_id", "kx.coinpack.1"}}}}));
+    EXPECT_TRUE(Logged(attribution, {{"event", "Reward_Ad_watched"}}));
+    EXPECT_EQ(GameData::current->coinsPurchased, store_testing::COINS_PER_PACK) << "one pack, credited once";
     engine::DestroyImmediate(&overlay->gameObject());
 }
 
