@@ -16,12 +16,16 @@
 #include "online/OnlineEnvironment.h"
 #include "online/Translation.h"
 #include "replay/SkaterReplayManager.h"
+#include "platform/PlatformOverlay.h"
+#include "services/Analytics.h"
 #include "services/BriskoAttribution.h"
 #include "services/BriskoCompassWrapper.h"
 #include "services/GameCenter_GPGSManager.h"
 #include "store/AdMediation.h"
 #include "store/PurchasePacks.h"
 #include "store/StoreManager.h"
+#include "store/XPromo.h"
+#include "shop/PackScreen.h"
 #include "ui/Gamepad.h"
 #include "world/Seasons.h"
 #include "world/SkaterThemeInfo.h"
@@ -52,6 +56,7 @@ void SkaterGlobal::CodedNotifications(const std::string& storePackage) {
     xPromo->sub = Translation::Format("common.tryourothergame", {"Pellmo"});
     xPromo->icon.url = "res:Common/NotificationIcons/pellmo_xpromo";
     xPromo->onTap = [] {
+        Analytics::xPromoResponded(true, "Pellmo");
         if (BriskoMessages::openUrl) BriskoMessages::openUrl(StorePage("com.zorbi.pellmo"));
     };
     BriskoMessages::AddNotification(xPromo);
@@ -62,6 +67,21 @@ void SkaterGlobal::CodedNotifications(const std::string& storePackage) {
     const SeasonsBase::Season* gifts = SeasonsBase::Get("ChristmasGifts");
     if (christmas && christmas->active && gifts && gifts->active)
         BriskoMessages::RemoveNotification(std::string(Seasons::CHRISTMAS_NOTIFICATION_ID));
+
+    // One card per purchase pack; a tap opens the pack's screen, and buying the pack removes it.
+    for (const PurchasePacks::PackPtr& pack : PurchasePacks::GetAllPacks()) {
+        auto card = std::make_shared<BriskoMessages::Notification>();
+        card->id = pack->productID;
+        card->title = pack->title;
+        card->sub = "t9n:notification.expand";
+        card->icon.url = "res:Common/NotificationIcons/Special_board";
+        card->icon.sdf = true;
+        card->icon.color = {64.0f / 255.0f, 64.0f / 255.0f, 64.0f / 255.0f, 1.0f};
+        card->onTap = [id = pack->productID] {
+            if (auto found = PurchasePacks::GetPackFromPackProductID(id)) PackScreen::LoadAndShow(found);
+        };
+        BriskoMessages::AddNotification(card);
+    }
 
     CloudConfig::CheckUpdateRequired([storePackage](bool shouldUpdate) {
         if (!shouldUpdate) return;
@@ -104,6 +124,11 @@ void SkaterGlobal::Awake() {
     const auto keys = engine::Resources::Load<SdkKeySettings>(ResourceRoot() + "/Settings/SdkKeys");
     const SdkKeySettings noKeys;
     const SdkKeySettings& sdk = keys ? *keys : noKeys;
+    // Reports reach analytics from the first purchase and ad on; the store's sheet, the ad
+    // player and the toasts are drawn over the game.
+    Analytics::Connect();
+    platform::PlatformOverlay::Create();
+    BriskoMessages::setCrossPromotion = XPromo::OnMessageAction;
     BriskoAttribution::Setup(sdk.attributionDevKey, sdk.otherPlatformAppId, sdk.packageId);
     SkaterReplayManager::Create();
     GameCenter_GPGSManager::Create();

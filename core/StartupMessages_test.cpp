@@ -18,10 +18,19 @@ TEST_F(StartupTest, StartUpAddsTheBuiltInCardsAndWiresTheirServices) {
     ASSERT_TRUE(StepUntil([] { return BriskoHttp::InFlight() == 0; }, 600));
     Step(5);
 
-    // The configuration cannot be reached: no update card, only the cross-promotion.
+    // The configuration cannot be reached: no update card; the cross-promotion, then one card
+    // per shipped purchase pack.
     const auto notes = BriskoMessages::GetNotifications();
     ASSERT_TRUE(notes.has_value());
-    ASSERT_EQ(notes->size(), 1u);
+    std::vector<std::string> ids;
+    for (const auto& note : *notes) ids.push_back(note->id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"PLAY_PELLMO", "kx.pack.space", "kx.pack.specialboards", "kx.pack.pirate"}));
+    const auto& packCard = *notes->at(1);
+    EXPECT_EQ(packCard.GetTitle(), "Space Pack");
+    EXPECT_EQ(packCard.icon.url, "res:Common/NotificationIcons/Special_board");
+    EXPECT_TRUE(packCard.icon.sdf);
+    EXPECT_FALSE(packCard.persist);
+    EXPECT_TRUE(packCard.onTap);
     const auto& card = *notes->front();
     EXPECT_EQ(card.id, "PLAY_PELLMO");
     EXPECT_EQ(card.GetTitle(), "Pellmo");

@@ -83,7 +83,14 @@ void AdSdk::ShowRewardedVideo(const std::optional<std::string>& placement) {
 }
 
 void AdSdk::LoadInterstitial() {
-    if (interstitialReady_ || interstitialLoading_) return;
+    if (interstitialLoading_) return;
+    if (interstitialReady_) {
+        // Asked again for the one it holds: it says so again.
+        Deliver([this] {
+            if (interstitial_.ready) interstitial_.ready();
+        });
+        return;
+    }
     std::string error;
     if (!initialised_) error = "the SDK is not initialised";
     else if (!fill_) error = "no fill";
@@ -101,13 +108,13 @@ void AdSdk::LoadInterstitial() {
     });
 }
 
-void AdSdk::ShowInterstitial() {
+bool AdSdk::ShowInterstitial() {
     if (!interstitialReady_ || !showHook_) {
         const std::string error = interstitialReady_ ? "nothing can show the ad" : "no interstitial is ready";
         Deliver([this, error] {
             if (interstitial_.showFailed) interstitial_.showFailed(error);
         });
-        return;
+        return false;
     }
     interstitialReady_ = false;
     auto ad = std::make_shared<Placeholder>(*this, Placeholder::Kind::Interstitial, "Interstitial");
@@ -115,6 +122,7 @@ void AdSdk::ShowInterstitial() {
         if (interstitial_.showSucceeded) interstitial_.showSucceeded();
         if (showHook_) showHook_(ad);
     });
+    return true;
 }
 
 void AdSdk::Finish(Placeholder& ad, bool watched) {

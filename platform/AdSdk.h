@@ -89,7 +89,9 @@ public:
 
     void LoadInterstitial();
     [[nodiscard]] bool IsInterstitialReady() const { return interstitialReady_; }
-    void ShowInterstitial();
+    /// Shows the ready interstitial; false (and "showFailed" in a later frame) when none is
+    /// ready or nothing can show it, so a caller never counts an ad that was not put on screen.
+    bool ShowInterstitial();
 
 private:
     friend class Placeholder;

@@ -10,7 +10,7 @@ namespace platform {
 
 /// The web-analytics SDK stand-in: events (category, action, label, value), social hits and
 /// exception reports are queued and written as JSON lines to "analytics.jsonl" in the
-/// platform's cache folder by `Dispatch`. Thread-safe (exception reports come from workers).
+/// platform's data folder by `Dispatch`. Thread-safe (exception reports come from workers).
 class AnalyticsSdk {
 public:
     explicit AnalyticsSdk(std::filesystem::path file) : log_(std::move(file)) {}

@@ -12,7 +12,7 @@ namespace platform {
 
 /// The install-attribution SDK stand-in: a developer key and an app id, rich events (a name and, in the order given,
 /// string values) queued and written as JSON lines to "attribution.jsonl" in the platform's
-/// cache folder by `Flush`. The developer key is kept for the session only and never written.
+/// data folder by `Flush`. The developer key is kept for the session only and never written.
 /// Thread-safe.
 class AttributionSdk {
 public:

@@ -68,8 +68,8 @@ Platform::Platform(PlatformOptions options) : options_(std::move(options)) {
     store_ = std::make_shared<BillingService>(options_.packageName, DataFolder() / "store");
     ads_ = std::make_unique<AdSdk>();
     gameServices_ = std::make_unique<GameServicesSdk>(DataFolder() / "gameservices.json");
-    analytics_ = std::make_unique<AnalyticsSdk>(CacheFolder() / "analytics.jsonl");
-    attribution_ = std::make_unique<AttributionSdk>(CacheFolder() / "attribution.jsonl");
+    analytics_ = std::make_unique<AnalyticsSdk>(DataFolder() / "analytics.jsonl");
+    attribution_ = std::make_unique<AttributionSdk>(DataFolder() / "attribution.jsonl");
     RegisterService(BillingService::kBindAction, BillingService::kStorePackage, [store = store_] { return store; });
     thread_ = std::make_unique<PlatformThread>();
 }

@@ -145,7 +145,7 @@ TEST_F(AnalyticsTest, EventsSurviveAFlushToDisk) {
     EXPECT_EQ(lines[0]["label"], "1200m");
     EXPECT_EQ(lines[1]["hit"], "exception");
     EXPECT_EQ(lines[2]["network"], "Facebook");
-    EXPECT_EQ(analytics.log().file().parent_path(), Platform::CacheFolder());
+    EXPECT_EQ(analytics.log().file().parent_path(), Platform::DataFolder());
 }
 
 TEST_F(AnalyticsTest, AttributionKeepsTheOrderOfValuesAndNeverWritesTheKey) {

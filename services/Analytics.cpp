@@ -2,7 +2,9 @@
 
 #include <cxxabi.h>
 
+#include <charconv>
 #include <cmath>
+#include <stdexcept>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -12,8 +14,10 @@
 #include "platform/AnalyticsSdk.h"
 #include "platform/AttributionSdk.h"
 #include "platform/Platform.h"
+#include "core/Global.h"
 #include "services/BriskoAttribution.h"
 #include "shop/CostumeDataSet.h"
+#include "store/StoreAnalytics.h"
 
 namespace {
 
@@ -175,6 +179,25 @@ void Analytics::SharedReplay(bool stored) {
 void Analytics::ReplayChallenge(bool accepted, bool challenged) {
     Log("ReplayChallenge", accepted ? "accepted" : "declined", accepted ? (challenged ? "Challenged" : "Watched") : "");
     Send("ReplayChallenge");
+}
+
+void Analytics::Connect() {
+    StoreAnalytics::IAPEvent = IAPEvent;
+    StoreAnalytics::AdvertisingEvent = AdvertisingEvent;
+    StoreAnalytics::RewardAdSuccess = RewardAdSuccess;
+    StoreAnalytics::InterstitialAdSuccess = InterstitialAdSuccess;
+    StoreAnalytics::LogException = [](const std::string& error, bool fatal) {
+        LogException(std::runtime_error(error), fatal);
+    };
+    // The store passes the price in micros times 1,000,000 as exact decimal text.
+    StoreAnalytics::Transaction = [](const std::string& productId, const std::string& amount, const std::string& currency,
+                                     const std::string& purchaseData, const std::string& signature) {
+        int64_t value = 0;
+        const auto [end, error] = std::from_chars(amount.data(), amount.data() + amount.size(), value);
+        if (error != std::errc() || end != amount.data() + amount.size()) return;
+        Transaction(productId, value, currency, purchaseData, signature);
+    };
+    Global::services.flushAnalytics = Flush;
 }
 
 void Analytics::Flush() {

@@ -38,6 +38,10 @@ public:
     static void SharedReplay(bool stored);
     static void ReplayChallenge(bool accepted, bool challenged);
 
+    /// Start-up, before the store and the ads start: the store's and the ad wrappers' reports
+    /// (`StoreAnalytics`) come here, and the application's pause and quit hooks flush.
+    static void Connect();
+
     /// Sends the queued hits of both SDKs now (application pause and quit).
     static void Flush();
     /// Reports the exception (its type and message) with the fatal flag. Never throws; any

@@ -21,7 +21,7 @@ protected:
     /// The web-analytics hits as "category/action/label/value" (social hits as "social ...").
     std::vector<std::string> Hits() {
         std::vector<std::string> hits;
-        for (const auto& line : ReadLines(platform::Platform::CacheFolder() / "analytics.jsonl")) {
+        for (const auto& line : ReadLines(platform::Platform::DataFolder() / "analytics.jsonl")) {
             if (line["hit"] == "event")
                 hits.push_back(line["category"].get<std::string>() + "/" + line["action"].get<std::string>() + "/" +
                                line["label"].get<std::string>() + "/" + std::to_string(line["value"].get<int64_t>()));
@@ -36,7 +36,7 @@ protected:
     /// The attribution events as "name k=v k=v", values in their order.
     std::vector<std::string> Events() {
         std::vector<std::string> events;
-        for (const auto& line : ReadLines(platform::Platform::CacheFolder() / "attribution.jsonl")) {
+        for (const auto& line : ReadLines(platform::Platform::DataFolder() / "attribution.jsonl")) {
             std::string text = line["event"].get<std::string>();
             for (const auto& [key, value] : line["values"].items()) text += " " + key + "=" + value.get<std::string>();
             events.push_back(text);
@@ -165,7 +165,7 @@ TEST_F(AnalyticsTest, AttributionStartsFirstAndFormatsItsOwnEvents) {
                             "reward_video af_description=GetKey af_success=False",
                             "reward_video af_description=EarnCoinsVideo af_success=True",
                         }));
-    std::ifstream in(platform::Platform::CacheFolder() / "attribution.jsonl");
+    std::ifstream in(platform::Platform::DataFolder() / "attribution.jsonl");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.find("devkey1234567890abcdef"), std::string::npos) << "the key is never written";
 }

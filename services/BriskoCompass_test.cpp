@@ -38,9 +38,9 @@ json Cond(const std::string& stat, const std::string& comparison, int64_t value)
 
 json Reward(const std::string& rewardId, int64_t qty) { return {{"rankId", "r0"}, {"rewardId", rewardId}, {"qty", qty}}; }
 
-std::string Definitions(json sets) {
+std::string Definitions(json sets, json ranks = Ranks()) {
     json loc = {{"en", {{"r0.t", "Rookie"}, {"r0.d", "Starting out"}, {"r1.t", "Pro"}, {"r1.d", "Going far"}}}};
-    return json{{"ranks", Ranks()}, {"achSets", std::move(sets)}, {"stats", {"coins_collected"}}, {"loc", std::move(loc)}}.dump();
+    return json{{"ranks", std::move(ranks)}, {"achSets", std::move(sets)}, {"stats", {"coins_collected"}}, {"loc", std::move(loc)}}.dump();
 }
 
 json Set(const std::string& id, json missions, const std::string& starts = "2020-01-01T00:00:00Z") {
@@ -50,8 +50,8 @@ json Set(const std::string& id, json missions, const std::string& starts = "2020
 
 class FacadeTest : public ServicesTest {
 protected:
-    void StartFacade(json sets) {
-        world.definitions = Definitions(std::move(sets));
+    void StartFacade(json sets, json ranks = Ranks()) {
+        world.definitions = Definitions(std::move(sets), std::move(ranks));
         BriskoCompassWrapper::Setup();
         ASSERT_TRUE(GameServices::IsInitialized()) << GameServices::InitializeError();
         ASSERT_NE(BriskoCompass::instance, nullptr);
@@ -153,6 +153,21 @@ TEST_F(FacadeTest, AGrantBeyondThirtyTwoBitsArrivesCutToItsLowBits) {
     GameServices::OnGrantDigitalProductItem.Invoke("coins", (int64_t{1} << 32) + 7);
     EXPECT_EQ(seen, std::vector<int>{7});
     EXPECT_EQ(GameData::current->coinsByMission, 7);
+}
+
+TEST_F(FacadeTest, TwoRanksOnOneThresholdShowAFullBar) {
+    json ranks = Ranks();
+    ranks[1]["value"] = 1000;
+    StartFacade(json::array(), ranks);
+    GameServices::AddStatMod("distance_travelled", GameServices::StatOp::Set, 1500);
+    GameServices::ApplyStatMods();
+    GameServices::user()->rankId_ = "r0";
+    std::vector<float> progress;
+    GameServices::CreateRankStub([&](int, const std::string&, const std::string&, float p, int64_t, int64_t next) {
+        progress.push_back(p);
+        EXPECT_EQ(next, 0);
+    });
+    EXPECT_EQ(progress, std::vector<float>{1.0f});
 }
 
 TEST_F(FacadeTest, RankRowsShowProgressTowardsTheNextRank) {

@@ -83,13 +83,22 @@ std::string GameServices::Text(const std::optional<std::string>& token)
         return {};
     }
     const auto& env = MissionsEnvironment::Get();
-    if (config_) {
-        const auto it = config_->loc_.langs_.find(env.language());
-        if (it != config_->loc_.langs_.end()) {
-            return it->second.Get(*token);
+    if (!config_) {
+        return env.translate(*token);
+    }
+    const auto& langs = config_->loc_.langs_;
+    if (const auto it = langs.find(env.language()); it != langs.end()) {
+        return it->second.Get(*token);
+    }
+    std::string text = env.translate(*token);
+    // A language neither the definitions nor the game translate reads English, not blanks.
+    if (const auto en = langs.find("en"); text.empty() && en != langs.end()) {
+        const auto found = en->second.text_.find(*token);
+        if (found != en->second.text_.end()) {
+            text = found->second;
         }
     }
-    return env.translate(*token);
+    return text;
 }
 
 // --- Lifecycle -----------------------------------------------------------------------------

@@ -144,6 +144,8 @@ TEST(MissionsDefinitions, TextLookupPrefersTheDefinitionsOwnLanguage)
     world.language = "de";
     EXPECT_EQ(GameServices::Text("m.title"), "Game's trickster");
     EXPECT_EQ(GameServices::Text("m.missing"), "");
+    world.translations.clear();
+    EXPECT_EQ(GameServices::Text("m.title"), "Trickster") << "English rather than a blank";
 }
 
 TEST(MissionsDefinitions, WritersReadBackToTheSameEffectiveDefinitions)

@@ -35,7 +35,9 @@ void GameServices::CreateRankStub(const RankStubDelegate& stub)
         return;
     }
     const int64_t value = WrapSub(found->second.value_, rank.value_);
-    stub(current, title, desc, static_cast<float>(value) / static_cast<float>(toNext), value, toNext);
+    // Two ranks on one threshold leave nothing to go: the bar is full rather than infinite.
+    const float progress = toNext != 0 ? static_cast<float>(value) / static_cast<float>(toNext) : 1.0f;
+    stub(current, title, desc, progress, value, toNext);
 }
 
 void GameServices::CreateOtherRankStubs(const std::function<void(int)>& listSize, const OtherRankStubDelegate& stub)

@@ -13,6 +13,11 @@
 #include "engine/core/MessageQueue.h"
 #include "platform/BillingService.h"
 #include "platform/Platform.h"
+#include "platform/PlatformOverlay.h"
+#include "platform/PurchaseSheet.h"
+#include "platform/AdPlayer.h"
+#include "platform/StoreKeys.h"
+#include "services/Analytics.h"
 #include "store/StoreTestSupport.h"
 
 namespace {
@@ -96,6 +101,78 @@ TEST_F(BillingTest, AFullPurchaseCycle) {
     EXPECT_TRUE(exceptions.empty());
 }
 
+TEST_F(BillingTest, TheBuyScreenIsTheSheetOverTheGame) {
+    platform::PlatformOverlay* overlay = platform::PlatformOverlay::Create();
+    ASSERT_NE(overlay, nullptr);
+    StartStore();
+    for (const bool buy : {false, true}) {
+        SCOPED_TRACE(buy ? "bought" : "cancelled");
+        ASSERT_TRUE(StoreManager::RequestProductPayment("kx.coinpack.2"));
+        ASSERT_TRUE(StepUntil([&] { return overlay->sheet().showing(); }));
+        EXPECT_EQ(GameData::current->coinsPurchased, 0) << "nothing before the player says so";
+        overlay->sheet().Answer(buy);
+        ASSERT_TRUE(StepUntil([&] { return HasEvent(buy ? "kx.coinpack.2 1" : "kx.coinpack.2 5"); }));
+        EXPECT_EQ(GameData::current->coinsPurchased, buy ? store_testing::COINS_PER_PACK : 0);
+    }
+    engine::DestroyImmediate(&overlay->gameObject());
+}
+
+/// The JSON lines of a platform event log.
+std::vector<json> LogLines(const char* name) {
+    std::vector<json> lines;
+    std::ifstream in(platform::Platform::DataFolder() / name);
+    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+    return lines;
+}
+
+bool Logged(const std::vector<json>& lines, const json& expected) {
+    return std::any_of(lines.begin(), lines.end(), [&](const json& line) {
+        for (const auto& [key, value] : expected.items())
+            if (!line.contains(key) || line[key] != value) return false;
+        return true;
+    });
+}
+
+TEST_F(BillingTest, PurchasesAndVideosReachTheEventLogs) {
+    platform::PlatformOverlay* overlay = platform::PlatformOverlay::Create();
+    Analytics::Connect();  // as at start-up: the store's and the ads' reports go to analytics
+    AdMediation::applicationKey = "c9ab7e04";
+    AdMediation::StartSdk();
+    StartStore();
+    ASSERT_TRUE(StoreManager::RequestProductPayment("kx.coinpack.1"));
+    ASSERT_TRUE(StepUntil([&] { return overlay->sheet().showing(); }));
+    overlay->sheet().Answer(true);
+    ASSERT_TRUE(StepUntil([&] { return phone->store().owned().empty(); }));
+    ASSERT_TRUE(StoreManager::RequestProductPayment("kx.coinpack.2"));
+    ASSERT_TRUE(StepUntil([&] { return overlay->sheet().showing(); }));
+    overlay->sheet().Answer(false);
+    Settle();
+
+    std::optional<std::pair<std::string, int>> reward;
+    AdMediation::ShowRewardedVideo([&](const std::string& name, int amount) { reward.emplace(name, amount); }, [] {},
+                                   "EarnCoinsVideo", "", 0);
+    ASSERT_TRUE(StepUntil([&] { return overlay->player().playing(); }));
+    Step(static_cast<int>(platform::AdPlayer::REWARDED_SECONDS * 60) + 5);
+    ASSERT_TRUE(reward);
+    EXPECT_EQ(*reward, std::make_pair(std::string("Coins"), 100));
+
+    ASSERT_TRUE(StepUntil([&] {
+        Analytics::Flush();
+        return Logged(LogLines("attribution.jsonl"), {{"event", "af_purchase"}});
+    }));
+    const auto web = LogLines("analytics.jsonl");
+    EXPECT_TRUE(Logged(web, {{"category", "IAP"}, {"action", "Purchased"}, {"label", "kx.coinpack.1"}}));
+    EXPECT_TRUE(Logged(web, {{"category", "IAP"}, {"action", "Canceled"}, {"label", "kx.coinpack.2"}}));
+    EXPECT_TRUE(Logged(web, {{"category", "Ad"}, {"action", "rewardVideo"}, {"label", "SkaterRewardCoins100"}}));
+    const auto attribution = LogLines("attribution.jsonl");
+    EXPECT_TRUE(Logged(attribution, {{"event", "af_purchase"},
+                                     {"values", {{"af_currency", "USD"}, {"af_revenue", "0.99"}, {"af_quantity", "1"},
+                                                 {"af_content_id", "kx.coinpack.1"}}}}));
+    EXPECT_TRUE(Logged(attribution, {{"event", "Reward_Ad_watched"}}));
+    EXPECT_EQ(GameData::current->coinsPurchased, store_testing::COINS_PER_PACK) << "one pack, credited once";
+    engine::DestroyImmediate(&overlay->gameObject());
+}
+
 TEST_F(BillingTest, CancelledStrayAndForgedResults) {
     StartStore();
     dialog = Dialog::Cancel;
@@ -129,6 +206,63 @@ TEST_F(BillingTest, CancelledStrayAndForgedResults) {
     engine::PostMessage("Global", "OnActivityResult", result.dump());
     ASSERT_TRUE(StepUntil([&] { return HasEvent("kx.coinpack.4 2"); }));
     EXPECT_TRUE(HasReport("IAP Failed kx.coinpack.4"));
+}
+
+TEST_F(BillingTest, SignedResultsThatDoNotAnswerThePendingBuyCreditNothing) {
+    StartStore();
+    platform::BillingService::Purchase bought;
+    phone->store().SetBuyDialog([&](const platform::BillingService::BuyRequest&, std::function<void(bool)> answer) {
+        if (dialog == Dialog::Hold) {
+            held = std::move(answer);
+            return;
+        }
+        answer(true);
+        bought = phone->store().owned().back();
+    });
+    ASSERT_TRUE(StoreManager::RequestProductPayment("kx.coinpack.1"));
+    ASSERT_TRUE(StepUntil([&] { return HasEvent("kx.coinpack.1 1"); }));
+    ASSERT_TRUE(StepUntil([&] { return phone->store().owned().empty(); })) << "consumed";
+    const auto coins = GameData::current->coinsPurchased;
+    ASSERT_EQ(coins, store_testing::COINS_PER_PACK);
+
+    const auto resultOf = [](const std::string& data, const std::string& signature) {
+        return json{{"request", 1337}, {"result", -1},
+                    {"data", {{"RESPONSE_CODE", 0}, {"INAPP_PURCHASE_DATA", data}, {"INAPP_DATA_SIGNATURE", signature}}}}
+            .dump();
+    };
+    // The same signed result again, with no buy pending: ignored.
+    engine::PostMessage("Global", "OnActivityResult", resultOf(bought.data, bought.signature));
+    Step(2);
+
+    // A process started afresh still knows the token it credited.
+    CreditedPurchases::Forget();
+    const auto keys = platform::StoreKeys::LoadOrCreate(platform::Platform::DataFolder() / "store" / "store-key.pem");
+    struct Replay {
+        const char* buying;
+        bool resignedForThisBuy;  // the old token in data naming this product and this buy's payload
+    };
+    dialog = Dialog::Hold;
+    for (const Replay& replay : {Replay{"kx.coinpack.2", false}, Replay{"kx.coinpack.1", false},
+                                 Replay{"kx.coinpack.1", true}}) {
+        SCOPED_TRACE(std::string(replay.buying) + (replay.resignedForThisBuy ? " re-signed" : " as bought"));
+        events.clear();
+        ASSERT_TRUE(StoreManager::RequestProductPayment(replay.buying));
+        ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(held); }));
+        held = nullptr;
+        std::string data = bought.data, signature = bought.signature;
+        if (replay.resignedForThisBuy) {
+            json purchase = json::parse(bought.data);
+            purchase["productId"] = replay.buying;
+            purchase["developerPayload"] = IAB::paymentRequestPayload();
+            data = purchase.dump();
+            signature = keys->Sign(data);
+        }
+        engine::PostMessage("Global", "OnActivityResult", resultOf(data, signature));
+        ASSERT_TRUE(StepUntil([&] { return HasEvent(std::string(replay.buying) + " 2"); }));
+        EXPECT_TRUE(HasReport(std::string("IAP Purchased_Invalid ") + replay.buying));
+        EXPECT_EQ(GameData::current->coinsPurchased, coins) << "nothing credited";
+    }
+    EXPECT_FALSE(HasEvent("kx.coinpack.1 1"));
 }
 
 TEST_F(BillingTest, OwnedPurchasesAreAppliedAtTheNextStart) {

@@ -11,6 +11,7 @@
 #include "engine/threads/ThreadPool.h"
 #include "platform/Bridge.h"
 #include "platform/Platform.h"
+#include "store/CreditedPurchases.h"
 #include "store/PurchaseSignature.h"
 #include "store/StoreAnalytics.h"
 #include "store/StoreManager.h"
@@ -254,6 +255,7 @@ bool IAB::RequestProductPayment(const std::string& productStr) {
         }
         paymentRequestCode_ = PAYMENT_REQUEST_CODE;
         paymentRequestProduct_ = productStr;
+        paymentRequestPayload_ = payload;
         ObjectRef pending = answer->getParcelable("BUY_INTENT");
         ObjectRef sender = platform::ToObject(Bridge::Call(pending, "getIntentSender"));
         Bridge::Call(activity, "startIntentSenderForResult",
@@ -300,6 +302,7 @@ void IAB::OnActivityResult(const std::string& jsonObject) {
     try {
         if (!PurchaseSignature::Verify(purchaseData, signatureText))
             throw std::runtime_error("the purchase's signature does not verify");
+        CheckAnswersPendingBuy(purchaseData);
         if (StoreManager::instance == nullptr) throw std::logic_error("no store facade to apply the purchase");
         StoreManager::instance->PurchaseInfo(purchaseData);
     } catch (const std::exception& e) {
@@ -320,12 +323,29 @@ void IAB::OnActivityResult(const std::string& jsonObject) {
     });
 }
 
+void IAB::CheckAnswersPendingBuy(const std::string& purchaseData) {
+    const json data = json::parse(purchaseData, nullptr, false);
+    const auto text = [&data](const char* key) -> std::string {
+        if (!data.is_object() || !data.contains(key) || !data[key].is_string())
+            throw std::runtime_error(std::string("the purchase data has no ") + key);
+        return data[key].get<std::string>();
+    };
+    if (!paymentRequestProduct_ || text("productId") != *paymentRequestProduct_)
+        throw std::runtime_error("the purchase is not for the product being bought");
+    if (text("developerPayload") != paymentRequestPayload_)
+        throw std::runtime_error("the purchase does not answer this buy");
+    const std::string token = text("purchaseToken");
+    if (token.empty() || CreditedPurchases::Contains(token))
+        throw std::runtime_error("the purchase was credited before");
+}
+
 void IAB::Close(int state, const char* action) {
     const std::string product = paymentRequestProduct_.value_or("");
     StoreManager::SendTransactionUpdateEvent(product, static_cast<StoreManager::SKPaymentTransactionState>(state));
     if (StoreAnalytics::IAPEvent) StoreAnalytics::IAPEvent(action, product);
     paymentRequestCode_ = 0;
     paymentRequestProduct_.reset();
+    paymentRequestPayload_.clear();
 }
 
 void IAB::TransactionComplete() { Close(static_cast<int>(StoreManager::SKPaymentTransactionState::Purchased), "Purchased"); }

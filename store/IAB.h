@@ -25,7 +25,10 @@
 /// callbacks run on the platform's UI thread.
 ///
 /// Purchase data is applied only when the store's signature on it verifies
-/// (`PurchaseSignature`); owned purchases whose signature fails are not posted at all.
+/// (`PurchaseSignature`); owned purchases whose signature fails are not posted at all. A buy
+/// result is accepted only for the pending buy: its product id, developer payload and a
+/// purchase token never credited before (`CreditedPurchases`) must match, or the buy closes as
+/// "Purchased_Invalid" and nothing is granted.
 class IAB {
 public:
     using InAppBillingService = ::InAppBillingService;
@@ -78,6 +81,8 @@ public:
     /// 1337 while a buy screen is pending, else 0; the pending product id.
     [[nodiscard]] static std::int32_t paymentRequestCode() { return paymentRequestCode_; }
     [[nodiscard]] static const std::optional<std::string>& paymentRequestProduct() { return paymentRequestProduct_; }
+    /// The developer payload the pending buy sent to the store; empty while none is pending.
+    [[nodiscard]] static const std::string& paymentRequestPayload() { return paymentRequestPayload_; }
     /// Blocks until every queued worker has finished (tests; never from a worker).
     static void WaitForWorkers();
     /// Whether a service is bound now (under the lock).
@@ -91,6 +96,8 @@ private:
     static void Close(int state, const char* action);
     static void Queue(std::function<void()> work);
     static void ReportException(const std::exception& error);
+    /// Throws unless the signed purchase data answers the pending buy.
+    static void CheckAnswersPendingBuy(const std::string& purchaseData);
 
     static inline platform::ObjectRef playerClass;
     static inline platform::ObjectRef activity;
@@ -104,4 +111,5 @@ private:
     static inline std::mutex poolMutex;
     static inline std::int32_t paymentRequestCode_ = 0;
     static inline std::optional<std::string> paymentRequestProduct_;
+    static inline std::string paymentRequestPayload_;
 };

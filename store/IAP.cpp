@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <openssl/evp.h>
+
 namespace IAP {
 
 namespace {
@@ -89,6 +91,10 @@ nlohmann::ordered_json InAppPurchaseReceipt::ToJsonObject() const {
     return out;
 }
 
+std::string InAppPurchaseReceipt::ToJson() const {
+    return ToJsonObject().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 AppReceipt AppReceipt::Parse(const BerNode& payload) {
     AppReceipt receipt;
     ForEachAttribute(payload, [&](const AppReceiptAttribute& a) {
@@ -126,6 +132,24 @@ std::optional<AppReceipt> LoadReceiptFile(const std::optional<std::string>& path
     } catch (const FormatError&) {
         return std::nullopt;
     }
+}
+
+std::vector<std::uint8_t> DecodeBase64(const std::string& text) {
+    if (text.size() % 4 != 0) throw FormatError();
+    std::vector<std::uint8_t> bytes(text.size() / 4 * 3);
+    const int written = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                        static_cast<int>(text.size()));
+    if (written < 0) throw FormatError();
+    // The block decoder counts the padding as zero bytes.
+    std::size_t size = static_cast<std::size_t>(written);
+    for (auto it = text.rbegin(); it != text.rend() && *it == '=' && size > 0; ++it) --size;
+    bytes.resize(size);
+    return bytes;
+}
+
+void DecodeTest() {
+    const auto bytes = DecodeBase64(encodedReceipt);
+    (void)ParseReceipt(bytes, 0, static_cast<std::uint32_t>(bytes.size()));
 }
 
 }  // namespace IAP

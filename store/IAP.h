@@ -54,7 +54,9 @@ struct InAppPurchaseReceipt {
     [[nodiscard]] static InAppPurchaseReceipt Parse(const BerNode& payload);
     /// "quantity", the five texts (null when absent) in order, and "vendorIdentifier" last when set.
     [[nodiscard]] nlohmann::ordered_json ToJsonObject() const;
-    [[nodiscard]] std::string ToJson() const { return ToJsonObject().dump(); }
+    /// That object as JSON text. Never throws: receipt bytes that are not UTF-8 are written
+    /// with the replacement character.
+    [[nodiscard]] std::string ToJson() const;
 };
 
 /// An app receipt and its in-app entries, in receipt order.
@@ -76,5 +78,12 @@ struct AppReceipt {
 [[nodiscard]] AppReceipt ParseReceipt(const std::vector<std::uint8_t>& data, std::uint32_t cursor, std::uint32_t maxlength);
 /// The receipt in the file, or none when there is no path, no file, or it does not parse.
 [[nodiscard]] std::optional<AppReceipt> LoadReceiptFile(const std::optional<std::string>& path);
+
+/// The built-in sample receipt, standard base64.
+extern const char* const encodedReceipt;
+/// Decodes `encodedReceipt` and reads it whole; the result is dropped. A format error throws.
+void DecodeTest();
+/// Standard base64 to bytes; throws `FormatError` for text that is not base64.
+[[nodiscard]] std::vector<std::uint8_t> DecodeBase64(const std::string& text);
 
 }  // namespace IAP

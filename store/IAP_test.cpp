@@ -132,4 +132,21 @@ TEST(ReceiptTest, AWholeReceiptAndItsEntries) {
     std::filesystem::remove(file);
 }
 
+TEST(ReceiptTest, TheBuiltInSampleDecodesAndNonUtf8TextsStillWriteJson) {
+    EXPECT_NO_THROW(DecodeTest());
+    const Bytes sample = DecodeBase64(encodedReceipt);
+    const AppReceipt receipt = ParseReceipt(sample, 0, static_cast<std::uint32_t>(sample.size()));
+    ASSERT_EQ(receipt.in_app.size(), 3u);
+    EXPECT_EQ(receipt.in_app[2].product_id, "kx.coinpack.2");
+    EXPECT_EQ(receipt.in_app[2].quantity, 3);
+    EXPECT_THROW((void)DecodeBase64("abc"), FormatError);
+
+    // A product id whose bytes are not UTF-8 (a lone continuation byte, a cut sequence).
+    const Bytes data = Receipt({std::string("kx.\x80pack\xE2\x82")});
+    const AppReceipt odd = ParseReceipt(data, 0, static_cast<std::uint32_t>(data.size()));
+    std::string json;
+    ASSERT_NO_THROW(json = odd.in_app[0].ToJson());
+    EXPECT_NE(json.find("kx.\xEF\xBF\xBDpack"), std::string::npos) << json;
+}
+
 }  // namespace

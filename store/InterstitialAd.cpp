@@ -50,12 +50,19 @@ bool InterstitialAd::ShowAd() {
     if (IsClosed() && IsLoaded()) {
         // A failure signalled while nothing was on screen must not release the wait for this one.
         if (adClosed) adClosed->Reset();
-        loaded_ = false;
-        if (auto* sdk = AdMediation::Sdk()) sdk->ShowInterstitial();
-        adShowing = true;
-        Report("Shown");
-        if (StoreAnalytics::InterstitialAdSuccess) StoreAnalytics::InterstitialAdSuccess();
-        return true;
+        // An ad the SDK could not put on screen is no ad shown: it is neither reported nor
+        // counted by the pacing, and the next load is asked for at once.
+        auto* sdk = AdMediation::Sdk();
+        if (sdk == nullptr || sdk->ShowInterstitial()) {
+            loaded_ = false;
+            adShowing = true;
+            Report("Shown");
+            if (StoreAnalytics::InterstitialAdSuccess) StoreAnalytics::InterstitialAdSuccess();
+            return true;
+        }
+        failedToLoad = true;
+        loaded_ = sdk->IsInterstitialReady();
+        if (!loaded_) RequestLoad();
     }
     Report(failedToLoad ? "FailedToLoad" : "NotShown");
     return false;

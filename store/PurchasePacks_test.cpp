@@ -9,6 +9,7 @@
 #include "online/Translation.h"
 #include "online/tests/SignedTextTestSupport.h"
 #include "store/PurchasePackObject.h"
+#include "platform/StoreCatalogue.h"
 #include "store/PurchasePacks.h"
 #include "store/StoreTestSupport.h"
 
@@ -143,8 +144,17 @@ TEST_F(PurchasePacksTest, ShippedPackTitles) {
     EXPECT_EQ(asset.BuildPack().title, Translation::Get(std::string("kx.pack.shipped")));
     EXPECT_FALSE(asset.BuildPack().usingDate);
 
-    PurchasePacks::LoadAllFromResources();  // no "/Packs" in the content: nothing, no failure
-    EXPECT_TRUE(PurchasePacks::GetAllPacks().empty());
+    // The shipped packs, highest priority first, each a product the store sells.
+    PurchasePacks::LoadAllFromResources();
+    EXPECT_EQ(PurchasePacks::GetPackIDs(),
+              (std::vector<std::string>{"kx.pack.space", "kx.pack.specialboards", "kx.pack.pirate"}));
+    const auto catalogue = platform::StoreCatalogue::Load();
+    for (const auto& pack : PurchasePacks::GetAllPacks()) {
+        SCOPED_TRACE(pack->productID);
+        EXPECT_NE(catalogue.Find(pack->productID), nullptr);
+        EXPECT_FALSE(pack->title.empty());
+        EXPECT_FALSE(pack->productIDs.empty());
+    }
 }
 
 }  // namespace

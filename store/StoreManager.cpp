@@ -8,6 +8,7 @@
 #include "core/GameData.h"
 #include "core/Global.h"
 #include "engine/core/GameObject.h"
+#include "store/CreditedPurchases.h"
 #include "store/IAB.h"
 #include "store/StoreAnalytics.h"
 
@@ -176,9 +177,17 @@ void StoreManager::ApplyPurchase(const std::string& productId, const std::string
         GameData::ApplyNonConsumable(productId);
         return;
     }
+    // A token credited before (its consumption never reached the store) is only consumed now.
+    if (CreditedPurchases::Contains(purchaseToken)) {
+        IAB::ConsumePurchase(purchaseToken);
+        return;
+    }
     // Consumed only once credited: a pack the profile could not take stays owned and is
     // credited at the next start instead of being lost.
-    if (GameData::IsLoaded() && GameData::ApplyConsumable(productId, 1)) IAB::ConsumePurchase(purchaseToken);
+    if (GameData::IsLoaded() && GameData::ApplyConsumable(productId, 1)) {
+        (void)CreditedPurchases::Add(purchaseToken);
+        IAB::ConsumePurchase(purchaseToken);
+    }
 }
 
 void StoreManager::PurchaseInfo(const std::string& jsonObject) {

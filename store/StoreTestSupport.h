@@ -20,6 +20,7 @@
 #include "engine/application/Application.h"
 #include "engine/core/Engine.h"
 #include "store/AdMediation.h"
+#include "store/CreditedPurchases.h"
 #include "store/IAB.h"
 #include "store/InterstitialAd.h"
 #include "store/PurchaseSignature.h"
@@ -36,6 +37,7 @@ inline constexpr int KEYS_PER_PACK = 5;
 inline void ResetStoreStatics() {
     StoreManager::ResetForTests();
     StoreAnalytics::Clear();
+    CreditedPurchases::Forget();
     AdMediation::ResetForTests();
     InterstitialAd::Reset();
     PurchaseSignature::SetPublicKey("");

@@ -33,6 +33,13 @@ float AxisValue(const std::string& name) {
     return !name.empty() && engine::Input::HasAxis(name) ? engine::Input::GetAxis(name) : 0.0f;
 }
 
+/// Without focus (the store's sheet or an ad in front of the game) the buttons read as up, as
+/// the interface's own input modules do.
+bool Focused() {
+    const engine::EventSystem* events = engine::EventSystem::current();
+    return events == nullptr || events->isFocused();
+}
+
 bool Usable(const engine::Selectable* s) {
     return s && s->gameObject().activeInHierarchy() && s->isActiveAndEnabled() && s->IsInteractable();
 }
@@ -74,19 +81,19 @@ engine::KeyCode Gamepad::KeyOf(Button button) const {
 }
 
 bool Gamepad::GetButtonDown(Button button) {
-    if (!instance) return false;
+    if (!instance || !Focused()) return false;
     const KeyCode key = instance->KeyOf(button);
     return key != BUTTON_NOT_BOUND && engine::Input::GetKeyDown(key);
 }
 
 bool Gamepad::GetButton(Button button) {
-    if (!instance) return false;
+    if (!instance || !Focused()) return false;
     const KeyCode key = instance->KeyOf(button);
     return key != BUTTON_NOT_BOUND && engine::Input::GetKey(key);
 }
 
 bool Gamepad::GetButtonUp(Button button) {
-    if (!instance) return false;
+    if (!instance || !Focused()) return false;
     const KeyCode key = instance->KeyOf(button);
     return key != BUTTON_NOT_BOUND && engine::Input::GetKeyUp(key);
 }
