@@ -10,6 +10,7 @@
 #include "engine/application/Application.h"
 #include "engine/core/TestSupport.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/RenderSettings.h"
 #include "presentation/RenderTargetCamera.h"
 
 namespace {
@@ -57,20 +58,20 @@ TEST_F(EngineTest, DebugGraphIsMadeOnceAndStateMarkersExpire) {
 
 TEST_F(EngineTest, QualityAppliesOnlyWithARenderTargetCameraAndAKnownLevel) {
     engine::Application::SetTargetFrameRate(60);
-    DeviceIdentifier::lodBias = 1.0f;
+    engine::QualitySettings::lodBias = 1.0f;
     DeviceIdentifier::SetQualityLevel(0);
     EXPECT_EQ(engine::Application::targetFrameRate(), 60) << "no render-target camera";
 
     engine::GameObject::Create("RenderTarget")->AddComponent<RenderTargetCamera>();
     DeviceIdentifier::SetQualityLevel(7);
     EXPECT_EQ(engine::Application::targetFrameRate(), 60);
-    EXPECT_FLOAT_EQ(DeviceIdentifier::lodBias, 1.0f);
+    EXPECT_FLOAT_EQ(engine::QualitySettings::lodBias, 1.0f);
     DeviceIdentifier::SetQualityLevel(1);
     EXPECT_EQ(engine::Application::targetFrameRate(), 30);
-    EXPECT_FLOAT_EQ(DeviceIdentifier::lodBias, 0.6f);
+    EXPECT_FLOAT_EQ(engine::QualitySettings::lodBias, 0.6f);
     DeviceIdentifier::SetQualityLevel(3);
     EXPECT_EQ(engine::Application::targetFrameRate(), 60);
-    EXPECT_FLOAT_EQ(DeviceIdentifier::lodBias, 0.9f);
+    EXPECT_FLOAT_EQ(engine::QualitySettings::lodBias, 0.9f);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/application/Application.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/RenderSettings.h"
 #include "presentation/RenderTargetCamera.h"
 
 namespace {
@@ -20,7 +21,7 @@ constexpr std::array<QualityLevel, 5> kLevels{{{30, 0.4f}, {30, 0.6f}, {30, 0.8f
 void DeviceIdentifier::SetQualityLevel(int quality) {
     if (RenderTargetCamera::instance == nullptr || quality < 0 || quality >= static_cast<int>(kLevels.size())) return;
     engine::Application::SetTargetFrameRate(kLevels[quality].frameRate);
-    lodBias = kLevels[quality].lodBias;
+    engine::QualitySettings::lodBias = kLevels[quality].lodBias;
 }
 
 void DeviceIdentifier::Start() {

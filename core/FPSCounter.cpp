@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/canvas/Text.h"
+#include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
 
 std::size_t FPSCounter::ToNumber(float fps) {
@@ -35,6 +37,10 @@ void FPSCounter::Update() {
     const float fps = frames_ > 0 ? accum_ / static_cast<float>(frames_) : 0.0f;
     text_.assign(buffer_.data(), ToNumber(fps));
     color_ = fps < 10 ? engine::Color{1, 0, 0, 1} : fps < 30 ? engine::Color{1, 0.92f, 0.016f, 1} : engine::Color{0, 1, 0, 1};
+    if (auto* label = gameObject().GetComponent<engine::Text>()) {
+        label->SetText(text_);
+        label->SetColor(color_);
+    }
     timeleft_ = updateInterval;
     accum_ = 0;
     frames_ = 0;

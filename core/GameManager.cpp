@@ -111,6 +111,9 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     if (instance != this) return;
+    // The skater is a root of the level scene of its own, which the manager's template cannot
+    // name: the first skater created is the player's.
+    if (!skater) skater = Skater::Instance;
     ApplyLayerCullDistances();
     engine::Shader::SetGlobalColor("globalColor", engine::Color{1, 1, 1, 1});
     RefreshCoins();
@@ -470,7 +473,10 @@ engine::Routine GameManager::CrashState() {
     co_await engine::NextFrame();
     while (currentState == LevelState::Crash) {
         const Skater* player = Skater::Instance;
-        const bool atRest = player == nullptr || !player->rider || player->rider->skaterAtRest;
+        // A rider who fell off the street never comes to rest: he counts as rested once he is as
+        // far below it as the out-of-bounds crash.
+        const bool atRest =
+            player == nullptr || !player->rider || player->rider->skaterAtRest || player->riderOutOfBounds();
         const bool skipped = crashScreen != nullptr && crashScreen->skipped;
         if ((atRest && !CrashEffect::active) || skipped) {
             if (ActionCamera::Instance != nullptr) ActionCamera::Instance->playerRested = true;

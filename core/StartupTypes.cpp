@@ -2,11 +2,13 @@
 #include "core/DebugGraph.h"
 #include "core/DeviceIdentifier.h"
 #include "core/DontUnload.h"
+#include "core/DebugOverlaySwitch.h"
 #include "core/FPSCounter.h"
 #include "core/GameManager.h"
 #include "core/GameSettingsData.h"
 #include "core/SdkKeySettings.h"
 #include "core/SkaterDebugState.h"
+#include "core/UIDebug.h"
 #include "core/Splash.h"
 #include "core/SplashScreen.h"
 #include "engine/resources/TypeRegistry.h"
@@ -16,9 +18,11 @@ void RegisterStartupTypes() {
     engine::TypeRegistry::RegisterComponent<DebugGraph>("DebugGraph");
     engine::TypeRegistry::RegisterComponent<DeviceIdentifier>("DeviceIdentifier");
     engine::TypeRegistry::RegisterComponent<DontUnload>("DontUnload");
+    engine::TypeRegistry::RegisterComponent<DebugOverlaySwitch>("DebugOverlaySwitch");
     engine::TypeRegistry::RegisterComponent<FPSCounter>("FPSCounter");
     engine::TypeRegistry::RegisterComponent<GameManager>("GameManager");
     engine::TypeRegistry::RegisterComponent<SkaterDebugState>("SkaterDebugState");
+    engine::TypeRegistry::RegisterComponent<UIDebug>("UIDebug");
     engine::TypeRegistry::RegisterComponent<Splash>("Splash");
     engine::TypeRegistry::RegisterComponent<SplashScreen>("SplashScreen");
     engine::TypeRegistry::RegisterAsset<GameSettingsData>("GameSettingsData");

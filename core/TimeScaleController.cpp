@@ -4,6 +4,7 @@
 
 #include "core/TimeControlButton.h"
 #include "engine/time/Time.h"
+#include "ui/CurveField.h"
 
 namespace {
 
@@ -79,6 +80,8 @@ void TimeScaleController::SetScreenShotState() {
 void TimeScaleController::VisitFields(engine::FieldVisitor& v) {
     engine::Field(v, "minScale", minScale);
     engine::Field(v, "maxScale", maxScale);
+    CurveField(v, "inCurve", inCurve);
+    CurveField(v, "outCurve", outCurve);
     engine::Field(v, "manualChangeDuration", manualChangeDuration);
     engine::Field(v, "effectDuration", effectDuration);
     engine::Field(v, "changeDuration", changeDuration);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/GameData.h"
 #include "core/StartupTestSupport.h"
 #include "presentation/ActionCamera.h"
 #include "presentation/AudioManager.h"
@@ -17,6 +18,7 @@ protected:
     void SetUp() override {
         StartupTest::SetUp();
         GameManager::LoadGameData();
+        GameData::SetFlag(GameData::GameFlag::ViewedHowToPlay);  // no lesson: the cameras only
         SkaterGlobal::Create();
         GameManager::restartedLevel = true;
         engine.scenes().LoadScene(1);

@@ -1,6 +1,12 @@
 #include "engine/resources/TypeRegistry.h"
+#include "presentation/AE_CallEvent.h"
+#include "presentation/AE_CoinBling.h"
+#include "presentation/AE_DisableObject.h"
+#include "presentation/AE_PlaySound.h"
+#include "presentation/AE_SendMessage.h"
 #include "presentation/ActionCamera.h"
 #include "presentation/ActionCameraZone.h"
+#include "presentation/AnimationTimeOffset.h"
 #include "presentation/AspectRatioFOV.h"
 #include "presentation/AudioManager.h"
 #include "presentation/AudioSourcePool.h"
@@ -12,10 +18,19 @@
 #include "presentation/RenderTargetCamera.h"
 #include "presentation/SetRenderTargetOnEnable.h"
 #include "presentation/SoundBank.h"
+#include "presentation/TutorialColorSwapper.h"
+#include "presentation/TutorialInputTrigger.h"
+#include "presentation/TutorialLogoTrigger.h"
 
 void RegisterPresentationTypes() {
+    engine::TypeRegistry::RegisterComponent<AE_CallEvent>("AE_CallEvent");
+    engine::TypeRegistry::RegisterComponent<AE_CoinBling>("AE_CoinBling");
+    engine::TypeRegistry::RegisterComponent<AE_DisableObject>("AE_DisableObject");
+    engine::TypeRegistry::RegisterComponent<AE_PlaySound>("AE_PlaySound");
+    engine::TypeRegistry::RegisterComponent<AE_SendMessage>("AE_SendMessage");
     engine::TypeRegistry::RegisterComponent<ActionCamera>("ActionCamera");
     engine::TypeRegistry::RegisterComponent<ActionCameraZone>("ActionCameraZone");
+    engine::TypeRegistry::RegisterComponent<AnimationTimeOffset>("AnimationTimeOffset");
     engine::TypeRegistry::RegisterComponent<AspectRatioFOV>("AspectRatioFOV");
     engine::TypeRegistry::RegisterComponent<AudioManager>("AudioManager");
     engine::TypeRegistry::RegisterComponent<AudioSourcePool>("AudioSourcePool");
@@ -26,5 +41,8 @@ void RegisterPresentationTypes() {
     engine::TypeRegistry::RegisterComponent<IntroSequence>("IntroSequence");
     engine::TypeRegistry::RegisterComponent<RenderTargetCamera>("RenderTargetCamera");
     engine::TypeRegistry::RegisterComponent<SetRenderTargetOnEnable>("SetRenderTargetOnEnable");
+    engine::TypeRegistry::RegisterComponent<TutorialColorSwapper>("TutorialColorSwapper");
+    engine::TypeRegistry::RegisterComponent<TutorialInputTrigger>("TutorialInputTrigger");
+    engine::TypeRegistry::RegisterComponent<TutorialLogoTrigger>("TutorialLogoTrigger");
     engine::TypeRegistry::RegisterAsset<SoundBank>("SoundBank");
 }

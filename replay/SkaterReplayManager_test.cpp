@@ -254,6 +254,7 @@ TEST_F(ReplayManagerTest, ChallengeWithoutAGhostRecords) {
 }
 
 TEST_F(ReplayManagerTest, HeadlessRunRecordsTheStreetSeedAndItsFrames) {
+    GameData::SetFlag(GameData::GameFlag::ViewedHowToPlay);  // no lesson stopping the clock
     GameManager::restartedLevel = true;
     engine.scenes().LoadScene(1);
     Step();

@@ -5,6 +5,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
+#include "engine/resources/Fields.h"
 #include "replay/SkaterReplayManager.h"
 #include "screens/PauseScreen.h"
 #include "screens/ScreenChildren.h"
@@ -13,14 +14,18 @@
 #include "skater/Rider.h"
 #include "skater/Skater.h"
 #include "ui/Gamepad.h"
+#include "ui/TweenSet.h"
 
 namespace {
 /// The icons' child names: the crash-effect type names 0 to 3.
 constexpr std::array<const char*, 4> CRASH_EFFECT_NAMES{"HamsterBall", "LowGravity", "RocketPack", "BombBoost"};
 } // namespace
 
+void HUDScreen::VisitFields(engine::FieldVisitor& v) { engine::Field(v, "widgets", widgets); }
+
 void HUDScreen::Awake() {
     engine::Transform* self = &transform();
+    if (!widgets) widgets = gameObject().GetComponent<TweenSet>();
     feedbackObject = ScreenChildren::Object(self, "Feedback");
     if (feedbackObject) {
         feedbackTextAnimator = feedbackObject->GetComponent<engine::Animator>();
@@ -36,6 +41,7 @@ void HUDScreen::Awake() {
     tutorialRoot = ScreenChildren::Object(self, "Tutorial/TextBG");
     tutorialText = ScreenChildren::TextAt(self, "Tutorial/TextBG/Text");
     tutorialObject = ScreenChildren::Object(self, "Tutorial");
+    if (tutorialObject) tutorialAnimator = tutorialObject->GetComponent<engine::Animator>();
     (void)ScreenChildren::OnClick(self, "Pause", [this] { Pause(); });
     for (std::size_t i = 0; i < CRASH_EFFECT_NAMES.size(); ++i)
         crashEffectObjs[i] = ScreenChildren::Object(self, std::string("CrashEffect/Icons/") + CRASH_EFFECT_NAMES[i]);
@@ -84,9 +90,16 @@ void HUDScreen::EndCinematicMode() {
     ScreenChildren::SetActive(ScreenChildren::Object(&transform(), "BlackBars"), false);
 }
 
-void HUDScreen::ShowWidgets(bool show, bool) {
+void HUDScreen::ShowWidgets(bool show, bool immediate) {
     widgetsShown_ = show;
-    ScreenChildren::SetActive(ScreenChildren::Object(&transform(), "Widgets"), show);
+    TweenSet* group = widgets.get();
+    if (group == nullptr) {
+        ScreenChildren::SetActive(ScreenChildren::Object(&transform(), "Widgets"), show);
+    } else if (immediate) {
+        show ? group->ShowImmediate() : group->HideImmediate();
+    } else {
+        show ? group->Show() : group->Hide();
+    }
 }
 
 void HUDScreen::ShowLogo(bool show, bool) { ScreenChildren::SetActive(ScreenChildren::Object(&transform(), "Logo"), show); }

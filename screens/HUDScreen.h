@@ -12,6 +12,7 @@ class GameObject;
 class Text;
 } // namespace engine
 class Pickup;
+class TweenSet;
 
 /// The in-run heads-up display: pause and screenshot buttons, the replay feedback line, the ghost
 /// marker, the crash-effect icon, the first-run tutorial, the cinematic black bars, the widget
@@ -20,7 +21,7 @@ class Pickup;
 /// not drawn in the street yet.
 class HUDScreen : public engine::Serializable<HUDScreen, UIScreen> {
 public:
-    void VisitFields(engine::FieldVisitor&) {}
+    void VisitFields(engine::FieldVisitor& v);
 
     engine::Ref<engine::Text> feedbackText;
     engine::Ref<engine::Animator> feedbackTextAnimator;
@@ -31,6 +32,11 @@ public:
     engine::Ref<engine::GameObject> tutorialRoot;
     engine::Ref<engine::Text> tutorialText;
     engine::Ref<engine::GameObject> tutorialObject;
+    /// The lesson's prompt animator on "Tutorial" (parameters "Show", "Hide", "Tap", "Hold").
+    engine::Ref<engine::Animator> tutorialAnimator;
+    /// The in-run widget group, faded in and out as one (the one on the HUD's own object when the
+    /// scene names none; without either, the child "Widgets" is switched on and off).
+    engine::Ref<TweenSet> widgets;
     /// One icon per crash-effect type 0 to 3 (null where the layout lacks it).
     std::array<engine::Ref<engine::GameObject>, 4> crashEffectObjs;
 

@@ -10,6 +10,7 @@
 #include "engine/time/Time.h"
 #include "skater/Rider.h"
 #include "skater/Skater.h"
+#include "ui/UICrashEffect.h"
 
 void CrashEffect::VisitFields(engine::FieldVisitor& v) {
     engine::Field(v, "duration", duration);
@@ -94,8 +95,8 @@ void CrashEffect::Activate(Type effect, float duration) {
     _Activate(effect);
 }
 
-void CrashEffect::_Activate(Type) {
-    // The heads-up icon takes the type here once it exists.
+void CrashEffect::_Activate(Type effect) {
+    UICrashEffect::activeType = effect;
     active = true;
 }
 

@@ -186,6 +186,23 @@ TEST_F(PowerupWorld, TheHeadStartRunsTheStoredPowerupForItsMaxDurationOnce) {
     GameManager::instance = nullptr;
 }
 
+TEST_F(PowerupWorld, ASpecialBoardsPowerupWaitsForTheDemandFromTheLoad) {
+    GameData::SetSpecialBoard(0);  // the shield board
+    ASSERT_TRUE(GameData::UsingSpecialBoard());
+    int offers = 0;
+    shield->RegisterForDemand([&offers] { ++offers; });
+    skater->Load();
+    EXPECT_TRUE(shield->storedActivation);
+    EXPECT_FALSE(shield->isActivated()) << "stored, not started";
+    EXPECT_FLOAT_EQ(shield->currentDuration, 15.0f);
+    EXPECT_EQ(offers, 0) << "the demand is offered to listeners that register afterwards";
+
+    GameData::UnsetSpecialBoard();
+    shield->storedActivation = false;
+    skater->Load();
+    EXPECT_FALSE(shield->storedActivation) << "an ordinary board stores nothing";
+}
+
 TEST_F(PowerupWorld, OnlyTheFirstManagerServesAndUnknownIdsAreIgnored) {
     engine::GameObject* second = engine::GameObject::Create("Second");
     const PowerupManager* ghosts = second->AddComponent<PowerupManager>();

@@ -9,6 +9,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/resources/Resources.h"
 #include "skater/SkaterTestWorld.h"
+#include "world/SkaterThemeInfo.h"
 
 namespace {
 
@@ -576,9 +577,14 @@ TEST_F(SkateWorld, TheSkaterTemplateHasEveryPartTheControllerLooksUpAndRidesAtCr
 
     engine::GameObject* sectionObject = engine::GameObject::Create("Section");
     skater->currentSection = sectionObject->AddComponent<skatertest::TestSection>();
+    // The street's theme names the air tricks; without one the template's list stands in.
+    auto theme = std::make_shared<SkaterThemeInfo>();
+    theme->airTricks = {SkaterTrick::HalfFlip, SkaterTrick::Airwalk};
+    ThemeInfo::SetCurrent(theme, 0);
     skater->Load();
     c.Ground();
-    EXPECT_EQ(c.airTrick(), SkaterTrick::Kickflip);  // the first of the list after the reset
+    EXPECT_EQ(c.airTrick(), SkaterTrick::HalfFlip);  // the first of the theme's list after the reset
+    ThemeInfo::SetCurrent(nullptr, 0);
     skater->EnableMovement(true);
     Run(2.0);
     EXPECT_TRUE(c.isGrounded());

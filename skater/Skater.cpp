@@ -1,6 +1,10 @@
 #include "skater/Skater.h"
 
 #include <algorithm>
+#include <array>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "core/GameData.h"
 #include "core/GameManager.h"
@@ -11,12 +15,16 @@
 #include "engine/time/Time.h"
 #include "presentation/AudioManager.h"
 #include "replay/SkaterReplayManager.h"
+#include "shop/SpecialBoardSet.h"
 #include "skater/Board.h"
 #include "skater/PickupManager.h"
+#include "skater/Powerup.h"
+#include "skater/PowerupDataSet.h"
 #include "skater/PowerupManager.h"
 #include "skater/Rider.h"
 #include "skater/SkateMovementData.h"
 #include "skater/TrickController.h"
+#include "world/SkaterThemeInfo.h"
 #include "world/WorldBuilder.h"
 #include "world/traffic/Vehicle.h"
 
@@ -28,6 +36,7 @@ Skater::Skater(const Skater& other)
       riderSpawn(other.riderSpawn),
       boardSpawn(other.boardSpawn),
       cameraTarget(other.cameraTarget),
+      revivePowerup(other.revivePowerup),
       bGhost(other.bGhost) {}
 
 void Skater::VisitFields(engine::FieldVisitor& v) {
@@ -37,6 +46,7 @@ void Skater::VisitFields(engine::FieldVisitor& v) {
     engine::Field(v, "riderSpawn", riderSpawn);
     engine::Field(v, "boardSpawn", boardSpawn);
     engine::Field(v, "cameraTarget", cameraTarget);
+    engine::Field(v, "revivePowerup", revivePowerup);
     engine::Field(v, "bGhost", bGhost);
 }
 
@@ -57,6 +67,12 @@ void Skater::Start() {
         });
     if (PickupManager* pickups = PickupManager::instance)
         coinHandler_ = pickups->RegisterHandler("Coin", [this](Pickup& p, engine::GameObject* c) { PickupCoin(p, c); });
+    // While the revive's protection runs, hazards pass through the rider. (The power-up is a
+    // child of this skater, so the listeners go with it.)
+    if (Powerup* protection = revivePowerup.get()) {
+        protection->onActivate.Add([this] { DetectHazards(false); });
+        protection->onDeactivate.Add([this] { DetectHazards(true); });
+    }
 }
 
 void Skater::Grind(GrindRail& path, GrindRail::ApproachDirection approachDirection) {
@@ -116,25 +132,47 @@ void Skater::Load() {
     AttachBoard();
     // A recorded run played back on this skater keeps the recording's costume and board.
     if (rider && !SkaterReplayManager::PlayingReplay) rider->LoadSkin();
-    if (board) {
-        if (!SkaterReplayManager::PlayingReplay) board->LoadSkin();
-        board->ConfigureSkin();
-    }
+    if (board && !SkaterReplayManager::PlayingReplay) board->LoadSkin();
+    StoreSpecialBoardPowerup();
+    if (board) board->ConfigureSkin();
     if (auto* m = movement.get()) {
+        // The street's theme names the air tricks the rider does in turn.
+        if (const SkaterThemeInfo* theme = SkaterThemeInfo::Current(); theme != nullptr && !theme->airTricks.empty())
+            m->SetAirTricks(theme->airTricks);
         m->Load();
         m->EnableAnimation(true);
     }
 }
 
+void Skater::StoreSpecialBoardPowerup() const {
+    // A ghost loads too; the player's power-ups are not its to fill.
+    if (bGhost || !GameData::IsLoaded() || !GameData::UsingSpecialBoard() || PowerupManager::instance == nullptr) return;
+    const SpecialBoardSet* boards = SpecialBoardSet::instance();
+    const BoardSkin::SpecialBoardData* special = boards != nullptr ? boards->GetData(GameData::GetSpecialBoard()) : nullptr;
+    if (special == nullptr || special->powerup == BoardSkin::SpecialBoardData::Powerup::none) return;
+    static constexpr std::array<const char*, 4> POWERUP_IDS{"shield", "shrink", "repel", "magnet"};
+    const auto index = static_cast<std::size_t>(special->powerup);
+    const PowerupDataSet* powerups = PowerupDataSet::instance();
+    const Powerup::Data* data = index < POWERUP_IDS.size() && powerups != nullptr ? powerups->GetData(POWERUP_IDS[index]) : nullptr;
+    if (data != nullptr) PowerupManager::instance->StorePowerup(data->ID, data->maxDuration);
+}
+
 void Skater::Revive(const engine::Transform* respawn) {
     AttachRider();
     AttachBoard();
-    if (respawn) transform().SetPositionAndRotation(respawn->position(), respawn->rotation());
+    if (respawn) {
+        // A marker in a section turned to face back faces back too; the rider always restarts
+        // facing down the street (+z).
+        glm::quat rotation = respawn->rotation();
+        if ((rotation * glm::vec3(0, 0, 1)).z < 0.0f) rotation = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)) * rotation;
+        transform().SetPositionAndRotation(respawn->position(), rotation);
+    }
     if (auto* m = movement.get()) {
         m->Reset();
         m->EnableMovement(true);
         m->EnableAnimation(true);
         reviveTimeRemaining_ = m->config() ? m->config()->reviveInvulnerabilityTime : SkateMovementData{}.reviveInvulnerabilityTime;
+        if (Powerup* protection = revivePowerup.get()) protection->Activate(false, reviveTimeRemaining_);
     }
     if (isPlayer())
         if (auto* body = rBody_.get()) body->SetDetectCollisions(true);
@@ -189,6 +227,14 @@ void Skater::CheckOutOfBounds() {
     const std::optional<glm::vec3> end = section->endPointPosition();
     if (end && transform().position().y < end->y - OUT_OF_BOUND_DISTANCE)
         m->Crash(SkateController::CrashType::OutOfBounds, nullptr);
+}
+
+bool Skater::riderOutOfBounds() const {
+    const SkaterSection* section = currentSection.get();
+    const engine::Transform* pelvis = Pelvis();
+    if (!section || !pelvis) return false;
+    const std::optional<glm::vec3> end = section->endPointPosition();
+    return end && pelvis->position().y < end->y - OUT_OF_BOUND_DISTANCE;
 }
 
 // --- Per frame ---------------------------------------------------------------------------------

@@ -31,6 +31,7 @@ class Vehicle;
 ///
 /// Only its own controller's crash moves it: a ghost's crash never ends the player's run.
 class Pickup;
+class Powerup;
 
 class Skater : public engine::Serializable<Skater> {
 public:
@@ -58,6 +59,9 @@ public:
     engine::Ref<engine::Transform> boardSpawn;
     /// The point the follow camera tracks (set in the template).
     engine::Ref<engine::Transform> cameraTarget;
+    /// Runs for the invulnerability time after a revive (set in the template; its object's
+    /// components do the protecting).
+    engine::Ref<Powerup> revivePowerup;
 
     /// The street section under the rider's pelvis; empty until the first late update.
     engine::Ref<SkaterSection> currentSection;
@@ -88,6 +92,9 @@ public:
     /// Crashes with `OutOfBounds` once the skater is more than `OUT_OF_BOUND_DISTANCE` below its
     /// section's end point.
     void CheckOutOfBounds();
+    /// The rider's pelvis is more than `OUT_OF_BOUND_DISTANCE` below the current section's end
+    /// point: a ragdoll falling beside the street that will never come to rest.
+    [[nodiscard]] bool riderOutOfBounds() const;
     /// The crash listener: acts only on this skater's own controller.
     void onSkaterCrash(SkateController* context, glm::vec3 velocity, SkateController::CrashType crashType,
                        engine::GameObject* entity);
@@ -117,6 +124,8 @@ protected:
     void LateUpdate() override;
 
 private:
+    /// A special board's built-in power-up waits in the power-up manager for the player's demand.
+    void StoreSpecialBoardPowerup() const;
     engine::Routine MoveToAttachPoint(glm::vec3 offset, float time, bool unscaledTime);
     [[nodiscard]] engine::Transform* Pelvis() const;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Quat.h"
+#include "skater/Powerup.h"
 #include "skater/RespawnPoint.h"
 #include "skater/SkaterTestSupport.h"
 
@@ -72,6 +73,28 @@ TEST_F(SkaterRevive, TheInvulnerabilityBlinksFourTimesASecondThenEightInTheLast)
     StepFrames(10);
     EXPECT_FALSE(r->invulnerabilityFlash) << "shown at the end";
     EXPECT_EQ(s->reviveTimeRemaining(), 0.0f);
+}
+
+TEST_F(SkaterRevive, TheReviveProtectionTurnsHazardsOffWhileItRuns) {
+    Skater* s = Spawn();
+    ASSERT_NE(s->revivePowerup.get(), nullptr);
+    s->movement->Crash(CrashType::Hazard, nullptr);
+    s->Revive(nullptr);
+    StepFrames(1);
+    EXPECT_TRUE(s->revivePowerup->isActivated());
+    EXPECT_FALSE(s->movement->enableHazards()) << "the next hazard does not crash the rider";
+    StepFrames(60 * 3 + 5);
+    EXPECT_FALSE(s->revivePowerup->isActivated());
+    EXPECT_TRUE(s->movement->enableHazards()) << "after 3 s hazards count again";
+}
+
+TEST_F(SkaterRevive, AMarkerFacingBackRevivesTheRiderFacingDownTheStreet) {
+    Skater* s = Spawn();
+    s->movement->Crash(CrashType::Hazard, nullptr);
+    engine::Transform* at = Marker("Turned", {0, 0, 60}, false);
+    at->SetRotation(engine::Quat::AngleAxis(180.0f, {0, 1, 0}));
+    s->Revive(at);
+    EXPECT_GT(s->transform().forward().z, 0.99f);
 }
 
 TEST_F(SkaterRevive, MarkersAreTakenOncePassedAndOnlyOnce) {

@@ -232,7 +232,8 @@ def skater():
             {"type": "CharacterController", "center": [0, 1.1, 0], "height": 1.6, "radius": 0.35,
              "skinWidth": 0.02, "slopeLimit": 60, "stepOffset": 0.3},
             {"type": "Skater", "rider": "Character/Skater/Rider", "movement": "", "board": "Character/Board/Board",
-             "riderSpawn": "Character/Skater", "boardSpawn": "Character/Board", "cameraTarget": "CameraTarget"},
+             "riderSpawn": "Character/Skater", "boardSpawn": "Character/Board", "cameraTarget": "CameraTarget",
+             "revivePowerup": "Revive"},
             {"type": "TrickController"},
             # Pedestrians and vehicles are hazards: hitting one crashes, and the crash tells which.
             {"type": "SkateController", "config": "Zorbi/Skater/SkateMovementData", "raycastOffset": 1,
@@ -243,6 +244,8 @@ def skater():
         ],
         "children": [
             {"name": "Powerups", "template": "Zorbi/Skater/Powerups"},
+            # The protection after a revive: while it runs hazards do not crash the rider.
+            {"name": "Revive", "active": False, "components": [{"type": "Powerup"}]},
             {"name": "CameraTarget", "position": [0, 1.5, -3]},
             # The street's atmosphere travels with the rider, two levels below the root.
             {"name": "Effects", "children": [

@@ -8,14 +8,16 @@
 #include "engine/resources/Fields.h"
 #include "replay/SkaterReplayManager.h"
 #include "skater/Powerup.h"
+#include "skater/PowerupManager.h"
 
 UIPowerupTimer::UIPowerupTimer(const UIPowerupTimer& other)
-    : engine::Serializable<UIPowerupTimer>(other), powerup(other.powerup), radial(other.radial) {}
+    : engine::Serializable<UIPowerupTimer>(other), powerup(other.powerup), pickupId(other.pickupId), radial(other.radial) {}
 
 UIPowerupTimer::~UIPowerupTimer() = default;
 
 void UIPowerupTimer::VisitFields(engine::FieldVisitor& v) {
     engine::Field(v, "powerup", powerup);
+    engine::Field(v, "pickupId", pickupId);
     engine::Field(v, "radial", radial);
 }
 
@@ -32,6 +34,7 @@ void UIPowerupTimer::Awake() {
 }
 
 void UIPowerupTimer::Start() {
+    if (!powerup && !pickupId.empty() && PowerupManager::instance != nullptr) powerup = PowerupManager::instance->Get(pickupId);
     Powerup* p = powerup.get();
     if (!p) return;
     activateId_ = p->onActivate.Add([this] { StartTimer(true); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Ref.h"
 #include "engine/resources/Serializable.h"
 
@@ -20,6 +22,9 @@ public:
     void VisitFields(engine::FieldVisitor& v);
 
     engine::Ref<Powerup> powerup;
+    /// The power-up by id when `powerup` is not set: a heads-up display built apart from the
+    /// skater names its power-up so, and takes it from the power-up manager at start.
+    std::string pickupId;
     /// The image with the radial fill.
     engine::Ref<engine::UIImage> radial;
     engine::Ref<engine::GameObject> timer;

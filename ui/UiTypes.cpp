@@ -38,6 +38,7 @@
 #include "ui/TweenTrigger.h"
 #include "ui/TweenUIPivot.h"
 #include "ui/UICoins.h"
+#include "ui/UICrashEffect.h"
 #include "ui/UICrashMessage.h"
 #include "ui/UIDistance.h"
 #include "ui/UIFader.h"
@@ -103,6 +104,7 @@ void RegisterUiTypes() {
     ZS_REGISTER(CoinBlinger);
     ZS_REGISTER(UICoins);
     ZS_REGISTER(UIKeys);
+    ZS_REGISTER(UICrashEffect);
     ZS_REGISTER(UICrashMessage);
     ZS_REGISTER(UIDistance);
     ZS_REGISTER(UIGiftTimer);

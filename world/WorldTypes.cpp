@@ -17,6 +17,7 @@
 #include "world/RandomPropField.h"
 #include "world/RuleProp.h"
 #include "world/SectionModeProp.h"
+#include "world/SectionPath.h"
 #include "world/SkaterWorldSection.h"
 #include "world/SkaterThemeInfo.h"
 #include "world/ThemeButton.h"
@@ -33,6 +34,7 @@ void RegisterWorldTypes() {
     using engine::TypeRegistry;
     TypeRegistry::RegisterComponent<WorldBuilder>("WorldBuilder");
     TypeRegistry::RegisterComponent<WorldSection>("WorldSection");
+    TypeRegistry::RegisterComponent<SectionPath>("SectionPath");
     TypeRegistry::RegisterComponent<SkaterWorldSection>("SkaterWorldSection");
     TypeRegistry::RegisterComponent<SectionModeProp>("SectionModeProp");
     TypeRegistry::RegisterComponent<RandomProp>("RandomProp");

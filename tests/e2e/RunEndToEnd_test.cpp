@@ -121,6 +121,9 @@ TEST_F(RunEndToEnd, SplashHomeLevelGameOverRestartHome) {
     MissionScreen::instance->Back();
     EXPECT_EQ(HomeScreen::instance->current, static_cast<int>(HomeScreen::Screen::Front));
 
+    // The rider is put down the street by hand below, through the lesson's volume, which would
+    // stop the clock: this run skips the lesson (the first-run tests ride through it).
+    GameData::SetFlag(GameData::GameFlag::ViewedHowToPlay);
     front->Exit();
     // The front screen fades out (0.2 s, three black frames) before the bridge loads the level.
     ASSERT_TRUE(StepUntil([this] { return activeBuildIndex() == 1; }, 60));
@@ -130,7 +133,8 @@ TEST_F(RunEndToEnd, SplashHomeLevelGameOverRestartHome) {
     EXPECT_EQ(Global::activityIndicatorCounter(), 0) << "on when the bridge unloaded, off when the level loaded";
     EXPECT_EQ(Global::dimmerCounter(), 0) << "the screen may sleep again once play started";
     const float firstDistance = gameOverScreen()->lastDistance;
-    EXPECT_FLOAT_EQ(firstDistance, 150.0f) << "pelvis z minus the start z";
+    // The pelvis sits where the rider's pose on the street under him puts it, within a few mm.
+    EXPECT_NEAR(firstDistance, 150.0f, 0.01f) << "pelvis z minus the start z";
     EXPECT_FLOAT_EQ(GameData::travelledDistance, 0.0f) << "banked, then cleared";
     ASSERT_TRUE(Persist::WaitForPendingSaves());
     EXPECT_EQ(GameData::current->runCount, 1u);

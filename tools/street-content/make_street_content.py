@@ -98,18 +98,10 @@ def node(name, position=(0, 0, 0), children=None, components=None, layer=None, r
     return n
 
 
-# The board's surface sounds by what a collider is made of: Stone 0, Metal 1, Wood 2.
-SURFACES = {"Metal": 1, "Rust": 1, "Wood": 2}
-
-
-def surface(colour):
-    return {"type": "AudioMaterial", "materialType": SURFACES.get(colour, 0)}
-
-
 def solid(name, centre, size, colour, layer="Ground", rotation=None):
-    """A box with its collider, its surface and its mesh: the object is scaled to the size."""
+    """A box with its collider and its mesh: the object is scaled to the size."""
     return node(name, centre, layer=layer, rotation=rotation, scale=size,
-                components=[{"type": "BoxCollider"}, surface(colour)] + visual(f"Box_{colour}"))
+                components=[{"type": "BoxCollider"}] + visual(f"Box_{colour}"))
 
 
 def wedge(name, z0, length, height, width, x=0.0, colour="Wood", down=False):
@@ -117,8 +109,7 @@ def wedge(name, z0, length, height, width, x=0.0, colour="Wood", down=False):
     points = [[p[0] * width, p[1] * height, p[2] * length] for p in wedge_points()]
     position = (x, 0, z0 + length) if down else (x, 0, z0)
     return node(name, position, layer="Ramp", rotation=[0, 180, 0] if down else None,
-                components=[{"type": "MeshCollider", "vertices": points, "indices": WEDGE_TRIANGLES},
-                            surface(colour)],
+                components=[{"type": "MeshCollider", "vertices": points, "indices": WEDGE_TRIANGLES}],
                 children=[node("Mesh", scale=[width, height, length], components=visual(f"Wedge_{colour}"))])
 
 
@@ -239,6 +230,30 @@ def street_ground(length, dx=0.0, dy=0.0, pavement_width=3.0):
     return out
 
 
+def curved_ground(points):
+    """Road and pavements along the polyline `points` (on the ground plane), one overlapping
+    box run per leg, so the street bends smoothly enough to ride."""
+    out = []
+    for i in range(len(points) - 1):
+        (x0, z0), (x1, z1) = points[i], points[i + 1]
+        run = math.hypot(x1 - x0, z1 - z0) + 1.0
+        yaw = math.degrees(math.atan2(x1 - x0, z1 - z0))
+        mx, mz = (x0 + x1) / 2, (z0 + z1) / 2
+        cos_yaw, sin_yaw = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+        out.append(solid(f"Road_{i}", (mx, -0.25, mz), (8, 0.5, run), "Asphalt", rotation=[0, yaw, 0]))
+        for label, sign in (("Left", -1), ("Right", 1)):
+            out.append(solid(f"Meshes_Pavement{label}_{i}", (mx + sign * 5.5 * cos_yaw, -0.15, mz - sign * 5.5 * sin_yaw),
+                             (3, 0.7, run), "Concrete", rotation=[0, yaw, 0]))
+    return out
+
+
+def section_path(points):
+    """The child "SectionPath": the curve the rider's forward follows through a bending section."""
+    return node("SectionPath", components=[
+        {"type": "Spline", "points": [[x, 0, z] for x, z in points], "closed": False, "interpolation": 0},
+        {"type": "SectionPath"}])
+
+
 def kerbside(length, every=10.0):
     out = []
     for i, z in enumerate([every / 2 + k * every for k in range(int(length // every))]):
@@ -263,7 +278,8 @@ def section(name, length, extras, dx=0.0, dy=0.0, override=None, ground=None):
     components = [{"type": "SkaterWorldSection"}]
     if override:
         components[0]["configOverride"] = f"Zorbi/MovementOverrides/{override}"
-    children = [node("StartPoint"), node("EndPoint", (dx, dy, length)), node("RespawnPoint", (0, 0, 1))]
+    children = [node("StartPoint"), node("EndPoint", (dx, dy, length)),
+                node("RespawnPoint", (0, 0, 1), components=[{"type": "RespawnPoint"}])]
     children += ground if ground is not None else street_ground(length, dx, dy)
     children += extras
     return node(name, components=components, children=children)
@@ -283,15 +299,6 @@ def atmosphere(name, z, state):
     return node(name, (0, 0, z), components=[{"type": "EnvironmentParticlesFlipper", "state": state}])
 
 
-def murmur(name, position, offset=2.5):
-    """The murmur of people about a square, heard as the rider passes; it starts `offset` seconds
-    into its loop so that two squares never sound in step."""
-    return node(name, position, components=[
-        {"type": "AudioSource", "clip": "Common/Audio/Music/Crowd", "loop": True, "playOnAwake": False,
-         "spatialBlend": 1, "minDistance": 6, "maxDistance": 35, "volume": 0.7},
-        {"type": "AudioSourceStartTime", "startTime": offset}])
-
-
 def crow_perch(name, position, points):
     """Resting crows (child "Mesh") that fly off from the points when something enters the trigger."""
     return node(name, position, layer="Ignore Raycast",
@@ -299,6 +306,14 @@ def crow_perch(name, position, points):
                             {"type": "CrowTrigger", "spawnPoints": [f"{name}/Point_{i}" for i in range(len(points))]}],
                 children=[node("Mesh", (0, 0.15, 0), scale=(0.3, 0.3, 0.45), components=visual("Box_Black"))] +
                          [node(f"Point_{i}", p) for i, p in enumerate(points)])
+
+
+def tutorial_volume(name, z, trigger):
+    """A lesson trigger across the street, on the layer only the skater's body reaches. It starts
+    disabled: the trigger arms it on a profile that still needs the lesson."""
+    return node(name, (0, 1.5, z), layer="Tutorial",
+                components=[{"type": "BoxCollider", "isTrigger": True, "enabled": False, "size": [20, 4, 2]},
+                            {"type": trigger}])
 
 
 def sections():
@@ -331,7 +346,9 @@ def sections():
                                                           rail("Rail_Right", 1.5, 4, 26)] + trees_and_lights(30))
     s["Road_Kerb"] = section("Road_Kerb", 20, [solid("Bumps_Kerb", (-3.5, 0.3, 10), (1, 0.6, 16), "Kerb"),
                                               hazards([(2, 10)])] + trees_and_lights(20))
-    s["Road_Bend"] = section("Road_Bend", 20, [coins("Coins", 6, 1)] + trees_and_lights(20), dx=3)
+    bend = [(0.0, 0.0), (0.0, 4.0), (0.75, 8.0), (2.25, 12.0), (3.0, 16.0), (3.0, 20.0)]
+    s["Road_Bend"] = section("Road_Bend", 20, [section_path(bend), coins("Coins", 6, 0.4)] + trees_and_lights(20),
+                             dx=3, ground=curved_ground(bend))
     s["Road_Roadworks"] = section("Road_Roadworks", 20, [
         prop_field("PavementField", (-4, -0.1, 4), "PavementField", (8, 4, 12), 1, 2),
         solid("Meshes_WorkSign", (3.2, 0.7, 2), (1, 1.4, 0.1), "Orange", layer="Default")] + trees_and_lights(20))
@@ -339,8 +356,7 @@ def sections():
         random_prop(f"Plaza_{side}{i}", (x, 0, z), "Plaza") for i, z in enumerate((8, 20, 32))
         for side, x in (("L", -9.0), ("R", 9.0))] + [
         rail("Rail_Stair", 5.0, 12, 28, 0.8), mode_prop("Busy", "busy", [node("Crowd_Plaza", (-8, 0.2, 20))]),
-        coins("Coins", 16), crow_perch("Crows", (-4.5, 0.2, 30), [(-0.3, 0.5, 0), (0, 0.5, 0.4), (0.3, 0.5, -0.2)]),
-        murmur("Murmur_Plaza", (-8, 1.5, 20))]
+        coins("Coins", 16), crow_perch("Crows", (-4.5, 0.2, 30), [(-0.3, 0.5, 0), (0, 0.5, 0.4), (0.3, 0.5, -0.2)])]
         + trees_and_lights(40), ground=street_ground(40, pavement_width=9.0))
     s["Road_HillUp"] = section("Road_HillUp", 30, kerbside(30, 15) + [coins("Coins", 8)] + trees_and_lights(30),
                                dy=6, override="Uphill")
@@ -361,14 +377,19 @@ def sections():
         atmosphere("Atmosphere_Off", 2, 2), atmosphere("Atmosphere_On", 18, 1)] + trees_and_lights(20))
     for name, tree in s.items():
         write(f"Zorbi/Sections/{name}.prefab.json", tree)
-    # The level scene's own first section: never pooled, never recycled. The rider starts at z 0.
-    start = section("StartSection", 30, [node("StartPosition", (0, 0, 0))] + trees_and_lights(30))
+    # The level scene's own first section: never pooled, never recycled. The rider starts at z 0
+    # (z 20 when the intro is skipped); a profile that has not had the lesson meets the logo shot
+    # and then the lesson's trigger on the way out.
+    start = section("StartSection", 110, [node("StartPosition", (0, 0, 0)),
+                                          tutorial_volume("TutorialLogo", 26, "TutorialLogoTrigger"),
+                                          tutorial_volume("TutorialInput", 70, "TutorialInputTrigger")]
+                    + trees_and_lights(110))
     start["children"][0]["position"] = [0, 0, -20]
-    start["children"][1]["position"] = [0, 0, 10]
+    start["children"][1]["position"] = [0, 0, 90]
     start["children"] = start["children"][:3] + [
-        solid("Road", (0, -0.25, -5), (8, 0.5, 30), "Asphalt"),
-        solid("Meshes_PavementLeft", (-5.5, -0.15, -5), (3, 0.7, 30), "Concrete"),
-        solid("Meshes_PavementRight", (5.5, -0.15, -5), (3, 0.7, 30), "Concrete")] + start["children"][7:]
+        solid("Road", (0, -0.25, 35), (8, 0.5, 110), "Asphalt"),
+        solid("Meshes_PavementLeft", (-5.5, -0.15, 35), (3, 0.7, 110), "Concrete"),
+        solid("Meshes_PavementRight", (5.5, -0.15, 35), (3, 0.7, 110), "Concrete")] + start["children"][7:]
     write("Zorbi/Street/StartSection.prefab.json", start)
     write("Zorbi/MovementOverrides/Uphill.json", {"groundSpeed": 14.0, "maxOverSpeed": 28.0, "overspeedSlope": 8.0})
     write("Zorbi/MovementOverrides/Downhill.json", {"groundSpeed": 20.0, "maxOverSpeed": 40.0, "overspeedSlope": 3.0})
@@ -384,12 +405,16 @@ def prop(name, size, colour, layer="Default", parts=None):
                 components=[{"type": "BoxCollider", "center": [0, h / 2, 0], "size": [w, h, d]}])
 
 
-def coin_line(name, points):
-    coins = [node(f"Coin_{i}", p, layer="PickUp", children=[
-        node("Mesh", scale=(0.5, 0.5, 0.08), components=visual("Box_Gold"))],
-        components=[{"type": "SphereCollider", "isTrigger": True, "radius": 0.4},
-                    {"type": "Pickup", "pickupType": "Coin", "fx": "Zorbi/ParticleFX/CoinCollect"}]) for i, p in enumerate(points)]
-    return node(name, children=coins)
+def coin_line(name, points, coin="Coin"):
+    """Coins of the pickup template `coin` at `points` ("Coin" follows the ground, "CoinAir" keeps
+    its height)."""
+    return node(name, children=[{"template": f"Common/Pickups/{coin}", "name": f"Coin_{i}", "position": list(p)}
+                                for i, p in enumerate(points)])
+
+
+def pickup_prop(name, pickup, height=1.2):
+    """A power-up or crash-effect pickup floating over the road, placed by the prop rules."""
+    return node(name, children=[{"template": f"Common/Pickups/{pickup}", "name": pickup, "position": [0, height, 0]}])
 
 
 def ramp_prop(name, width, height, length):
@@ -425,9 +450,14 @@ def props():
         "Planter": prop("Planter", (1.2, 0.8, 1.2), "Stone"),
         "Ramp_Kicker": ramp_prop("Ramp_Kicker", 2.0, 0.6, 2.5),
         "Ramp_Wide": ramp_prop("Ramp_Wide", 5.0, 0.5, 3.0),
-        "CoinRow": coin_line("CoinRow", [(0, 0.8, 2.0 * i) for i in range(6)]),
-        "CoinArc": coin_line("CoinArc", [(0, round(0.8 + 3.0 * (1 - ((i - 3) / 3) ** 2), 3), 2.0 * i)
-                                         for i in range(7)]),
+        "CoinRow": coin_line("CoinRow", [(0, 1.5, 2.0 * i) for i in range(6)]),
+        "CoinArc": coin_line("CoinArc", [(0, round(1.5 + 3.0 * (1 - ((i - 3) / 3) ** 2), 3), 2.0 * i)
+                                         for i in range(7)], coin="CoinAir"),
+        "Powerup_Shield": pickup_prop("Powerup_Shield", "Pickup_Shield"),
+        "Powerup_Magnet": pickup_prop("Powerup_Magnet", "Pickup_Magnet"),
+        "Powerup_Repel": pickup_prop("Powerup_Repel", "Pickup_Repel"),
+        "Powerup_Shrink": pickup_prop("Powerup_Shrink", "Pickup_Shrink"),
+        "CrashEffect_Pickup": pickup_prop("CrashEffect_Pickup", "Pickup_CrashEffect"),
     }
     game = {
         "Gravestone": prop("Gravestone", (0.8, 1.1, 0.25), "Stone"),
