@@ -6,11 +6,11 @@
 
 /// Counts, for the whole process, each short sound played (by its table name, "Surface/<action>"
 /// for the board's surface sounds) and each pooled effect spawned (by its asset name). Main
-/// thread only; the session report reads it at exit.
+/// thread only; each one also counts in the session report's "sounds" and "effects" sections.
 class FeedbackLog {
 public:
-    static void Sound(const std::string& kind) { ++sounds_[kind]; }
-    static void Effect(const std::string& kind) { ++effects_[kind]; }
+    static void Sound(const std::string& kind);
+    static void Effect(const std::string& kind);
     [[nodiscard]] static const std::map<std::string, int>& sounds() { return sounds_; }
     [[nodiscard]] static const std::map<std::string, int>& effects() { return effects_; }
     static void Clear() {
