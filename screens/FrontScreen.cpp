@@ -18,9 +18,23 @@ void FrontScreen::Awake() {
     engine::Transform* self = &transform();
     (void)ScreenChildren::OnClick(self, "Tabs/Play", [this] { Exit(); });
     (void)ScreenChildren::OnClick(self, "Tabs/Missions", [this] { OpenMissions(); });
+    (void)ScreenChildren::OnClick(self, "Tabs/Me", [] { Navigate(static_cast<int>(ScreenManagerMain::Screen::Me), -1); });
+    (void)ScreenChildren::OnClick(self, "Tabs/Shop", [] { Navigate(static_cast<int>(ScreenManagerMain::Screen::Shop), -1); });
+    (void)ScreenChildren::OnClick(self, "Settings", [] {
+        Navigate(static_cast<int>(ScreenManagerMain::Screen::Home), static_cast<int>(HomeScreen::Screen::Settings));
+    });
+    (void)ScreenChildren::OnClick(self, "Present", [] {
+        if (HomeScreen::instance != nullptr) HomeScreen::instance->OpenPresent();
+    });
+}
+
+void FrontScreen::Navigate(int screen, int subScreen) {
+    if (AudioManager::instance != nullptr) AudioManager::instance->PlaySoundEffect(SoundType::UI_Select);
+    if (ScreenManagerMain::instance != nullptr) ScreenManagerMain::instance->Open(screen, subScreen);
 }
 
 void FrontScreen::Enabled() {
+    if (HomeScreen::instance != nullptr && GameData::IsLoaded()) HomeScreen::instance->RefreshPresent();
     // No notification shows before the player has finished the first-run tutorial.
     ScreenChildren::SetActive(ScreenChildren::Object(&transform(), "NotificationArea"),
                               GameData::IsLoaded() && GameData::GetFlag(GameData::GameFlag::ViewedHowToPlay));

@@ -84,10 +84,7 @@ void GameOverScreen::Awake() {
             CloseRematch();
             RaceGhost();
         });
-        (void)ScreenChildren::OnClick(dialog, "Dialog/Options/Dismiss", [this] {
-            CloseRematch();
-            ScreenChildren::SetActive(mainRoot.get(), true);
-        });
+        (void)ScreenChildren::OnClick(dialog, "Dialog/Options/Dismiss", [this] { DeclineRematch(); });
     }
 }
 
@@ -119,10 +116,14 @@ void GameOverScreen::Update() {
         }
         return;
     }
-    // BACK belongs to an open dialog (the head-start offer answers it with its own decline).
-    const bool dialogOpen = (yesNoDialog && yesNoDialog->activeSelf()) ||
-                            (headStartDialog && headStartDialog->gameObject().activeSelf());
-    if (!dialogOpen && Gamepad::GetButtonDown(Gamepad::Button::BACK)) End(true);
+    // BACK belongs to an open dialog: the rematch offer takes it as "no thanks", the head-start
+    // offer answers it with its own decline.
+    const bool rematchOpen = yesNoDialog && yesNoDialog->activeSelf();
+    const bool dialogOpen = rematchOpen || (headStartDialog && headStartDialog->gameObject().activeSelf());
+    if (Gamepad::GetButtonDown(Gamepad::Button::BACK)) {
+        if (rematchOpen) DeclineRematch();
+        else if (!dialogOpen) End(true);
+    }
     DeepLinks::DoDeepPendingDeeplinks();
 }
 
@@ -284,3 +285,8 @@ void GameOverScreen::OfferRematch(const std::string& offer) {
 }
 
 void GameOverScreen::CloseRematch() { ScreenChildren::SetActive(yesNoDialog.get(), false); }
+
+void GameOverScreen::DeclineRematch() {
+    CloseRematch();
+    ScreenChildren::SetActive(mainRoot.get(), true);
+}

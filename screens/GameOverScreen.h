@@ -86,6 +86,8 @@ private:
     /// The lost-race dialog: restart races the ghost again, no-thanks shows the results.
     void OfferRematch(const std::string& offer);
     void CloseRematch();
+    /// "No thanks" (its button, or BACK): the dialog closes and the results show.
+    void DeclineRematch();
 
     int signedInHandler_ = -1;
     bool ending_ = false;

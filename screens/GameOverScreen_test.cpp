@@ -2,7 +2,11 @@
 // bonus, a replay playback that banks nothing, and the restart's head-start rule.
 
 #include "engine/canvas/Text.h"
+#include "engine/scene/SceneManager.h"
+#include "replay/SkaterReplayManager.h"
 #include "screens/HeadStartDialog.h"
+#include "screens/HomeScreen.h"
+#include "screens/ReplayScreen.h"
 #include "screens/ScreensTestSupport.h"
 
 namespace {
@@ -114,6 +118,45 @@ TEST_F(GameOverScreenTest, RestartOffersAHeadStartOnlyWithAKeyAndNoShieldBoard) 
         // Either way the level restarts after the fade.
         ASSERT_TRUE(WaitForNextLevel());
     }
+}
+
+TEST_F(GameOverScreenTest, BackDeclinesTheRematchInsteadOfLeaving) {
+    PlayToResults(30);
+    if (HasFatalFailure()) return;
+    GameOverScreen* screen = gameOver();
+    ASSERT_TRUE(screen->yesNoDialog);
+    screen->mainRoot->SetActive(false);
+    screen->yesNoDialog->SetActive(true);
+    Script("frame 0 key tap escape");
+    Step(3);
+    EXPECT_FALSE(screen->yesNoDialog->activeSelf());
+    EXPECT_TRUE(screen->mainRoot->activeSelf()) << "no thanks: the results show";
+    EXPECT_EQ(manager->currentState, State::GameOver) << "the same BACK does not also leave the level";
+    Step(30);
+    EXPECT_EQ(GameManager::instance, manager);
+}
+
+TEST_F(GameOverScreenTest, AfterAWatchedReplayTheResultsShowAndHomeReachesHome) {
+    PlayToResults(60);
+    if (HasFatalFailure()) return;
+    gameOver()->WatchReplay();
+    ASSERT_TRUE(WaitForNextLevel(120));
+    manager = GameManager::instance;
+    ASSERT_TRUE(WaitFor(State::Replay, 300));
+    ASSERT_TRUE(SkaterReplayManager::PlayingReplay);
+    auto* replayScreen = manager->screens->Get<ReplayScreen>();
+    ASSERT_NE(replayScreen, nullptr);
+    replayScreen->OnEndClicked();
+    ASSERT_TRUE(WaitFor(State::GameOver, 30));
+    ASSERT_TRUE(StepUntil([this] { return gameOver()->mainRoot && gameOver()->mainRoot->activeSelf(); }, 30))
+        << "the results panel is back after the replay";
+    EXPECT_TRUE(gameOver()->mainRoot->transform().Find("Tabs/Home")->gameObject().activeInHierarchy());
+
+    gameOver()->mainRoot->transform().Find("Tabs/Home")->gameObject().GetComponent<engine::Button>()->onClick.Invoke();
+    ASSERT_TRUE(StepUntil([] { return engine::SceneManager::Get().GetActiveScene().buildIndex() == 2 && HomeScreen::instance; }, 120));
+    Step(5);
+    EXPECT_EQ(GameManager::instance, nullptr) << "the level is gone";
+    EXPECT_TRUE(HomeScreen::instance->isShowing());
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "engine/resources/TypeRegistry.h"
+#include "screens/BriskoScreen.h"
 #include "screens/CrashScreen.h"
+#include "screens/CreditsScreen.h"
 #include "screens/FrontScreen.h"
 #include "screens/GameOverScreen.h"
 #include "screens/HUDScreen.h"
 #include "screens/HeadStartDialog.h"
 #include "screens/HomeScreen.h"
 #include "screens/IntroScreen.h"
+#include "screens/MeScreen.h"
 #include "screens/MissionScreen.h"
 #include "screens/MissionStub.h"
 #include "screens/MissionUpdatesScreen.h"
@@ -14,9 +17,14 @@
 #include "screens/PauseScreen.h"
 #include "screens/ReplayScreen.h"
 #include "screens/ReviveScreen.h"
+#include "screens/SettingsScreen.h"
 
 void RegisterScreensTypes() {
+    engine::TypeRegistry::RegisterComponent<BriskoScreen>("BriskoScreen");
     engine::TypeRegistry::RegisterComponent<CrashScreen>("CrashScreen");
+    engine::TypeRegistry::RegisterComponent<CreditsScreen>("CreditsScreen");
+    engine::TypeRegistry::RegisterComponent<MeScreen>("MeScreen");
+    engine::TypeRegistry::RegisterComponent<SettingsScreen>("SettingsScreen");
     engine::TypeRegistry::RegisterComponent<GameOverScreen>("GameOverScreen");
     engine::TypeRegistry::RegisterComponent<HUDScreen>("HUDScreen");
     engine::TypeRegistry::RegisterComponent<HeadStartDialog>("HeadStartDialog");

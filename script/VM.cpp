@@ -60,7 +60,8 @@ template <class Table>
     return *locals;
 }
 
-// Operand bytes after each opcode byte.
+// Operand bytes after each opcode byte; at most kMaxOperandBytes.
+constexpr std::size_t kMaxOperandBytes = 2;
 constexpr auto kOperandBytes = [] {
     std::array<std::uint8_t, 256> widths{};
     for (int code = 0; code < 256; ++code) widths[static_cast<std::size_t>(code)] =
@@ -212,6 +213,64 @@ std::unique_ptr<ValueSet> VM::TakeLocals(const TypeCounts& counts) {
     return set;
 }
 
+namespace {
+
+// The bool, int and float stacks' tops and slots as Execute's own variables while it runs, so they
+// stay in registers rather than being reloaded from the VM after every store into a stack. Synced
+// back to the VM around every call and at every exit; a failure abandons the machine, so throws
+// need no sync. The reference stacks (string, object, array, var) stay the VM's own.
+struct Registers {
+    VM& vm;
+    std::uint8_t* b;
+    std::int32_t* i;
+    float* f;
+    std::int32_t spb, spi, spf;
+
+    explicit Registers(VM& machine)
+        : vm(machine), b(machine.stack.b.data()), i(machine.stack.i.data()), f(machine.stack.f.data()) {
+        Load();
+    }
+    void Load() { spb = vm.spb, spi = vm.spi, spf = vm.spf; }
+    void Sync() const { vm.spb = spb, vm.spi = spi, vm.spf = spf; }
+
+    template <class T>
+    [[gnu::always_inline]] static void Put(T* stack, std::int32_t& sp, T value, ValueType type) {
+        if (sp >= VM::kStackSlots - 1) [[unlikely]] Overflow(type);
+        stack[++sp] = value;
+    }
+    template <class T>
+    [[gnu::always_inline]] static T Take(T* stack, std::int32_t& sp, ValueType type) {
+        if (sp < 0) [[unlikely]] Underflow(type);
+        return stack[sp--];
+    }
+
+    [[gnu::always_inline]] void StackPush(bool x) { Put<std::uint8_t>(b, spb, x ? 1 : 0, ValueType::Bool); }
+    [[gnu::always_inline]] void StackPush(std::int32_t x) { Put(i, spi, x, ValueType::Int); }
+    [[gnu::always_inline]] void StackPush(float x) { Put(f, spf, x, ValueType::Float); }
+    void StackPush(Str x) { vm.StackPush(std::move(x)); }
+    void StackPush(Object x) { vm.StackPush(std::move(x)); }
+    void StackPush(Array x) { vm.StackPush(std::move(x)); }
+    void StackPush(Var x) { vm.StackPush(std::move(x)); }
+    [[gnu::always_inline]] bool PopBool() { return Take(b, spb, ValueType::Bool) != 0; }
+    [[gnu::always_inline]] std::int32_t PopInt() { return Take(i, spi, ValueType::Int); }
+    [[gnu::always_inline]] float PopFloat() { return Take(f, spf, ValueType::Float); }
+    Str PopString() { return vm.PopString(); }
+    Object PopObject() { return vm.PopObject(); }
+    Array PopArray() { return vm.PopArray(); }
+    Var PopVar() { return vm.PopVar(); }
+    // As VM::StackPop: popped bool, int and float slots are zeroed.
+    [[gnu::always_inline]] void StackPop(ValueType type) {
+        switch (type) {
+            case ValueType::Bool: (void)PopBool(); b[spb + 1] = 0; break;
+            case ValueType::Int: (void)PopInt(); i[spi + 1] = 0; break;
+            case ValueType::Float: (void)PopFloat(); f[spf + 1] = 0; break;
+            default: vm.StackPop(type); break;
+        }
+    }
+};
+
+}  // namespace
+
 void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
                  const std::vector<std::shared_ptr<Function>>* funcs) {
     static const ValueSet noConsts;
@@ -221,109 +280,116 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
     int count = 0;
 
     const std::uint8_t* code8 = op.data();
-    // Operands are read unchecked: an instruction's length is checked once when it is fetched.
-    const auto arg = [&]() -> std::size_t { return code8[ip++]; };
+    // Operands are read unchecked: an instruction's length is checked once when it is fetched,
+    // and only near the end of the code, where an operand could be missing.
+    const std::size_t checkFrom = end > kMaxOperandBytes ? end - kMaxOperandBytes : 0;
+    const auto arg = [&]() __attribute__((always_inline)) { return static_cast<std::size_t>(code8[ip++]); };
     const auto jump = [&](std::int64_t target) {
         if (target < 0) Fail("Jump to a negative position");
         ip = static_cast<std::size_t>(target);
     };
 
+    Registers r(*this);
     for (;;) {
-        if (ip >= end) return;
-        if (count >= kFetchBudget) Fail("script failed to halt");
+        if (ip >= end) {
+            r.Sync();
+            return;
+        }
+        if (count >= kFetchBudget) [[unlikely]] Fail("script failed to halt");
         ++count;
         const auto p = static_cast<std::int64_t>(ip);
         const std::uint8_t code = code8[ip++];
-        if (code == 0 || code > 100) continue;
-        if (ip + static_cast<std::size_t>(kOperandBytes[code]) > end) [[unlikely]]
+        if (ip > checkFrom && ip + static_cast<std::size_t>(kOperandBytes[code]) > end) [[unlikely]]
             Fail("Truncated instruction at the end of the code");
         switch (static_cast<Op>(code)) {
-            case Op::B_NOT: StackPush(!PopBool()); break;
-            case Op::B_AND: { const bool b2 = PopBool(), b1 = PopBool(); StackPush(b1 && b2); break; }
-            case Op::B_OR: { const bool b2 = PopBool(), b1 = PopBool(); StackPush(b1 || b2); break; }
-            case Op::B_XOR: { const bool b2 = PopBool(), b1 = PopBool(); StackPush(b1 != b2); break; }
+            case Op::B_NOT: r.StackPush(!r.PopBool()); break;
+            case Op::B_AND: { const bool b2 = r.PopBool(), b1 = r.PopBool(); r.StackPush(b1 && b2); break; }
+            case Op::B_OR: { const bool b2 = r.PopBool(), b1 = r.PopBool(); r.StackPush(b1 || b2); break; }
+            case Op::B_XOR: { const bool b2 = r.PopBool(), b1 = r.PopBool(); r.StackPush(b1 != b2); break; }
             case Op::I_MUL: {
-                const auto i2 = static_cast<std::uint32_t>(PopInt()), i1 = static_cast<std::uint32_t>(PopInt());
-                StackPush(static_cast<std::int32_t>(i1 * i2));
+                const auto i2 = static_cast<std::uint32_t>(r.PopInt()), i1 = static_cast<std::uint32_t>(r.PopInt());
+                r.StackPush(static_cast<std::int32_t>(i1 * i2));
                 break;
             }
             case Op::I_DIV: {
-                const std::int32_t i2 = PopInt(), i1 = PopInt();
+                const std::int32_t i2 = r.PopInt(), i1 = r.PopInt();
                 if (i2 == 0) Fail("Integer division by zero");
                 if (i2 == -1 && i1 == std::numeric_limits<std::int32_t>::min()) Fail("Integer division overflow");
-                StackPush(static_cast<std::int32_t>(i1 / i2));
+                r.StackPush(static_cast<std::int32_t>(i1 / i2));
                 break;
             }
             case Op::I_ADD: {
-                const auto i2 = static_cast<std::uint32_t>(PopInt()), i1 = static_cast<std::uint32_t>(PopInt());
-                StackPush(static_cast<std::int32_t>(i1 + i2));
+                const auto i2 = static_cast<std::uint32_t>(r.PopInt()), i1 = static_cast<std::uint32_t>(r.PopInt());
+                r.StackPush(static_cast<std::int32_t>(i1 + i2));
                 break;
             }
             case Op::I_SUB: {
-                const auto i2 = static_cast<std::uint32_t>(PopInt()), i1 = static_cast<std::uint32_t>(PopInt());
-                StackPush(static_cast<std::int32_t>(i1 - i2));
+                const auto i2 = static_cast<std::uint32_t>(r.PopInt()), i1 = static_cast<std::uint32_t>(r.PopInt());
+                r.StackPush(static_cast<std::int32_t>(i1 - i2));
                 break;
             }
-            case Op::I_NEG: StackPush(static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(PopInt()))); break;
-            case Op::F_MUL: { const float f2 = PopFloat(), f1 = PopFloat(); StackPush(f1 * f2); break; }
-            case Op::F_DIV: { const float f2 = PopFloat(), f1 = PopFloat(); StackPush(f1 / f2); break; }
-            case Op::F_ADD: { const float f2 = PopFloat(), f1 = PopFloat(); StackPush(f1 + f2); break; }
-            case Op::F_SUB: { const float f2 = PopFloat(), f1 = PopFloat(); StackPush(f1 - f2); break; }
-            case Op::F_NEG: StackPush(-PopFloat()); break;
+            case Op::I_NEG: r.StackPush(static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(r.PopInt()))); break;
+            case Op::F_MUL: { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 * f2); break; }
+            case Op::F_DIV: { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 / f2); break; }
+            case Op::F_ADD: { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 + f2); break; }
+            case Op::F_SUB: { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 - f2); break; }
+            case Op::F_NEG: r.StackPush(-r.PopFloat()); break;
             case Op::S_ADD: {
-                const Str s2 = PopString(), s1 = PopString();
+                const Str s2 = r.PopString(), s1 = r.PopString();
                 if (s1.Length() + s2.Length() >= kMaxStringLength)
                     Fail("S_ADD would make a string of " + std::to_string(s1.Length() + s2.Length()) + " units");
-                StackPush(Str(s1.Units() + s2.Units()));
+                r.StackPush(Str(s1.Units() + s2.Units()));
                 break;
             }
-            case Op::B_EQ: { const bool b2 = PopBool(), b1 = PopBool(); StackPush(b1 == b2); break; }
-            case Op::I_EQ: { const std::int32_t i2 = PopInt(), i1 = PopInt(); StackPush(i1 == i2); break; }
-            case Op::I_LT: { const std::int32_t i2 = PopInt(), i1 = PopInt(); StackPush(i1 < i2); break; }
-            case Op::I_GT: { const std::int32_t i2 = PopInt(), i1 = PopInt(); StackPush(i1 > i2); break; }
-            case Op::F_EQ: { const float f2 = PopFloat(), f1 = PopFloat(); StackPush(f1 == f2); break; }
-            case Op::F_LT: { const float f2 = PopFloat(), f1 = PopFloat(); StackPush(f1 < f2); break; }
-            case Op::F_GT: { const float f2 = PopFloat(), f1 = PopFloat(); StackPush(f1 > f2); break; }
-            case Op::S_EQ: { const Str s2 = PopString(), s1 = PopString(); StackPush(s1 == s2); break; }
-            case Op::S_LEN: StackPush(static_cast<std::int32_t>(PopString().Length())); break;
+            case Op::B_EQ: { const bool b2 = r.PopBool(), b1 = r.PopBool(); r.StackPush(b1 == b2); break; }
+            case Op::I_EQ: { const std::int32_t i2 = r.PopInt(), i1 = r.PopInt(); r.StackPush(i1 == i2); break; }
+            case Op::I_LT: { const std::int32_t i2 = r.PopInt(), i1 = r.PopInt(); r.StackPush(i1 < i2); break; }
+            case Op::I_GT: { const std::int32_t i2 = r.PopInt(), i1 = r.PopInt(); r.StackPush(i1 > i2); break; }
+            case Op::F_EQ: { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 == f2); break; }
+            case Op::F_LT: { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 < f2); break; }
+            case Op::F_GT: { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 > f2); break; }
+            case Op::S_EQ: { const Str s2 = r.PopString(), s1 = r.PopString(); r.StackPush(s1 == s2); break; }
+            case Op::S_LEN: r.StackPush(static_cast<std::int32_t>(r.PopString().Length())); break;
             case Op::S_SUB: {
-                const std::int32_t count2 = PopInt(), start = PopInt();
-                StackPush(Substring(PopString(), start, count2));
+                const std::int32_t count2 = r.PopInt(), start = r.PopInt();
+                r.StackPush(Substring(r.PopString(), start, count2));
                 break;
             }
-            case Op::S_TOLOWER: StackPush(Str(ToLowerInvariant(NeedString(PopString(), "S_TOLOWER")))); break;
-            case Op::S_TOUPPER: StackPush(Str(ToUpperInvariant(NeedString(PopString(), "S_TOUPPER")))); break;
+            case Op::S_TOLOWER: r.StackPush(Str(ToLowerInvariant(NeedString(r.PopString(), "S_TOLOWER")))); break;
+            case Op::S_TOUPPER: r.StackPush(Str(ToUpperInvariant(NeedString(r.PopString(), "S_TOUPPER")))); break;
             case Op::S_STARTSWITH: {
-                const Str s2 = PopString(), s1 = PopString();
+                const Str s2 = r.PopString(), s1 = r.PopString();
                 const std::u16string& whole = NeedString(s1, "S_STARTSWITH");
                 const std::u16string& part = NeedString(s2, "S_STARTSWITH");
-                StackPush(whole.size() >= part.size() && whole.compare(0, part.size(), part) == 0);
+                r.StackPush(whole.size() >= part.size() && whole.compare(0, part.size(), part) == 0);
                 break;
             }
             case Op::S_ENDSWITH: {
-                const Str s2 = PopString(), s1 = PopString();
+                const Str s2 = r.PopString(), s1 = r.PopString();
                 const std::u16string& whole = NeedString(s1, "S_ENDSWITH");
                 const std::u16string& part = NeedString(s2, "S_ENDSWITH");
-                StackPush(whole.size() >= part.size() &&
+                r.StackPush(whole.size() >= part.size() &&
                           whole.compare(whole.size() - part.size(), part.size(), part) == 0);
                 break;
             }
-            case Op::B_TRUE: StackPush(true); break;
-            case Op::B_FALSE: StackPush(false); break;
-            case Op::V_NULL: StackPush(Var{}); break;
-            case Op::I_U8: StackPush(static_cast<std::int32_t>(arg())); break;
-            case Op::I_CONST: { const std::size_t n = arg(); StackPush(Slot(pool.i, n, "Int constant")); break; }
-            case Op::F_CONST: { const std::size_t n = arg(); StackPush(Slot(pool.f, n, "Float constant")); break; }
-            case Op::S_CONST: { const std::size_t n = arg(); StackPush(Slot(pool.s, n, "String constant")); break; }
+            case Op::B_TRUE: r.StackPush(true); break;
+            case Op::B_FALSE: r.StackPush(false); break;
+            case Op::V_NULL: r.StackPush(Var{}); break;
+            case Op::I_U8: r.StackPush(static_cast<std::int32_t>(arg())); break;
+            case Op::I_CONST: { const std::size_t n = arg(); r.StackPush(Slot(pool.i, n, "Int constant")); break; }
+            case Op::F_CONST: { const std::size_t n = arg(); r.StackPush(Slot(pool.f, n, "Float constant")); break; }
+            case Op::S_CONST: { const std::size_t n = arg(); r.StackPush(Slot(pool.s, n, "String constant")); break; }
             case Op::CALL: {
                 const std::size_t n = arg();
                 if (!funcs || n >= funcs->size() || !(*funcs)[n]) Fail("Callee index " + std::to_string(n) + " out of range");
                 const std::shared_ptr<Function> callee = (*funcs)[n];
+                r.Sync();
                 Call(*callee);
+                r.Load();
                 break;
             }
-            case Op::RETURN: return;
-            case Op::IF: { const std::size_t n = arg(); if (!PopBool()) jump(p + static_cast<std::int64_t>(n) + 3); break; }
+            case Op::RETURN: r.Sync(); return;
+            case Op::IF: { const std::size_t n = arg(); if (!r.PopBool()) jump(p + static_cast<std::int64_t>(n) + 3); break; }
             case Op::ELSE: jump(p + static_cast<std::int64_t>(arg()) + 3); break;
             case Op::CONTINUE: jump(p - static_cast<std::int64_t>(arg()) - 5); break;
             case Op::LONG_IF:
@@ -331,49 +397,49 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
                 const std::size_t lo = arg();
                 const auto hi = static_cast<std::int8_t>(static_cast<std::uint8_t>(arg()));
                 const std::int64_t d = static_cast<std::int64_t>(lo) + 256 * static_cast<std::int64_t>(hi);
-                if (static_cast<Op>(code) == Op::LONG_JUMP || !PopBool()) jump(p + d + 3);
+                if (static_cast<Op>(code) == Op::LONG_JUMP || !r.PopBool()) jump(p + d + 3);
                 break;
             }
-            case Op::B_LOAD: { const std::size_t n = arg(); StackPush(Slot(Locals(locals).b, n, "Local") != 0); break; }
-            case Op::I_LOAD: { const std::size_t n = arg(); StackPush(Slot(Locals(locals).i, n, "Local")); break; }
-            case Op::F_LOAD: { const std::size_t n = arg(); StackPush(Slot(Locals(locals).f, n, "Local")); break; }
-            case Op::S_LOAD: { const std::size_t n = arg(); StackPush(Slot(Locals(locals).s, n, "Local")); break; }
-            case Op::O_LOAD: { const std::size_t n = arg(); StackPush(Slot(Locals(locals).o, n, "Local")); break; }
-            case Op::A_LOAD: { const std::size_t n = arg(); StackPush(Slot(Locals(locals).a, n, "Local")); break; }
-            case Op::V_LOAD: { const std::size_t n = arg(); StackPush(Slot(Locals(locals).v, n, "Local")); break; }
-            case Op::B_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).b, n, "Local"); s = PopBool() ? 1 : 0; break; }
-            case Op::I_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).i, n, "Local"); s = PopInt(); break; }
-            case Op::F_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).f, n, "Local"); s = PopFloat(); break; }
-            case Op::S_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).s, n, "Local"); s = PopString(); break; }
-            case Op::O_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).o, n, "Local"); s = PopObject(); break; }
-            case Op::A_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).a, n, "Local"); s = PopArray(); break; }
-            case Op::V_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).v, n, "Local"); s = PopVar(); break; }
-            case Op::B_POP: StackPop(ValueType::Bool); break;
-            case Op::I_POP: StackPop(ValueType::Int); break;
-            case Op::F_POP: StackPop(ValueType::Float); break;
-            case Op::S_POP: StackPop(ValueType::String); break;
-            case Op::O_POP: StackPop(ValueType::Object); break;
-            case Op::A_POP: StackPop(ValueType::Array); break;
-            case Op::V_POP: StackPop(ValueType::Var); break;
-            case Op::B_DUP: { if (spb < 0) Underflow(ValueType::Bool); StackPush(stack.b[static_cast<std::size_t>(spb)] != 0); break; }
-            case Op::I_DUP: { if (spi < 0) Underflow(ValueType::Int); StackPush(stack.i[static_cast<std::size_t>(spi)]); break; }
-            case Op::F_DUP: { if (spf < 0) Underflow(ValueType::Float); StackPush(stack.f[static_cast<std::size_t>(spf)]); break; }
-            case Op::S_DUP: { if (sps < 0) Underflow(ValueType::String); StackPush(Str(stack.s[static_cast<std::size_t>(sps)])); break; }
-            case Op::O_DUP: { if (spo < 0) Underflow(ValueType::Object); StackPush(Object(stack.o[static_cast<std::size_t>(spo)])); break; }
-            case Op::A_DUP: { if (spa < 0) Underflow(ValueType::Array); StackPush(Array(stack.a[static_cast<std::size_t>(spa)])); break; }
-            case Op::V_DUP: { if (spv < 0) Underflow(ValueType::Var); StackPush(Var(stack.v[static_cast<std::size_t>(spv)])); break; }
-            case Op::B_TO_V: StackPush(Var(PopBool())); break;
-            case Op::I_TO_V: StackPush(Var(PopInt())); break;
-            case Op::F_TO_V: StackPush(Var(PopFloat())); break;
-            case Op::S_TO_V: StackPush(Var(PopString())); break;
-            case Op::O_TO_V: StackPush(Var(PopObject())); break;
-            case Op::A_TO_V: StackPush(Var(PopArray())); break;
-            case Op::V_TO_B: StackPush(VarToBool(PopVar())); break;
-            case Op::V_TO_I: StackPush(VarToInt(PopVar())); break;
-            case Op::V_TO_F: StackPush(VarToFloat(PopVar())); break;
-            case Op::V_TO_S: StackPush(VarToStr(PopVar())); break;
-            case Op::V_TO_O: StackPush(VarToObject(PopVar())); break;
-            case Op::V_TO_A: StackPush(VarToArray(PopVar())); break;
+            case Op::B_LOAD: { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).b, n, "Local") != 0); break; }
+            case Op::I_LOAD: { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).i, n, "Local")); break; }
+            case Op::F_LOAD: { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).f, n, "Local")); break; }
+            case Op::S_LOAD: { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).s, n, "Local")); break; }
+            case Op::O_LOAD: { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).o, n, "Local")); break; }
+            case Op::A_LOAD: { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).a, n, "Local")); break; }
+            case Op::V_LOAD: { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).v, n, "Local")); break; }
+            case Op::B_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).b, n, "Local"); s = r.PopBool() ? 1 : 0; break; }
+            case Op::I_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).i, n, "Local"); s = r.PopInt(); break; }
+            case Op::F_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).f, n, "Local"); s = r.PopFloat(); break; }
+            case Op::S_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).s, n, "Local"); s = r.PopString(); break; }
+            case Op::O_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).o, n, "Local"); s = r.PopObject(); break; }
+            case Op::A_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).a, n, "Local"); s = r.PopArray(); break; }
+            case Op::V_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).v, n, "Local"); s = r.PopVar(); break; }
+            case Op::B_POP: r.StackPop(ValueType::Bool); break;
+            case Op::I_POP: r.StackPop(ValueType::Int); break;
+            case Op::F_POP: r.StackPop(ValueType::Float); break;
+            case Op::S_POP: r.StackPop(ValueType::String); break;
+            case Op::O_POP: r.StackPop(ValueType::Object); break;
+            case Op::A_POP: r.StackPop(ValueType::Array); break;
+            case Op::V_POP: r.StackPop(ValueType::Var); break;
+            case Op::B_DUP: { if (r.spb < 0) Underflow(ValueType::Bool); r.StackPush(r.b[r.spb] != 0); break; }
+            case Op::I_DUP: { if (r.spi < 0) Underflow(ValueType::Int); r.StackPush(r.i[r.spi]); break; }
+            case Op::F_DUP: { if (r.spf < 0) Underflow(ValueType::Float); r.StackPush(r.f[r.spf]); break; }
+            case Op::S_DUP: { if (sps < 0) Underflow(ValueType::String); r.StackPush(Str(stack.s[static_cast<std::size_t>(sps)])); break; }
+            case Op::O_DUP: { if (spo < 0) Underflow(ValueType::Object); r.StackPush(Object(stack.o[static_cast<std::size_t>(spo)])); break; }
+            case Op::A_DUP: { if (spa < 0) Underflow(ValueType::Array); r.StackPush(Array(stack.a[static_cast<std::size_t>(spa)])); break; }
+            case Op::V_DUP: { if (spv < 0) Underflow(ValueType::Var); r.StackPush(Var(stack.v[static_cast<std::size_t>(spv)])); break; }
+            case Op::B_TO_V: r.StackPush(Var(r.PopBool())); break;
+            case Op::I_TO_V: r.StackPush(Var(r.PopInt())); break;
+            case Op::F_TO_V: r.StackPush(Var(r.PopFloat())); break;
+            case Op::S_TO_V: r.StackPush(Var(r.PopString())); break;
+            case Op::O_TO_V: r.StackPush(Var(r.PopObject())); break;
+            case Op::A_TO_V: r.StackPush(Var(r.PopArray())); break;
+            case Op::V_TO_B: r.StackPush(VarToBool(r.PopVar())); break;
+            case Op::V_TO_I: r.StackPush(VarToInt(r.PopVar())); break;
+            case Op::V_TO_F: r.StackPush(VarToFloat(r.PopVar())); break;
+            case Op::V_TO_S: r.StackPush(VarToStr(r.PopVar())); break;
+            case Op::V_TO_O: r.StackPush(VarToObject(r.PopVar())); break;
+            case Op::V_TO_A: r.StackPush(VarToArray(r.PopVar())); break;
             case Op::O_NEW: {
                 const auto n = static_cast<std::int32_t>(arg());
                 if (sps + 1 < n) Underflow(ValueType::String);
@@ -390,47 +456,47 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
                     stack.s[static_cast<std::size_t>(sps--)] = Str();
                     stack.v[static_cast<std::size_t>(spv--)] = Var{};
                 }
-                StackPush(std::move(object));
+                r.StackPush(std::move(object));
                 break;
             }
             case Op::O_GET: {
-                const Object object = PopObject();
-                const Str key = PopString();
+                const Object object = r.PopObject();
+                const Str key = r.PopString();
                 NeedObject(object, "O_GET");
                 const Var* value = object->Find(NeedString(key, "O_GET key"));
-                StackPush(value ? *value : Var{});
+                r.StackPush(value ? *value : Var{});
                 break;
             }
             case Op::O_SET: {
-                Var value = PopVar();
-                const Object object = PopObject();
-                const Str key = PopString();
+                Var value = r.PopVar();
+                const Object object = r.PopObject();
+                const Str key = r.PopString();
                 NeedObject(object, "O_SET");
                 if (IsContainer(value)) NoteContainerStore(object);
                 object->Set(NeedString(key, "O_SET key"), std::move(value));
                 break;
             }
             case Op::O_HAS: {
-                const Object object = PopObject();
-                const Str key = PopString();
+                const Object object = r.PopObject();
+                const Str key = r.PopString();
                 NeedObject(object, "O_HAS");
-                StackPush(object->Has(NeedString(key, "O_HAS key")));
+                r.StackPush(object->Has(NeedString(key, "O_HAS key")));
                 break;
             }
             case Op::O_DEL: {
-                const Object object = PopObject();
-                const Str key = PopString();
+                const Object object = r.PopObject();
+                const Str key = r.PopString();
                 NeedObject(object, "O_DEL");
                 object->Remove(NeedString(key, "O_DEL key"));
                 break;
             }
             case Op::O_KEYS: {
-                const Object object = PopObject();
+                const Object object = r.PopObject();
                 NeedObject(object, "O_KEYS");
                 Array keys = NewArray();
                 keys->items.reserve(object->Size());
                 for (const auto& entry : object->Entries()) keys->items.emplace_back(Str(entry.first));
-                StackPush(std::move(keys));
+                r.StackPush(std::move(keys));
                 break;
             }
             case Op::A_NEW: {
@@ -444,23 +510,23 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
                     value = Var{};
                 }
                 spv -= n;
-                StackPush(std::move(array));
+                r.StackPush(std::move(array));
                 break;
             }
-            case Op::A_LEN: StackPush(static_cast<std::int32_t>(NeedArray(PopArray(), "A_LEN")->items.size())); break;
+            case Op::A_LEN: r.StackPush(static_cast<std::int32_t>(NeedArray(r.PopArray(), "A_LEN")->items.size())); break;
             case Op::A_GET: {
-                const Array array = PopArray();
-                const std::int32_t index = PopInt();
-                if (index < 0) { StackPush(Var{}); break; }
+                const Array array = r.PopArray();
+                const std::int32_t index = r.PopInt();
+                if (index < 0) { r.StackPush(Var{}); break; }
                 NeedArray(array, "A_GET");
                 const auto at = static_cast<std::size_t>(index);
-                StackPush(at < array->items.size() ? array->items[at] : Var{});
+                r.StackPush(at < array->items.size() ? array->items[at] : Var{});
                 break;
             }
             case Op::A_SET: {
-                const Array array = PopArray();
-                const std::int32_t index = PopInt();
-                Var value = PopVar();
+                const Array array = r.PopArray();
+                const std::int32_t index = r.PopInt();
+                Var value = r.PopVar();
                 NeedArray(array, "A_SET");
                 if (index < 0) break;
                 const auto at = static_cast<std::size_t>(index);
@@ -475,8 +541,8 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
                 break;
             }
             case Op::A_PUSH_V: {
-                Var value = PopVar();
-                const Array array = PopArray();
+                Var value = r.PopVar();
+                const Array array = r.PopArray();
                 NeedArray(array, "A_PUSH_V");
                 if (array->items.size() + 1 >= kMaxArrayLength) FailLength("A_PUSH_V", array->items.size() + 1);
                 if (IsContainer(value)) NoteContainerStore(array);
@@ -484,36 +550,36 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
                 break;
             }
             case Op::A_POP_V: {
-                const Array array = PopArray();
+                const Array array = r.PopArray();
                 NeedArray(array, "A_POP_V");
-                if (array->items.empty()) { StackPush(Var{}); break; }
+                if (array->items.empty()) { r.StackPush(Var{}); break; }
                 Var value = std::move(array->items.back());
                 array->items.pop_back();
-                StackPush(std::move(value));
+                r.StackPush(std::move(value));
                 break;
             }
             case Op::A_SLICE: {
-                const std::int32_t n = PopInt(), start = PopInt();
-                const Array array = PopArray();
+                const std::int32_t n = r.PopInt(), start = r.PopInt();
+                const Array array = r.PopArray();
                 NeedArray(array, "A_SLICE");
                 CheckRange(*array, start, n, "A_SLICE");
                 Array slice = NewArray();
                 slice->items.assign(array->items.begin() + start, array->items.begin() + start + n);
-                StackPush(std::move(slice));
+                r.StackPush(std::move(slice));
                 break;
             }
             case Op::A_REMOVE_AT: {
-                const std::int32_t n = PopInt(), start = PopInt();
-                const Array array = PopArray();
+                const std::int32_t n = r.PopInt(), start = r.PopInt();
+                const Array array = r.PopArray();
                 NeedArray(array, "A_REMOVE_AT");
                 CheckRange(*array, start, n, "A_REMOVE_AT");
                 array->items.erase(array->items.begin() + start, array->items.begin() + start + n);
                 break;
             }
             case Op::A_INSERT_AT: {
-                const Array inserted = PopArray();
-                const Array array = PopArray();
-                const std::int32_t index = PopInt();
+                const Array inserted = r.PopArray();
+                const Array array = r.PopArray();
+                const std::int32_t index = r.PopInt();
                 NeedArray(array, "A_INSERT_AT");
                 NeedArray(inserted, "A_INSERT_AT");
                 if (index < 0 || static_cast<std::size_t>(index) > array->items.size())
@@ -526,9 +592,9 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
                 array->items.insert(array->items.begin() + index, copy.begin(), copy.end());
                 break;
             }
-            case Op::V_TO_JSON: StackPush(JsonStringify(PopVar())); break;
-            case Op::S_PARSE_JSON: StackPush(JsonParse(PopString())); break;
-            default: break;  // opcodes 101..255 and NOP are skipped above
+            case Op::V_TO_JSON: r.StackPush(JsonStringify(r.PopVar())); break;
+            case Op::S_PARSE_JSON: r.StackPush(JsonParse(r.PopString())); break;
+            default: break;  // NOP and the opcodes 101..255 do nothing (and have no operands)
         }
     }
 }

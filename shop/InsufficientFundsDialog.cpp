@@ -8,6 +8,7 @@
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/time/Time.h"
 #include "shop/ShopScreen.h"
 #include "store/AdMediation.h"
 #include "ui/Gamepad.h"
@@ -46,8 +47,14 @@ void InsufficientFundsDialog::OnDestroy() {
 }
 
 void InsufficientFundsDialog::Update() {
-    if (activeSelf() && (Gamepad::GetButtonDown(Gamepad::Button::BACK) || engine::Input::GetKeyDown(engine::KeyCode::Escape)))
+    if (activeSelf() && (Gamepad::GetButtonDown(Gamepad::Button::BACK) || engine::Input::GetKeyDown(engine::KeyCode::Escape))) {
+        closedByBackFrame_ = engine::Time::frameCount();
         DismissWithResult(0);
+    }
+}
+
+bool InsufficientFundsDialog::TakesBack() const {
+    return activeSelf() || closedByBackFrame_ == engine::Time::frameCount();
 }
 
 bool InsufficientFundsDialog::activeSelf() const {

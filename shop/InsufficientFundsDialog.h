@@ -24,8 +24,11 @@ public:
     engine::Ref<engine::GameObject> popup;
     engine::Ref<engine::GameObject> coinAdButtonRoot;
 
-    /// Whether the popup is up (screens ignore their BACK while it is).
+    /// Whether the popup is up.
     [[nodiscard]] bool activeSelf() const;
+    /// Whether this frame's BACK belongs to the popup: it is up, or BACK closed it this frame
+    /// (the screens under it then ignore that BACK, whichever updates first).
+    [[nodiscard]] bool TakesBack() const;
     /// Shows the popup; `shopTransitionOverride` brings the player back from the shop.
     void Show(std::function<void()> shopTransitionOverride);
     /// Closes the popup with a result (1 shop, 2 video, anything else nothing); ignored while
@@ -43,4 +46,5 @@ protected:
 
 private:
     std::function<void()> pendingOverride_;
+    int closedByBackFrame_ = -1;
 };

@@ -6,6 +6,7 @@
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
+#include "engine/routines/Wait.h"
 #include "presentation/AudioManager.h"
 #include "screens/HomeScreen.h"
 #include "shop/ItemPrize.h"
@@ -34,6 +35,8 @@ void PresentScreen::Awake() {
     coinObj = ObjectAt(xf, "PrizeLabel/Coin");
     keyObj = ObjectAt(xf, "PrizeLabel/Key");
     if (auto* b = Under<engine::Button>(xf, "Back")) b->onClick.AddListener([this] { Back(); });
+    // The gift: each tap moves the opening on by one step.
+    if (auto* b = Under<engine::Button>(xf, "Gift")) b->onClick.AddListener([this] { OnClicked(); });
 }
 
 void PresentScreen::Enabled() {
@@ -107,6 +110,7 @@ void PresentScreen::OnClicked() {
         DipMusic(true);
         SetInteraction(gameObject(), false);
         state = State::Opening;
+        StartRoutine(OpenGift());
         break;
     case State::Opening: OnOpened(); break;
     case State::Opened:
@@ -114,6 +118,11 @@ void PresentScreen::OnClicked() {
         else Back();
         break;
     }
+}
+
+engine::Routine PresentScreen::OpenGift() {
+    co_await engine::WaitForSecondsRealtime(OPENING_SECONDS);
+    if (state == State::Opening) OnClicked();
 }
 
 void PresentScreen::OnOpened() {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/core/Ref.h"
+#include "engine/routines/Routine.h"
 #include "engine/resources/Serializable.h"
 #include "ui/UIScreen.h"
 
@@ -40,6 +41,8 @@ public:
     static constexpr int KEY_MAX_COUNT = 3;
     static constexpr float KEY_CHANCE = 0.5f;
     static constexpr int FIRST_PRESENT_COINS = 200;
+    /// How long the gift takes to open once tapped (real seconds).
+    static constexpr float OPENING_SECONDS = 1.0f;
 
     State state = State::Closed;
     Present present;
@@ -68,4 +71,6 @@ protected:
 
 private:
     static void PaySeasonPrize();
+    /// The gift's opening: after `OPENING_SECONDS` the sequence moves on to Opened.
+    engine::Routine OpenGift();
 };

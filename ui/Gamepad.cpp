@@ -44,6 +44,9 @@ const Gamepad::KeyMap Gamepad::keyMappingsAndroid{NB, NB, NB, NB, NB, KeyCode::E
 const Gamepad::KeyMap Gamepad::keyMappingsAndroidRemote{KeyCode::UpArrow,     KeyCode::DownArrow, KeyCode::LeftArrow,
                                                         KeyCode::RightArrow,  KeyCode::KeypadEnter, KeyCode::Escape,
                                                         NB,                   KeyCode::Menu,        NB};
+const Gamepad::KeyMap Gamepad::keyMappingsKeyboard{KeyCode::UpArrow,    KeyCode::DownArrow, KeyCode::LeftArrow,
+                                                   KeyCode::RightArrow, KeyCode::Return,    KeyCode::Escape,
+                                                   NB,                  KeyCode::Menu,      NB};
 const Gamepad::KeyMap Gamepad::keyMappingsAndroidController{NB, NB, NB, NB, Joy(0), Joy(1), Joy(3), KeyCode::Menu, Joy(2)};
 const Gamepad::AxisMap Gamepad::axisMappingsAndroidController{"X axis", "Y axis", "3rd axis", "4th axis", "5th axis", "6th axis"};
 const Gamepad::InversionMap Gamepad::axisInversionMappingsAndroidController{true, true, true};
@@ -267,6 +270,8 @@ void Gamepad::Update() {
     }
 
     devices_.clear();
+    // The game runs on desktops: the keyboard drives the menus like a remote does.
+    devices_.push_back({"keyboard", nullptr, nullptr, &keyMappingsKeyboard, {}, {}});
     if (Global::UsingAndroidTV()) devices_.push_back({"remote", nullptr, nullptr, &keyMappingsAndroidRemote, {}, {}});
     for (const std::string& joystick : engine::Input::GetJoystickNames()) {
         if (joystick.empty()) continue;

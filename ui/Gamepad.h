@@ -39,6 +39,8 @@ public:
 
     static const KeyMap keyMappingsAndroid;
     static const KeyMap keyMappingsAndroidRemote;
+    /// The desktop keyboard: arrows move, Return acts, Escape goes back.
+    static const KeyMap keyMappingsKeyboard;
     static const KeyMap keyMappingsAndroidController;
     static const AxisMap axisMappingsAndroidController;
     static const InversionMap axisInversionMappingsAndroidController;

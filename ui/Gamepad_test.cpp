@@ -18,15 +18,30 @@ protected:
 };
 
 TEST_F(GamepadTest, ThePlainMapBindsOnlyBackAndMenu) {
-    Start("frame 2 key down escape\nframe 3 key up escape\nframe 4 key down up\nframe 4 key down enter\n");
+    Start("frame 2 key down escape\nframe 3 key up escape\nframe 4 key down w\n");
     EXPECT_FALSE(Gamepad::GetButtonDown(Button::BACK)) << "no map before the first frame";
     StepTo(2);
     EXPECT_TRUE(Gamepad::GetButtonDown(Button::BACK));
     StepTo(4);
-    for (Button b : {Button::UP, Button::DOWN, Button::LEFT, Button::RIGHT, Button::ACTION, Button::CAMERA, Button::SCREENSHOT})
-        EXPECT_FALSE(Gamepad::GetButton(b)) << static_cast<int>(b);
     EXPECT_FALSE(Gamepad::UsingGamepad());
+    for (std::size_t b = 0; b < Gamepad::keyMappingsAndroid.size(); ++b) {
+        const bool bound = Gamepad::keyMappingsAndroid[b] != Gamepad::BUTTON_NOT_BOUND;
+        EXPECT_EQ(bound, b == static_cast<std::size_t>(Button::BACK) || b == static_cast<std::size_t>(Button::MENU)) << b;
+    }
     EXPECT_EQ(Gamepad::GetAxis(Axis::D_PAD_Y), 0.0f);
+}
+
+TEST_F(GamepadTest, TheKeyboardDrivesTheMenusLikeARemoteUntilATouch) {
+    Start("frame 2 key down up\nframe 3 key up up\nframe 3 key down return\nframe 5 touch begin 1 10 10\n");
+    StepTo(2);
+    ASSERT_TRUE(Gamepad::UsingGamepad());
+    EXPECT_EQ(*pad->currentDeviceName(), "keyboard");
+    EXPECT_TRUE(Gamepad::GetButton(Button::UP));
+    EXPECT_EQ(Gamepad::GetAxis(Axis::D_PAD_Y), 1.0f);
+    StepTo(3);
+    EXPECT_TRUE(Gamepad::GetButton(Button::ACTION)) << "Return acts";
+    StepTo(5);
+    EXPECT_FALSE(Gamepad::UsingGamepad());
 }
 
 TEST_F(GamepadTest, AControllerButtonSwitchesToTheControllerAndATouchSwitchesBack) {

@@ -25,7 +25,10 @@ void ReportShown(const UIScreen& leaf) {
 
 } // namespace
 
-void ScreenManager::VisitFields(engine::FieldVisitor& v) { engine::Field(v, "defaultScreen", defaultScreen); }
+void ScreenManager::VisitFields(engine::FieldVisitor& v) {
+    UIScreen::VisitFields(v);
+    engine::Field(v, "defaultScreen", defaultScreen);
+}
 
 void ScreenManager::FindScreens(const std::vector<std::string>& names) {
     screens.clear();
@@ -47,9 +50,14 @@ UIScreen* ScreenManager::Get(int screen) {
 
 void ScreenManager::Open(int screen, int subScreen) {
     if (screen != current) {
-        if (UIScreen* shown = Get(current)) shown->gameObject().SetActive(false);
-        if (UIScreen* next = Get(screen)) next->gameObject().SetActive(true);
+        // `current` is set first: a screen may navigate again while it hides or shows (a page
+        // with nothing to show sends the player back), and that later choice must stand.
+        UIScreen* shown = Get(current);
         current = screen;
+        if (shown) shown->gameObject().SetActive(false);
+        if (current != screen) return;
+        if (UIScreen* next = Get(screen)) next->gameObject().SetActive(true);
+        if (current != screen) return;
     }
     auto* manager = dynamic_cast<ScreenManager*>(Get(screen));
     if (!manager) {

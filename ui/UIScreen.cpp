@@ -2,7 +2,12 @@
 
 #include "core/SessionReport.h"
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/Selectable.h"
 #include "engine/core/GameObject.h"
+#include "engine/resources/Fields.h"
+#include "ui/Gamepad.h"
+
+void UIScreen::VisitFields(engine::FieldVisitor& v) { engine::Field(v, "firstSelected", firstSelected); }
 
 void UIScreen::TransitionImmediate(bool isShown) { gameObject().SetActive(isShown); }
 
@@ -22,6 +27,17 @@ void UIScreen::OnEnable() {
     SessionReport::Append("session", "shown", gameObject().name());
     Transition(true, nullptr);
     Enabled();
+    // A screen that navigated away while it opened is off again and hands out nothing.
+    if (!gameObject().activeInHierarchy()) return;
+    if (engine::Selectable* first = FirstButton()) Gamepad::SetFirstButtonForNavigation(first);
+}
+
+engine::Selectable* UIScreen::FirstButton() const {
+    if (engine::Selectable* chosen = firstSelected.get(); chosen && chosen->gameObject().activeInHierarchy())
+        return chosen;
+    for (engine::Selectable* control : gameObject().GetComponentsInChildren<engine::Selectable>())
+        if (control->IsInteractable()) return control;
+    return nullptr;
 }
 
 void UIScreen::Hide(std::function<void()> onHidden) {

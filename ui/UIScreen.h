@@ -4,15 +4,23 @@
 
 #include "engine/resources/Serializable.h"
 
+#include "engine/core/Ref.h"
+
 namespace engine {
 class CanvasGroup;
+class Selectable;
 }
 
 /// The base of every screen: a scene object that is shown by activating it (its enable hook
-/// plays the show transition and runs `Enabled`) and hidden by `Hide`.
+/// plays the show transition and runs `Enabled`, then hands keys and gamepads their first
+/// button) and hidden by `Hide`.
 class UIScreen : public engine::Serializable<UIScreen> {
 public:
-    void VisitFields(engine::FieldVisitor&) {}
+    void VisitFields(engine::FieldVisitor& v);
+
+    /// The button keys and gamepads start from on this screen; unset: the first usable one in
+    /// hierarchy order.
+    engine::Ref<engine::Selectable> firstSelected;
 
     /// Activates or deactivates the screen's object at once.
     virtual void TransitionImmediate(bool isShown);
@@ -30,6 +38,9 @@ public:
     [[nodiscard]] bool isShowing() const;
     /// The canvas group on the screen's object, or null.
     [[nodiscard]] engine::CanvasGroup* canvasGroup() const;
+    /// `firstSelected`, or the first active and interactable control below the screen; null
+    /// when there is none.
+    [[nodiscard]] engine::Selectable* FirstButton() const;
 
 protected:
     /// Each time the screen is switched on, after its show transition started.

@@ -251,9 +251,16 @@ def button(name, path, r, colour, label, children=()):
 
 def canvas(name, component, order):
     return [{"type": "RectTransform"}, {"type": "Canvas", "renderMode": 0, "sortingOrder": order},
-            {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1280, 720], "matchWidthOrHeight": 1},
+            {"type": "BriskoCanvasScaler", "referenceResolution": [1280, 720]},
             {"type": "GraphicRaycaster"}, {"type": "CanvasGroup", "alpha": 1, "interactable": True},
             {"type": component}]
+
+
+def preview_camera(y, distance):
+    """The selection screen's view of its 3-D preview, which sits in the canvas's space (so it
+    follows the canvas's position and scale at every window size); drawn under the interface."""
+    return {"name": "PreviewCamera", "position": [0, y, 8 - distance], "components": [
+        {"type": "Camera", "clearFlags": 2, "fieldOfView": 40, "nearClipPlane": 0.1, "farClipPlane": 50, "depth": 0}]}
 
 
 def screens():
@@ -271,9 +278,18 @@ def screens():
         button("Back", "Back", rect((0, 1), (0, 1), (90, -50), (160, 70)), [0.8, 0.3, 0.2, 1], "Back"),
         {"name": "ItemPanel", "components": [rect((0.1, 0.05), (0.9, 0.85))], "children": [
             {"name": "Items", "components": [rect()], "children": [
-                {"name": "ScrollView", "components": [rect()], "children": [
-                    {"name": "Viewport", "components": [rect()], "children": [
-                        {"name": "Content", "components": [rect()], "children": [row]}]},
+                # A long list: it scrolls by drag, wheel, keys and pads, and keeps the selected row in view.
+                {"name": "ScrollView", "components": [rect(), {"type": "BriskoScrollRect",
+                    "content": "ItemPanel/Items/ScrollView/Viewport/Content",
+                    "viewport": "ItemPanel/Items/ScrollView/Viewport", "horizontal": False, "vertical": True,
+                    "movementType": 2}, {"type": "ScrollToSelected"}], "children": [
+                    {"name": "Viewport", "components": [rect(), {"type": "UIImage", "color": [1, 1, 1, 0.01]}, {"type": "Mask"}],
+                     "children": [
+                        {"name": "Content", "components": [
+                            dict(rect((0, 1), (1, 1), (0, 0), (0, 0)), pivot=[0.5, 1]),
+                            {"type": "VerticalLayoutGroup", "spacing": 10, "childControlWidth": True,
+                             "childControlHeight": False, "childForceExpandWidth": True, "childForceExpandHeight": False},
+                            {"type": "ContentSizeFitter", "verticalFit": 2}], "children": [row]}]},
                     text("Loading", "...", 48, rect())]}]}]},
         {"name": "TransactionStatus", "active": False, "components": [rect((0.2, 0.4), (0.8, 0.6)),
                                                                        {"type": "UIImage", "color": [0, 0, 0, 0.8]}],
@@ -318,7 +334,7 @@ def costume_screen():
         "name": "Costumes", "components": canvas("Costumes", "CostumeScreen", 2)[:-1] + [
             {"type": "CostumeScreen", "leadingPart": 1, "selectionRack": "Rack", "previewObject": "Doll"}],
         "children": [
-            rack, {"name": "Doll", "position": [0, -50, 8], "template": "Zorbi/Shop/Doll"},
+            rack, {"name": "Doll", "position": [0, -50, 8], "template": "Zorbi/Shop/Doll"}, preview_camera(-49.1, 4.5),
             {"name": "Selection", "components": [rect()], "children": [
                 {"name": "Controls", "components": [rect()], "children": controls},
                 button("LastSet", "Selection/LastSet", small(-300, -300), [0.3, 0.3, 0.5, 1], "<"),
@@ -360,7 +376,7 @@ def board_screen():
              "averageBoardLength": 0.6, "boardScaleMin": 0.8, "boardScaleMax": 1.2}],
         "children": [
             rack, {"name": "PreviewBoard", "position": [0, -60, 8], "children": [
-                {"name": "Board", "template": "Zorbi/Shop/Previews/Board", "active": True}]},
+                {"name": "Board", "template": "Zorbi/Shop/Previews/Board", "active": True}]}, preview_camera(-59.8, 2.2),
             {"name": "Selection", "components": [rect()], "children": [
                 {"name": "Controls", "components": [rect()], "children": controls},
                 button("LastSet", "Selection/LastSet", small(-300, -300), [0.3, 0.3, 0.5, 1], "<"),

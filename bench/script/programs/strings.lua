@@ -1,0 +1,3 @@
+local s = ''
+for i = 0, 99 do s = s .. 'ab' end
+local n = #s
