@@ -7,7 +7,10 @@
 #include "core/SkaterGlobal.h"
 #include "engine/core/GameObject.h"
 #include "online/Translation.h"
+#include "presentation/ActionCamera.h"
 #include "presentation/ParticleFX.h"
+#include "replay/RigidBodyRecordingStream.h"
+#include "skater/DistanceBooster.h"
 #include "skater/CrashEffectPickup.h"
 #include "skater/PowerupManager.h"
 #include "skater/Skater.h"
@@ -36,6 +39,8 @@ void SkaterReplayManager::CallbackSetup() {
     VehicleSpawner::onSetSeed = [](int32_t seed) {
         if (instance != nullptr) instance->AddTrafficSeedToCurrent(seed);
     };
+    DistanceBooster::NotifyHeliGrabStart = &SkaterReplayManager::NotifyHeliGrabStart;
+    DistanceBooster::NotifyHeliGrabEnd = &SkaterReplayManager::NotifyHeliGrabEnd;
     CrashEffect::AddCrashEffectToCurrent = [](CrashEffect::Type effect, float duration) {
         if (instance != nullptr) instance->AddCrashEffectToCurrent(effect, duration);
     };
@@ -53,6 +58,8 @@ void SkaterReplayManager::OnDestroy() {
     VehicleSpawner::onGetSeed = nullptr;
     VehicleSpawner::onSetSeed = nullptr;
     CrashEffect::AddCrashEffectToCurrent = nullptr;
+    DistanceBooster::NotifyHeliGrabStart = nullptr;
+    DistanceBooster::NotifyHeliGrabEnd = nullptr;
     PlayingReplay = false;
     ChallengingReplay = false;
 }
@@ -289,6 +296,33 @@ void SkaterReplayManager::AddCrashEffectIterToCurrent(int value) {
 
 void SkaterReplayManager::AddCrashEffectToCurrent(CrashEffect::Type effect, float duration) {
     if (current != nullptr) current->AddCrashEffectPickup(static_cast<int>(effect), duration);
+}
+
+namespace {
+
+// The heli grab matters only to a watched replay's own skater.
+RigidBodyRecordingStream* GrabbedPlaybackStream(const Skater& skater) {
+    SkaterReplayManager* self = SkaterReplayManager::instance;
+    if (self == nullptr || self->GetState() != SkaterReplayManager::State::Playing || !skater.bGhost) return nullptr;
+    SkaterReplay* current = SkaterReplayManager::currentReplay();
+    if (current == nullptr || current->target.get() != &skater) return nullptr;
+    return current->skaterRecorder.get();
+}
+
+} // namespace
+
+void SkaterReplayManager::NotifyHeliGrabStart(Skater& skater) {
+    RigidBodyRecordingStream* stream = GrabbedPlaybackStream(skater);
+    if (stream == nullptr) return;
+    if (ActionCamera::Instance != nullptr) ActionCamera::Instance->ForceCut();
+    stream->bIgnoreResults = true;
+}
+
+void SkaterReplayManager::NotifyHeliGrabEnd(Skater& skater) {
+    RigidBodyRecordingStream* stream = GrabbedPlaybackStream(skater);
+    if (stream == nullptr) return;
+    if (ActionCamera::Instance != nullptr) ActionCamera::Instance->ForceCut();
+    stream->bIgnoreResults = false;
 }
 
 void SkaterReplayManager::SpawnFx(const ParticleFX& fx, glm::vec3 position, glm::quat rotation) {

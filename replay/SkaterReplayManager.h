@@ -15,6 +15,7 @@
 
 class ParticleFX;
 class SkateController;
+class Skater;
 
 /// The replay controller on the "Global" object. Each run records a new replay, plays a
 /// chosen replay back on the player's skater (watching), or records while a ghost replays an
@@ -90,6 +91,11 @@ public:
     /// A crash effect started on the player (the rider's crash, the bomb boost), whatever the
     /// state: recorded with its duration on the current replay's crash-effect channel.
     void AddCrashEffectToCurrent(CrashEffect::Type effect, float duration);
+    /// The helicopter grabs / drops a skater: while a replay is watched and the skater is the
+    /// played-back player, the action camera cuts and the skater stream applies nothing from
+    /// grab to drop (the helicopter carries him).
+    static void NotifyHeliGrabStart(Skater& skater);
+    static void NotifyHeliGrabEnd(Skater& skater);
     /// An effect the player's skater spawned (landing dust, impact debris): recorded by type id
     /// and pose while recording or racing. An effect without a recordable id (0 to 255) is
     /// left out, as it could not be written.

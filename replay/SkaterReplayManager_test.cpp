@@ -10,6 +10,7 @@
 #include "skater/CrashEffect.h"
 #include "skater/Rider.h"
 #include "skater/CrashEffectPickup.h"
+#include "skater/DistanceBooster.h"
 #include "skater/Skater.h"
 #include "world/traffic/VehicleSpawner.h"
 
@@ -93,6 +94,8 @@ TEST_F(ReplayManagerTest, CreateInstallsTheGameHooksAndThePickupTable) {
     EXPECT_TRUE(static_cast<bool>(CrashEffectPickup::HandleGetCrashEffectIter));
     EXPECT_TRUE(static_cast<bool>(CrashEffectPickup::AddCrashEffectIterToCurrent));
     EXPECT_TRUE(static_cast<bool>(CrashEffect::AddCrashEffectToCurrent));
+    EXPECT_TRUE(static_cast<bool>(DistanceBooster::NotifyHeliGrabStart));
+    EXPECT_TRUE(static_cast<bool>(DistanceBooster::NotifyHeliGrabEnd));
     EXPECT_EQ(SkaterReplayManager::pickupLookupViaString.at("shield"), 3);
     EXPECT_EQ(SkaterReplayManager::pickupLookupViaString.at("crasheffect"), 4);
     // A second create keeps the one manager and its one set of hooks.

@@ -23,6 +23,8 @@
 #include "skater/Skater.h"
 #include "skater/SkaterSection.h"
 #include "store/StoreManager.h"
+#include "world/WorldBuilder.h"
+#include "world/WorldSection.h"
 
 namespace {
 
@@ -181,6 +183,10 @@ SessionObserver::SessionObserver(engine::Engine& engine, int hashEvery) : engine
         }
         awaitingNext_ = false;
     });
+    sectionHook_ = WorldBuilder::onWorldSectionAdded.Add([this](WorldSection* section) {
+        // The level's first sections come before the run is seen: they wait for it.
+        if (section != nullptr) (hasRun_ ? run_.sectionsBuilt : earlySections_).push_back(section->gameObject().name());
+    });
     storeHook_ = StoreManager::TransactionUpdateEvent.Add(
         [](const std::string& product, StoreManager::SKPaymentTransactionState state) {
             SessionReport::AppendObject("", "purchases",
@@ -193,6 +199,7 @@ SessionObserver::SessionObserver(engine::Engine& engine, int hashEvery) : engine
 SessionObserver::~SessionObserver() {
     engine_.RemoveHook(frameHook_);
     engine_.scenes().sceneLoaded.Remove(sceneHook_);
+    WorldBuilder::onWorldSectionAdded.Remove(sectionHook_);
     StoreManager::TransactionUpdateEvent.Remove(storeHook_);
 }
 
@@ -210,6 +217,8 @@ void SessionObserver::OpenRun() {
     run_.manager = GameManager::instance;
     run_.loadFrame = engine::Time::frameCount();
     run_.countersAtStart = Counters();
+    run_.sectionsBuilt = std::move(earlySections_);
+    earlySections_.clear();
     hasRun_ = true;
 }
 
@@ -314,6 +323,7 @@ nlohmann::json SessionObserver::RunDocument(const Run& run) const {
         {"crashType", run.crashes.empty() ? 0 : run.crashes.back()},
         {"reviveUsed", run.reviveCount > 0},
         {"sectionsEntered", run.sectionsEntered},
+        {"sectionsBuilt", run.sectionsBuilt},
         {"pickups", Delta(now["pickups"], run.countersAtStart["pickups"])},
         {"powerups", Delta(now["powerups"], run.countersAtStart["powerups"])},
         {"bestChain", now["tricks"].is_object() ? now["tricks"].value("bestChain", 0) : 0},

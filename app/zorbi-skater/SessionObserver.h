@@ -47,6 +47,8 @@ private:
         float xMin = 0, xMax = 0;
         bool sampledX = false;
         std::vector<std::string> sectionsEntered;
+        /// Every section the street builder laid, in order (the street ahead of the rider).
+        std::vector<std::string> sectionsBuilt;
         std::string lastSection;
         nlohmann::json countersAtStart; ///< the report's pickups, power-ups and traffic
         nlohmann::json countersAtEnd;   ///< the same at game over; null before
@@ -71,10 +73,12 @@ private:
     int frameHook_ = 0;
     int sceneHook_ = 0;
     int storeHook_ = 0;
+    int sectionHook_ = 0;
     bool hasRun_ = false;
     Run run_;
     /// A run that reached game over and waits to learn what the player did next.
     bool awaitingNext_ = false;
     std::vector<double> frameTimes_;
+    std::vector<std::string> earlySections_;
     nlohmann::json lastButtons_ = nlohmann::json::array();
 };
