@@ -19,9 +19,9 @@ float SizeOf(const RectTransform& rect, int axis, Kind kind) {
     float size = 0.0f;
     bool overridden = false;
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
-        const Component* c = object.GetComponentAt(i);
+        Component* c = object.GetComponentAt(i);
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* e = dynamic_cast<const LayoutElement*>(c)) {
+        if (const auto* e = GameObject::As<LayoutElement>(c)) {
             const float v = kind == Kind::Min         ? (axis == 0 ? e->minWidth : e->minHeight)
                             : kind == Kind::Preferred ? (axis == 0 ? e->preferredWidth : e->preferredHeight)
                                                       : (axis == 0 ? e->flexibleWidth : e->flexibleHeight);
@@ -31,13 +31,13 @@ float SizeOf(const RectTransform& rect, int axis, Kind kind) {
             }
         } else if (overridden) {
             continue;
-        } else if (auto* g = dynamic_cast<const LayoutGroup*>(c)) {
+        } else if (const auto* g = GameObject::As<LayoutGroup>(c)) {
             size = std::max(size, kind == Kind::Min         ? g->MinSize(rect, axis)
                                   : kind == Kind::Preferred ? g->PreferredSize(rect, axis)
                                                             : g->FlexibleSize(rect, axis));
-        } else if (auto* t = dynamic_cast<const Text*>(c); t && kind == Kind::Preferred) {
+        } else if (const auto* t = GameObject::As<Text>(c); t && kind == Kind::Preferred) {
             size = std::max(size, axis == 0 ? t->preferredWidth() : t->preferredHeight());
-        } else if (auto* img = dynamic_cast<const UIImage*>(c); img && img->sprite && kind == Kind::Preferred) {
+        } else if (const auto* img = GameObject::As<UIImage>(c); img && img->sprite && kind == Kind::Preferred) {
             size = std::max(size, img->sprite->size()[axis] * 100.0f / img->sprite->pixelsPerUnit());
         }
     }

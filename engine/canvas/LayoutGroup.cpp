@@ -215,12 +215,12 @@ void LayoutRebuilder::Rebuild(RectTransform& root) {
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         Component* c = object.GetComponentAt(i);
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* fitter = dynamic_cast<ContentSizeFitter*>(c)) fitter->SetLayout(root);
+        if (auto* fitter = GameObject::As<ContentSizeFitter>(c)) fitter->SetLayout(root);
     }
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         Component* c = object.GetComponentAt(i);
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* group = dynamic_cast<LayoutGroup*>(c)) group->SetLayout(root);
+        if (auto* group = GameObject::As<LayoutGroup>(c)) group->SetLayout(root);
     }
     root.ApplyLayout();  // the Transform follows, for code that reads world positions
     const Transform& t = root.transform();
