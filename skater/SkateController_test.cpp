@@ -609,7 +609,7 @@ protected:
         engine::GameObject* entity = nullptr;
     };
     /// Rides at the street's cruise speed for `seconds` and reports the crashes.
-    Crash Ride(TestSkater& s, double seconds) {
+    Crash Ride(TestSkater&, double seconds) {
         Crash c;
         const int id = SkateController::onCrash.Add(
             [&](SkateController*, glm::vec3, SkateController::CrashType t, engine::GameObject* e) {

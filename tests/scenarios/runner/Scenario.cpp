@@ -71,6 +71,10 @@ Scenario Scenario::Load(const std::filesystem::path& file) {
             } else if (word == "sessions") {
                 scenario.sessions = static_cast<int>(Number(rest, "sessions"));
                 if (scenario.sessions < 1 || scenario.sessions > 2) throw std::invalid_argument("sessions is 1 or 2");
+            } else if (word == "env") {
+                const auto equals = rest.find('=');
+                if (equals == std::string::npos || equals == 0) throw std::invalid_argument("write it as: env NAME=VALUE");
+                scenario.env.emplace_back(rest.substr(0, equals), rest.substr(equals + 1));
             } else if (word == "check") {
                 scenario.checks.push_back(ParseCheck(rest, line));
             } else if (word == "xfail") {

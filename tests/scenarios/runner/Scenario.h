@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// One check on a session report: `check PATH OP VALUE`, optionally marked as blocked by a
@@ -22,6 +23,8 @@ struct ScenarioCheck {
 ///     frames N                   how many frames the session runs (required)
 ///     seed N                     the world seed (--seed)
 ///     sessions 2                 run the same session in two processes (for `same` checks)
+///     env NAME=VALUE             an environment variable of the game (the platform stand-ins'
+///                                scripted answers: ZORBI_STORE_SHEET=buy, ZORBI_AD_PLAYER=watch)
 ///     input <script line>        a line of the input script (engine/input/README.md)
 ///     check PATH OP VALUE        a check on the report
 ///     xfail FAULT: check ...     a check that a known open fault keeps failing
@@ -32,6 +35,7 @@ struct Scenario {
     long frames = 0;
     std::optional<long> seed;
     int sessions = 1;
+    std::vector<std::pair<std::string, std::string>> env;
     std::vector<std::string> input;
     std::vector<ScenarioCheck> checks;
 

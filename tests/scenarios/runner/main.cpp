@@ -5,6 +5,7 @@
 //   scenario-runner GAME SCENARIO WORKDIR
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -23,10 +24,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// Starts the game with `args`, its output into `log`; the process id, or -1.
-pid_t StartGame(const fs::path& game, const std::vector<std::string>& args, const fs::path& log) {
+/// Starts the game with `args` and the extra environment `env`, its output into `log`; the
+/// process id, or -1.
+pid_t StartGame(const fs::path& game, const std::vector<std::string>& args,
+                const std::vector<std::pair<std::string, std::string>>& env, const fs::path& log) {
     const pid_t pid = fork();
     if (pid != 0) return pid;
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     std::FILE* out = std::fopen(log.c_str(), "w");
     if (out != nullptr) {
         dup2(fileno(out), STDOUT_FILENO);
@@ -101,7 +105,7 @@ int main(int argc, char** argv) {
             args.push_back("--seed");
             args.push_back(std::to_string(*scenario.seed));
         }
-        session.pid = StartGame(game, args, session.log);
+        session.pid = StartGame(game, args, scenario.env, session.log);
         sessions.push_back(session);
     }
     std::vector<nlohmann::json> reports;
