@@ -169,25 +169,39 @@ CheckOutcome ReportCheck::Matches(const ScenarioCheck& check, const nlohmann::js
         return {false, other + " and " + check.path + " must be lists of samples, and " + other + " not empty"};
     if (found.empty()) return {false, check.path + " holds no sample"};
     // Samples from before the watched trace begins (the clock's first frame plays nothing yet)
-    // cannot be compared; every later one must be there.
-    const double begins = found[0][1].get<double>() - 1e-3;
+    // cannot be compared; every later one must lie within the watched trace. The watched run
+    // steps whole frames while the live run's samples fall where its clock was (slowed by the
+    // lesson, for one), so the watched pose at a sample's time is read on from the frame before.
+    const auto time = [](const nlohmann::json& s) { return s[1].get<double>(); };
+    const double begins = time(found[0]) - 1e-3;
     std::size_t j = 0;
     int compared = 0;
     for (const auto& sample : *live) {
         const double t = sample[1].get<double>();
         if (t < begins) continue;
         ++compared;
-        while (j < found.size() && found[j][1].get<double>() < t - 1e-3) ++j;
-        if (j >= found.size() || std::fabs(found[j][1].get<double>() - t) > 1e-3) {
+        while (j + 1 < found.size() && time(found[j + 1]) <= t) ++j;
+        const bool last = j + 1 >= found.size();
+        if (last && t - time(found[j]) > 1.0 / 60) {
             std::ostringstream out;
             out << check.path << " has no sample at replay time " << t << " (" << other << " has it at frame "
                 << sample[0] << ")";
             return {false, out.str()};
         }
         const auto& mine = found[j];
-        const double dx = mine[2].get<double>() - sample[2].get<double>();
-        const double dy = mine[3].get<double>() - sample[3].get<double>();
-        const double dz = mine[4].get<double>() - sample[4].get<double>();
+        // On from the watched frame at or before the sample along the motion that led to it
+        // (playback moves in straight lines between recorded samples; the frame after may
+        // already lie past the recording's end).
+        const nlohmann::json& before = found[j > 0 ? j - 1 : j];
+        const double span = time(mine) - time(before);
+        const double f = span > 0 ? (t - time(mine)) / span : 0.0;
+        const auto at = [&](int axis) {
+            const double a = mine[axis].get<double>();
+            return a + (a - before[axis].get<double>()) * f;
+        };
+        const double dx = at(2) - sample[2].get<double>();
+        const double dy = at(3) - sample[3].get<double>();
+        const double dz = at(4) - sample[4].get<double>();
         const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
         if (d > tolerance) {
             std::ostringstream out;
