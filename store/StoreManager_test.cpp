@@ -141,7 +141,9 @@ TEST_F(StoreManagerTest, ReceiptHooksAnswerNone) {
     EXPECT_EQ(answered, 2) << "answered at once once enabled";
 
     IAP::AppReceipt receipt;
-    receipt.in_app.push_back({.product_id = "skater.removeads"});
+    IAP::InAppPurchaseReceipt removeAds;
+    removeAds.product_id = "skater.removeads";
+    receipt.in_app.push_back(removeAds);
     StoreManager::ApplyNonConsumablePurchases(&receipt);
     EXPECT_TRUE(GameData::HasPaidToRemoveAds());
 }
