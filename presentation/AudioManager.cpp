@@ -14,7 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "presentation/AudioSourcePool.h"
-#include "presentation/FeedbackLog.h"
+#include "core/SessionReport.h"
 #include "presentation/IntroSequence.h"
 #include "shop/CharacterDataSet.h"
 #include "world/ThemeInfo.h"
@@ -106,7 +106,7 @@ SoundEffect* AudioManager::FindEffect(SoundType type) {
 void AudioManager::PlaySoundEffect(SoundType type, bool spatial3D, bool attach, engine::Transform* parentSource) {
     SoundEffect* effect = FindEffect(type);
     if (effect == nullptr || AudioSourcePool::instance == nullptr) return;
-    FeedbackLog::Sound(effect->name);
+    SessionReport::Count("sounds", effect->name);
     AudioSourcePool::instance->Play(effect->GetRandomClip(), effect->volume, effect->pitch, spatial3D, attach,
                                     parentSource, effect->timeScalePitch, effect->important, effect->minDistance,
                                     effect->maxDistance);

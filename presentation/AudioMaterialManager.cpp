@@ -9,7 +9,7 @@
 #include "engine/resources/Fields.h"
 #include "presentation/AudioMaterial.h"
 #include "presentation/AudioTools.h"
-#include "presentation/FeedbackLog.h"
+#include "core/SessionReport.h"
 
 void AudioMaterialManager::Material::VisitFields(engine::FieldVisitor& v) {
     engine::Field(v, "type", type);
@@ -39,7 +39,8 @@ constexpr const char* kActionNames[] = {"Skating", "Skidding", "Land", "Jump", "
 }
 
 void AudioMaterialManager::PlayAction(Action action) {
-    if (ClipFor(material, action)) FeedbackLog::Sound(std::string("Surface/") + kActionNames[static_cast<int>(action)]);
+    if (SessionReport::enabled() && ClipFor(material, action))
+        SessionReport::Count("sounds", std::string("Surface/") + kActionNames[static_cast<int>(action)]);
     if (action == Action::Skating || action == Action::Skidding) {
         AudioTools::Loop(loopChannel.get(), ClipFor(material, action), true);
         lastLoop = action;

@@ -6,7 +6,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
-#include "presentation/FeedbackLog.h"
+#include "core/SessionReport.h"
 #include "presentation/ParticleFX.h"
 
 engine::ParticleSystem* FXManager::Effect::GetNext() {
@@ -58,7 +58,7 @@ const FXManager::Effect* FXManager::Find(const ParticleFX& fx) const {
 engine::ParticleSystem* FXManager::Create(Effect& effect, glm::vec3 position, glm::quat rotation, bool play) {
     engine::ParticleSystem* system = effect.GetNext();
     if (!system) return nullptr;
-    FeedbackLog::Effect(effect.fx->name());
+    SessionReport::Count("effects", effect.fx->name());
     system->transform().SetPositionAndRotation(position, rotation);
     // A caller may have tinted this copy on an earlier use.
     system->main.startColor = effect.startColor;

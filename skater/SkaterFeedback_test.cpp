@@ -2,7 +2,9 @@
 // the rider's jump, scream and knocks, on the shipped templates with the shipped sounds and effects.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include "core/SessionReport.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/BoxCollider.h"
@@ -12,7 +14,6 @@
 #include "presentation/AudioMaterial.h"
 #include "presentation/AudioMaterialManager.h"
 #include "presentation/FXManager.h"
-#include "presentation/FeedbackLog.h"
 #include "skater/SkaterTestSupport.h"
 #include "skater/WheelEffects.h"
 
@@ -24,18 +25,18 @@ using Action = AudioMaterialManager::Action;
 class SkaterFeedback : public skatertest::SkaterFixture {
 protected:
     SkaterFeedback() {
-        FeedbackLog::Clear();
+        SessionReport::Enable();  // starts the counts afresh
         engine::GameObject::Create("FX")->AddComponent<FXManager>();
         engine::Instantiate(*engine::Resources::LoadTemplate("Zorbi/StartScreen/HomeAudio"));
     }
-    static int Sounds(const char* kind) {
-        auto it = FeedbackLog::sounds().find(kind);
-        return it == FeedbackLog::sounds().end() ? 0 : it->second;
+    /// How many of `kind` the session report counted in `section` ("sounds", "effects").
+    static int Counted(const char* section, const char* kind) {
+        const nlohmann::json report = SessionReport::Document();
+        if (!report.contains(section) || !report[section].contains(kind)) return 0;
+        return report[section][kind].get<int>();
     }
-    static int Effects(const char* kind) {
-        auto it = FeedbackLog::effects().find(kind);
-        return it == FeedbackLog::effects().end() ? 0 : it->second;
-    }
+    static int Sounds(const char* kind) { return Counted("sounds", kind); }
+    static int Effects(const char* kind) { return Counted("effects", kind); }
     engine::AudioSystem audio{"null"};
 };
 
