@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Fields.h"
+#include "world/traffic/SectionRigidBody.h"
 
 void ForceAffector::VisitFields(engine::FieldVisitor& v) {
     engine::Field(v, "force", force);
@@ -13,6 +14,8 @@ void ForceAffector::VisitFields(engine::FieldVisitor& v) {
 
 void ForceAffector::Awake() {
     rb = gameObject().GetComponent<engine::Rigidbody>();
+    // The template's binding: the prop's first counted hit fires the push.
+    SectionRigidBody::BindCollision(*this, [this] { ApplyForce(); });
 }
 
 void ForceAffector::ApplyForce() {

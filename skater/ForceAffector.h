@@ -12,7 +12,8 @@ class Rigidbody;
 }
 
 /// `ApplyForce` wakes a kinematic body and gives it `force` (in its own frame with
-/// `useRelativeForce`) with `mode`; a one-shot affector fires once per activation.
+/// `useRelativeForce`) with `mode`; a one-shot affector fires once per activation. On a prop
+/// with a `SectionRigidBody` it fires at the prop's counted hits.
 class ForceAffector : public engine::Serializable<ForceAffector> {
 public:
     void VisitFields(engine::FieldVisitor& v);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/GameData.h"
+#include "core/SessionReport.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
@@ -92,6 +93,7 @@ void SkateController::AddTricksToRunStats(const TrickData& trick) {
     else if (trick.id == SkaterTrick::Heligrab)
         ++GameData::helicopterRides;
     ++GameData::tricksCompleted;
+    SessionReport::Count("tricks", trick.title);
 }
 
 void SkateController::OnDisable() {

@@ -88,6 +88,12 @@ nlohmann::json Delta(const nlohmann::json& now, const nlohmann::json& before) {
     return out;
 }
 
+// The tricks a run completed, by title (the chain record is not one of them).
+nlohmann::json TrickCounts(nlohmann::json delta) {
+    delta.erase("bestChain");
+    return delta;
+}
+
 nlohmann::json Profile() {
     if (!GameData::IsLoaded()) return nullptr;
     const GameData& p = *GameData::current;
@@ -248,6 +254,7 @@ void SessionObserver::OnFrame() {
             run_.trickCoins = GameData::trickCoinsCollected;
             run_.keys = GameData::keysCollected;
             run_.grinds = GameData::grindsCompleted;
+            run_.helicopterRides = GameData::helicopterRides;
             run_.tricks = GameData::tricksCompleted;
             run_.crashes = GameData::crashTypes;
             run_.reviveCount = manager->reviveCount;
@@ -270,6 +277,8 @@ void SessionObserver::OnFrame() {
                 if (!section.empty() && section != run_.lastSection) {
                     run_.lastSection = section;
                     run_.sectionsEntered.push_back(section);
+                    // In the timeline too, so a script can find when the rider gets somewhere.
+                    SessionReport::Append("street", "entered", section);
                 }
             }
         }
@@ -318,6 +327,7 @@ nlohmann::json SessionObserver::RunDocument(const Run& run) const {
         {"trickCoins", run.trickCoins},
         {"keys", run.keys},
         {"grinds", run.grinds},
+        {"helicopterRides", run.helicopterRides},
         {"tricks", run.tricks},
         {"crashTypes", run.crashes},
         {"crashType", run.crashes.empty() ? 0 : run.crashes.back()},
@@ -327,6 +337,7 @@ nlohmann::json SessionObserver::RunDocument(const Run& run) const {
         {"pickups", Delta(now["pickups"], run.countersAtStart["pickups"])},
         {"powerups", Delta(now["powerups"], run.countersAtStart["powerups"])},
         {"bestChain", now["tricks"].is_object() ? now["tricks"].value("bestChain", 0) : 0},
+        {"trickCounts", TrickCounts(Delta(now["tricks"], run.countersAtStart["tricks"]))},
         {"jumps", Delta(now["skater"], run.countersAtStart["skater"]).value("jumps", 0)},
         {"lateral", {{"min", run.xMin}, {"max", run.xMax}}},
         {"vehiclesSpawned", now["vehicles"].get<long>() - run.countersAtStart["vehicles"].get<long>()},

@@ -40,7 +40,7 @@ private:
         std::vector<std::string> states;
         std::string mode;
         float distance = 0;
-        std::int32_t coins = 0, trickCoins = 0, keys = 0, grinds = 0, tricks = 0;
+        std::int32_t coins = 0, trickCoins = 0, keys = 0, grinds = 0, tricks = 0, helicopterRides = 0;
         std::vector<std::int32_t> crashes;
         int reviveCount = 0;
         /// The skater's sideways range while playing, metres (the street runs along z).

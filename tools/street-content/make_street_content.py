@@ -98,10 +98,18 @@ def node(name, position=(0, 0, 0), children=None, components=None, layer=None, r
     return n
 
 
+SURFACES = {"Metal": 1, "Gold": 1, "Wood": 2}  # AudioMaterial types: 0 concrete, 1 metal, 2 wood
+
+
+def surface(colour):
+    """The sound the board makes on a surface of this colour."""
+    return {"type": "AudioMaterial", "materialType": SURFACES.get(colour, 0)}
+
+
 def solid(name, centre, size, colour, layer="Ground", rotation=None):
-    """A box with its collider and its mesh: the object is scaled to the size."""
+    """A box with its collider, its surface sound and its mesh: the object is scaled to the size."""
     return node(name, centre, layer=layer, rotation=rotation, scale=size,
-                components=[{"type": "BoxCollider"}] + visual(f"Box_{colour}"))
+                components=[{"type": "BoxCollider"}, surface(colour)] + visual(f"Box_{colour}"))
 
 
 def wedge(name, z0, length, height, width, x=0.0, colour="Wood", down=False):
@@ -109,16 +117,37 @@ def wedge(name, z0, length, height, width, x=0.0, colour="Wood", down=False):
     points = [[p[0] * width, p[1] * height, p[2] * length] for p in wedge_points()]
     position = (x, 0, z0 + length) if down else (x, 0, z0)
     return node(name, position, layer="Ramp", rotation=[0, 180, 0] if down else None,
-                components=[{"type": "MeshCollider", "vertices": points, "indices": WEDGE_TRIANGLES}],
+                components=[{"type": "MeshCollider", "vertices": points, "indices": WEDGE_TRIANGLES}, surface(colour)],
                 children=[node("Mesh", scale=[width, height, length], components=visual(f"Wedge_{colour}"))])
 
 
-def rail(name, x, z0, z1, height=0.6):
-    length = z1 - z0
-    return node(name, (x, 0, z0), children=[
-        solid("Bar", (0, height, length / 2), (0.08, 0.08, length), "Metal", layer="Default"),
-        solid("Post_0", (0, height / 2, 0.3), (0.06, height, 0.06), "Metal", layer="Default"),
-        solid("Post_1", (0, height / 2, length - 0.3), (0.06, height, 0.06), "Metal", layer="Default")])
+RAIL_LENGTH, RAIL_HEIGHT = 12.0, 0.6  # the rail template's spline: 12 m long at 0.6 m
+
+
+def rail(name, x, z0, z1, height=RAIL_HEIGHT):
+    """The grind rail template stretched to run from z0 to z1 at `height`."""
+    return {"template": "Zorbi/Skater/Rails/Rail", "name": name, "position": [x, 0, z0],
+            "scale": [1, round(height / RAIL_HEIGHT, 4), round((z1 - z0) / RAIL_LENGTH, 4)]}
+
+
+def placed(path, name, position, scale=None, rotation=None):
+    """An instance of the template `path`."""
+    n = {"template": path, "name": name, "position": [round(c, 4) for c in position]}
+    if rotation is not None:
+        n["rotation"] = list(rotation)
+    if scale is not None:
+        n["scale"] = list(scale)
+    return n
+
+
+def zone(kind, name, position, scale=None, rotation=None):
+    """A trick, assist or hint zone of the skater's templates."""
+    return placed(f"Zorbi/Skater/Zones/{kind}", name, position, scale, rotation)
+
+
+def crash_zone(kind, name, position, scale=None):
+    """A crash zone of the props folder (CrashZone, FallZone, HydrantCrashZone, LandingCrashZone)."""
+    return placed(f"Zorbi/Props/{kind}", name, position, scale)
 
 
 def random_prop(name, position, axiom, snap=True, random_scale=False):
@@ -198,9 +227,19 @@ def vehicle(name, size, colour, crash_on_collision=False):
                            components=[{"type": "BoxCollider", "size": [w, h, d]}])]),
                   node("LookAhead", (0, 0.5, d / 2)),
                   node("Mesh", (0, h / 2 + 0.1, 0), scale=size, components=visual(f"Box_{colour}")),
+                  node("LOD", (0, h / 2 + 0.1, 0), scale=size, components=visual(f"Box_{colour}")),
                   sensor("BrakeSensor", d / 2 + 2.0, (w * 0.8, 1.5, 4.0), VEHICLE_SENSES),
                   sensor("HornSensor", d / 2 + 6.0, (w * 1.5, 2.0, 8.0), HORN_SENSES)] + wheels)
-    return node(name, children=[body])
+    return node(name, children=[body], components=[{"type": "InstanceLimit"}])
+
+
+def tram():
+    """A tram waiting across the junction: it rings its bell when the rider comes near."""
+    return node("Tram", (-16, 0, 10), rotation=[0, 90, 0], components=[{"type": "Tram"}], children=[
+        solid("Meshes_Tram", (0, 1.6, 0), (2.6, 3.0, 12), "Yellow", layer="Environment"),
+        node("Bell", (0, 3.2, 5), components=[{"type": "AudioSource", "clip": "Common/Audio/Sfx/CountBeep_0",
+                                                "spatialBlend": 1, "minDistance": 5, "maxDistance": 40}]),
+        node("HornSensor", children=[sensor("Zone", 14, (8, 3, 10), HORN_SENSES)])])
 
 
 def vehicles():
@@ -285,6 +324,55 @@ def section(name, length, extras, dx=0.0, dy=0.0, override=None, ground=None):
     return node(name, components=components, children=children)
 
 
+def gap_ground(length, z0, z1):
+    """Road and pavements with the road missing between z0 and z1 (a pit below)."""
+    out = [solid("Road", (0, -0.25, z0 / 2), (8, 0.5, z0), "Asphalt"),
+           solid("Road_Far", (0, -0.25, (z1 + length) / 2), (8, 0.5, length - z1), "Asphalt")]
+    for label, sign in (("Left", -1), ("Right", 1)):
+        out.append(solid(f"Meshes_Pavement{label}", (sign * 5.5, -0.15, length / 2), (3, 0.7, length), "Concrete"))
+    out.append(node("Meshes_LaneMarks", (0, 0.01, z0 / 2), scale=(0.15, 0.01, z0 * 0.9), components=visual("Box_Paint")))
+    return out
+
+
+def murmur(name, position):
+    """The crowd's murmur where a crowd stands."""
+    return node(name, position, components=[
+        {"type": "AudioSource", "clip": "Common/Audio/Music/Crowd", "loop": True, "playOnAwake": False,
+         "spatialBlend": 1, "minDistance": 6, "maxDistance": 35, "volume": 0.7},
+        {"type": "AudioSourceStartTime", "startTime": 2.5}])
+
+
+def camera_zone(name, z, length, point):
+    """Pins the action camera (crash views and replays) to `point` while the rider is inside."""
+    return node(name, (0, 2, z + length / 2), layer="Sensor", components=[
+        {"type": "BoxCollider", "isTrigger": True, "size": [14, 4, length]},
+        {"type": "ActionCameraZone", "zonePoint": f"{name}/Point"}],
+        children=[node("Point", (point[0], point[1] - 2, point[2] - z - length / 2))])
+
+
+def trolley():
+    """A runaway shopping trolley rolling back and forth across the plaza's far side."""
+    points = [[-12, 0, 34], [-6, 0, 35], [0, 0, 34.5], [6, 0, 35], [12, 0, 34]]
+    return node("Trolley", children=[
+        node("TrolleyPath", components=[{"type": "Spline", "points": points, "interpolation": 0},
+                                        {"type": "PathNode"},
+                                        # The bollards along the path were laid out with the spacer.
+                                        {"type": "SplineObjectSpacer", "spline": "Trolley/TrolleyPath", "length": 24}]),
+        node("Cart", components=[{"type": "PathWalker", "path": "Trolley/TrolleyPath", "moveType": 2, "speed": 2.5,
+                                  "playOnEnable": True, "turnSpeed": 4}],
+             children=[solid("Mesh_Basket", (0, 0.7, 0), (0.6, 0.5, 0.9), "Metal", layer="Default")])])
+
+
+def crowd_audio(name, position):
+    """The murmur of a crowd, fading in while the rider is near it."""
+    return node(name, position, layer="Sensor", components=[
+        {"type": "BoxCollider", "isTrigger": True, "size": [16, 4, 24]},
+        {"type": "TriggerZone", "detectionLayer": mask(["Skater", "Rider"])},
+        {"type": "AudioSource", "clip": "Common/Audio/Music/Crowd", "loop": True, "playOnAwake": False, "volume": 0,
+         "spatialBlend": 1, "minDistance": 6, "maxDistance": 35},
+        {"type": "AudioZone"}])
+
+
 def zebra(z, name="Meshes_Zebra"):
     return node(name, (0, 0.01, z), children=[
         node(f"Stripe_{i}", (-3.5 + i, 0, 0), scale=(0.5, 0.01, 3), components=visual("Box_Paint")) for i in range(8)])
@@ -319,44 +407,69 @@ def tutorial_volume(name, z, trigger):
 def sections():
     s = {}
     s["Easy_Straight"] = section("Easy_Straight", 20, [coins("Coins", 4)] + trees_and_lights(20))
-    s["Easy_Ramp"] = section("Easy_Ramp", 20, [wedge("Bumps_Ramp", 8, 3, 0.5, 3), coins("Coins", 12)]
+    s["Easy_Ramp"] = section("Easy_Ramp", 20, [wedge("Bumps_Ramp", 8, 3, 0.5, 3), coins("Coins", 12),
+                                               zone("TrickHint", "TrickHint", (0, 0, 3))]
                              + trees_and_lights(20))
     s["Easy_Rail"] = section("Easy_Rail", 20, [rail("Rail", -3.4, 3, 17, 0.4)] + trees_and_lights(20))
-    s["Easy_Crossing"] = section("Easy_Crossing", 20, [zebra(10)] + trees_and_lights(20))
+    # A manual across the zebra: the board rides on its back wheels over the stripes.
+    s["Easy_Crossing"] = section("Easy_Crossing", 20, [zebra(10), zone("ManualZone", "ManualZone", (0, 0, 5)),
+                                                       zone("TrickHint", "TrickHint", (0, 0, 2))] + trees_and_lights(20))
     s["Road_Straight"] = section("Road_Straight", 20, kerbside(20) + [hazards([(-2, 10), (2, 16)]), coins("Coins", 4),
                                  crow_perch("Crow", (4.5, 0.2, 12), [(0, 0.5, 0)]),
                                  traffic_lane("Lane_Oncoming", -2.0, 20, inverse=True)] + trees_and_lights(20))
     s["Road_StraightLong"] = section("Road_StraightLong", 40, [
         random_prop(f"ParkedCars_{side}{i}", (x, -0.1, z), "ParkedCars")
         for i, z in enumerate((6, 18, 30)) for side, x in (("L", -3.0), ("R", 3.0))]
-        + kerbside(40, 20) + [coins("Coins", 12), traffic_lane("Lane_Oncoming", -1.5, 40, inverse=True, speed=10.0),
+        + kerbside(40, 20) + [coins("Coins", 12), random_prop("RampSpot", (0, 0, 24), "RampSpot"),
+                              random_prop("Booster", (0, 0, 4), "Booster", snap=False), traffic_lane("Lane_Oncoming", -1.5, 40, inverse=True, speed=10.0),
                               traffic_lane("Lane_Ahead", 1.5, 40, speed=5.0)] + trees_and_lights(40))
     s["Road_Crossing"] = section("Road_Crossing", 20, [
         solid("Road_Cross", (0, -0.25, 10), (40, 0.5, 8), "Asphalt"), zebra(4, "Meshes_Zebra_Near"),
         zebra(16, "Meshes_Zebra_Far"), mode_prop("Busy", "busy", [node("Crowd_Left", (-6, 0.2, 10)),
-                                                                   node("Crowd_Right", (6, 0.2, 10))])]
+                                                                   node("Crowd_Right", (6, 0.2, 10)),
+                                                                   crowd_audio("CrowdAudio", (0, 1.5, 10))]), tram()]
         + trees_and_lights(20))
-    s["Road_Ramp"] = section("Road_Ramp", 20, [wedge("Bumps_Ramp", 7, 3, 1.0, 3), coins("Coins", 11)]
+    s["Road_Ramp"] = section("Road_Ramp", 20, [wedge("Bumps_Ramp", 7, 3, 1.0, 3), coins("Coins", 11),
+                                               zone("TrickHint", "TrickHint", (0, 0, 2))]
                              + kerbside(20) + trees_and_lights(20))
+    # The road stops between the ramps: a rider who does not jump the gap falls into the pit.
     s["Road_RampGap"] = section("Road_RampGap", 30, [
-        wedge("Bumps_RampUp", 4, 4, 1.2, 4), wedge("Bumps_RampDown", 18, 4, 1.2, 4, down=True),
-        random_prop("CoinArc", (0, 1.2, 8), "Coins", snap=False)] + trees_and_lights(30))
-    s["Road_Rail"] = section("Road_Rail", 20, [rail("Rail", -3.5, 3, 17)] + kerbside(20) + trees_and_lights(20))
+        wedge("Bumps_RampUp", 4, 4, 0.6, 4), wedge("Bumps_RampDown", 19, 4, 0.6, 4, down=True),
+        random_prop("CoinArc", (0, 1.2, 8), "Coins", snap=False), zone("TrickHint", "TrickHint", (0, 0, 0.5)),
+        zone("AssistZone", "AssistZone", (0, 0, 0), scale=(1, 1, 0.6)),
+        solid("Meshes_PitFloor", (0, -4.25, 14), (8, 0.5, 10), "Black"),
+        crash_zone("FallZone", "FallZone", (0, -1.5, 14), scale=(0.66, 1, 1.6)),
+        camera_zone("CameraZone_Gap", 4, 20, (7, 3, 14))] + trees_and_lights(30),
+        ground=gap_ground(30, 9, 19))
+    s["Road_Rail"] = section("Road_Rail", 20, [rail("Rail", -3.5, 3, 17), camera_zone("CameraZone_Rail", 3, 14, (-7, 2, 16))]
+                             + kerbside(20) + trees_and_lights(20))
     s["Road_RailDouble"] = section("Road_RailDouble", 30, [rail("Rail_Left", -1.5, 4, 26),
-                                                          rail("Rail_Right", 1.5, 4, 26)] + trees_and_lights(30))
-    s["Road_Kerb"] = section("Road_Kerb", 20, [solid("Bumps_Kerb", (-3.5, 0.3, 10), (1, 0.6, 16), "Kerb"),
+                                                          rail("Rail_Right", 1.5, 4, 26),
+                                                          zone("AssistZone", "AssistZone", (0, 0, 0), scale=(0.4, 1, 0.3))]
+                                   + trees_and_lights(30))
+    s["Road_Kerb"] = section("Road_Kerb", 20, [placed("Zorbi/Skater/Rails/LedgeLeft", "Bumps_Kerb", (-3.5, 0, 2),
+                                                      scale=(1.6667, 1.3333, 1.6)),
                                               hazards([(2, 10)])] + trees_and_lights(20))
     bend = [(0.0, 0.0), (0.0, 4.0), (0.75, 8.0), (2.25, 12.0), (3.0, 16.0), (3.0, 20.0)]
     s["Road_Bend"] = section("Road_Bend", 20, [section_path(bend), coins("Coins", 6, 0.4)] + trees_and_lights(20),
                              dx=3, ground=curved_ground(bend))
     s["Road_Roadworks"] = section("Road_Roadworks", 20, [
         prop_field("PavementField", (-4, -0.1, 4), "PavementField", (8, 4, 12), 1, 2),
-        solid("Meshes_WorkSign", (3.2, 0.7, 2), (1, 1.4, 0.1), "Orange", layer="Default")] + trees_and_lights(20))
+        solid("Meshes_WorkSign", (3.2, 0.7, 2), (1, 1.4, 0.1), "Orange", layer="Default"),
+        node("WorkLight", (3.2, 1.5, 2), components=[{"type": "RotateEffect", "rotation": [0, 270, 0], "randomStart": True}],
+             children=[node("Mesh", (0.12, 0, 0), scale=(0.25, 0.12, 0.12), components=visual("Box_Yellow"))]),
+        # The dug-up lane: riding into the trench is a crash.
+        node("Meshes_Trench", (2.5, 0.02, 10), scale=(2.5, 0.04, 6), components=visual("Box_Black")),
+        crash_zone("CrashZone", "CrashZone_Trench", (2.5, 0.5, 10), scale=(0.6, 0.4, 5))] + trees_and_lights(20))
     s["Road_Plaza"] = section("Road_Plaza", 40, [
         random_prop(f"Plaza_{side}{i}", (x, 0, z), "Plaza") for i, z in enumerate((8, 20, 32))
         for side, x in (("L", -9.0), ("R", 9.0))] + [
         rail("Rail_Stair", 5.0, 12, 28, 0.8), mode_prop("Busy", "busy", [node("Crowd_Plaza", (-8, 0.2, 20))]),
-        coins("Coins", 16), crow_perch("Crows", (-4.5, 0.2, 30), [(-0.3, 0.5, 0), (0, 0.5, 0.4), (0.3, 0.5, -0.2)])]
+        murmur("Murmur_Plaza", (-8, 1.5, 20)), zone("ManualZone", "ManualZone", (0, 0, 2)),
+        zone("FlatlandDanceZone", "FlatlandDanceZone", (0, 0, 30)), zone("TrickHint", "TrickHint_Rail", (5, 0, 9)),
+        random_prop("RampSpot", (-3, 0, 22), "RampSpot"), coins("Coins", 16),
+        camera_zone("CameraZone_Stair", 12, 16, (9, 2.5, 22)), crowd_audio("CrowdAudio_Plaza", (-8, 1.5, 20)),
+        trolley(), crow_perch("Crows", (-4.5, 0.2, 30), [(-0.3, 0.5, 0), (0, 0.5, 0.4), (0.3, 0.5, -0.2)])]
         + trees_and_lights(40), ground=street_ground(40, pavement_width=9.0))
     s["Road_HillUp"] = section("Road_HillUp", 30, kerbside(30, 15) + [coins("Coins", 8)] + trees_and_lights(30),
                                dy=6, override="Uphill")
@@ -365,13 +478,43 @@ def sections():
     s["Road_Boardwalk"] = section("Road_Boardwalk", 30, [
         solid("Bumps_Boardwalk", (5.5, 0.45, 15), (3, 0.5, 30), "Wood"),
         solid("Meshes_Beach", (9.5, -0.2, 15), (5, 0.4, 30), "Sand"),
+        placed("Zorbi/Skater/Rails/LedgeRight", "Bumps_BoardwalkLedge", (3.7, 0, 4), scale=(0.5, 1, 2.2)),
+        # A beach ball that always rolls back towards its spot on the sand.
+        node("BallSpot", (9, 0, 15)),
+        node("BeachBall", (9, 0.6, 15), layer="Debris", components=[
+            {"type": "SphereCollider", "radius": 0.4}, {"type": "Rigidbody", "mass": 0.5, "drag": 0.3},
+            {"type": "PropMagnet", "target": "BallSpot", "pullForwardStrength": 2, "pullBackStrength": 2, "maxDistance": 15},
+            {"type": "SectionRigidBody", "isMobile": True}, {"type": "Repellable"}] + SHRINKS,
+            children=[node("Mesh", scale=(0.8, 0.8, 0.8), components=visual("Box_Yellow"))]),
         traffic_lane("Lane_Oncoming", -2.0, 30, inverse=True)] + kerbside(30, 15) + trees_and_lights(30))
     s["Road_Wreck"] = section("Road_Wreck", 20, [random_prop("Wreck_0", (-2, -0.1, 6), "ParkedCars"),
                                                 random_prop("Wreck_1", (2, -0.1, 14), "ParkedCars")]
                               + kerbside(20) + trees_and_lights(20))
     s["Road_Subway"] = section("Road_Subway", 20, [
         solid("Meshes_SubwayEntrance", (-5.5, 1.2, 10), (2.5, 2.0, 4), "DarkGreen", layer="Environment"),
+        # The entrance's sign: a lit panel whose colour runs from blue to green, and a scrolling strip.
+        node("SubwaySign", (-4.2, 2.6, 10), rotation=[0, 180, 0], scale=(0.05, 0.6, 2.4),
+             components=visual("Box_Paint") + [{"type": "MeshGradient", "topColor": [0.2, 0.4, 1, 1],
+                                                "bottomColor": [0.1, 0.8, 0.3, 1]}]),
+        node("SubwayTicker", (-4.2, 2.1, 10), scale=(0.05, 0.2, 2.4), components=[
+            {"type": "MaterialScrollController", "mats": [{"mat": MATERIAL, "uvAnimationRate": [0.5, 0]}]},
+            {"type": "GetScrollMaterial", "materialIndex": 0}] + visual("Box_Yellow")),
         node("Meshes_SteamGrates", (1.5, 0.01, 8), scale=(1.5, 0.01, 1), components=visual("Box_Black")),
+        # The steam from the grates lifts whatever loose thing drifts over them.
+        node("Steam", (1.5, 1.5, 8), layer="Ignore Raycast", components=[
+            {"type": "BoxCollider", "isTrigger": True, "size": [1.5, 3, 1]}, {"type": "ForceZone", "force": [0, 40, 0]}]),
+        # Passing the grates puffs a cloud of steam up.
+        node("SteamCloud", (1.5, 2.0, 8), scale=(2.0, 2.5, 1.6), components=visual("Box_Paint")),
+        node("SteamTrigger", (0, 1, 7), layer="Sensor", components=[
+            {"type": "BoxCollider", "isTrigger": True, "size": [8, 2, 1]},
+            {"type": "TriggerEnable", "objectsToEnable": ["SteamCloud"]}]),
+        # A newspaper blowing down the street sticks to the rider's chest for a while.
+        node("Newspaper", (0, 1.2, 13), components=[
+            {"type": "SphereCollider", "isTrigger": True, "radius": 0.35},
+            {"type": "Rigidbody", "mass": 0.2, "isKinematic": True, "useGravity": False},
+            {"type": "SkaterAttachable", "useAttachPoint": True, "attachType": 2, "animationType": 1,
+             "minAttachTime": 2, "maxAttachTime": 4}],
+            children=[node("Mesh", rotation=[20, 10, 0], scale=(0.6, 0.02, 0.45), components=visual("Box_Paint"))]),
         hazards([(-2, 14)]), coins("Coins", 3),
         # The stretch by the subway entrance has no drifting particles and its own fog.
         atmosphere("Atmosphere_Off", 2, 2), atmosphere("Atmosphere_On", 18, 1)] + trees_and_lights(20))
@@ -395,14 +538,122 @@ def sections():
     write("Zorbi/MovementOverrides/Downhill.json", {"groundSpeed": 20.0, "maxOverSpeed": 40.0, "overspeedSlope": 3.0})
 
 
+# --- grind pieces ---------------------------------------------------------------------------
+
+def grind_piece(name, rail_type, length, height, parts):
+    """A `GrindRail` along a straight spline `length` long at `height`, over its solid parts."""
+    return node(name, components=[
+        {"type": "Spline", "points": [[0, height, 0], [0, height, length]], "interpolation": 1, "watchTransform": False},
+        {"type": "GrindRail", "railType": rail_type}], children=parts)
+
+
+def grind_pieces():
+    """The rails, ledges and planks the sections and prop rules place: a rail rides at 0.6 m on
+    posts, a ledge is a kerb block grinded on its edge, a plank a low wooden beam on the road."""
+    rail_ = grind_piece("Rail", 1, RAIL_LENGTH, RAIL_HEIGHT, [
+        solid("Bar", (0, 0.57, 6.0), (0.06, 0.06, 12), "Gold", layer="Default"),
+        solid("Post0", (0, 0.3, 0.5), (0.06, 0.6, 0.06), "Metal", layer="Default"),
+        solid("Post1", (0, 0.3, 6.0), (0.06, 0.6, 0.06), "Metal", layer="Default"),
+        solid("Post2", (0, 0.3, 11.5), (0.06, 0.6, 0.06), "Metal", layer="Default")])
+    for name, kind in (("LedgeLeft", 2), ("LedgeRight", 3)):
+        write(f"Zorbi/Skater/Rails/{name}.prefab.json",
+              grind_piece(name, kind, 10, 0.45, [solid("Bar", (0, 0.225, 5.0), (0.6, 0.45, 10), "Paint")]))
+    write("Zorbi/Skater/Rails/Rail.prefab.json", rail_)
+    write("Zorbi/Skater/Rails/Plank.prefab.json",
+          grind_piece("Plank", 4, 8, 0.3, [solid("Bar", (0, 0.15, 4.0), (0.3, 0.3, 8), "Wood")]))
+
+
 # --- props ----------------------------------------------------------------------------------
 
-def prop(name, size, colour, layer="Default", parts=None):
-    """A prop standing on its pivot: a collider of `size` and its mesh."""
+def prop(name, size, colour, layer="Default", parts=None, extra=None):
+    """A prop standing on its pivot: a collider of `size`, its mesh and any `extra` components."""
     w, h, d = size
     children = [node("Mesh", (0, h / 2, 0), scale=size, components=visual(f"Box_{colour}"))] + (parts or [])
     return node(name, layer=layer, children=children,
-                components=[{"type": "BoxCollider", "center": [0, h / 2, 0], "size": [w, h, d]}])
+                components=[{"type": "BoxCollider", "center": [0, h / 2, 0], "size": [w, h, d]}] + (extra or []))
+
+
+FX = "Zorbi/ParticleFX"
+SHRINKS = [{"type": "Resizable", "effect": f"{FX}/ShrinkPuff"}]
+
+
+def blob_shadow(size):
+    """A projected blob shadow under a prop, gone once the prop is knocked over."""
+    return node("Shadow", (0, 2.0, 0), rotation=[90, 0, 0], components=[
+        {"type": "Projector", "orthographic": True, "orthographicSize": round(max(size) * 0.6, 3), "farClipPlane": 3},
+        {"type": "ProjectorShadow"}])
+
+
+def knockable(name, size, colour, mass):
+    """A loose prop the rider kicks away (the "Debris" layer) and the repel and shrink power-ups
+    act on; it stands again where it was when its section comes back."""
+    return prop(name, size, colour, "Debris", parts=[blob_shadow(size)], extra=[
+        {"type": "Rigidbody", "mass": mass, "angularDrag": 0.5},
+        {"type": "SectionRigidBody"}, {"type": "Repellable"}, {"type": "PropImpactEffect", "particleFx": f"{FX}/PropImpact"}]
+        + SHRINKS)
+
+
+def breakable(name, size, colour, fx, tint, pieces):
+    """A prop that bursts into `pieces` puffs when anything but the static street runs into it."""
+    w, h, d = size
+    parts = [node(f"Part_{i}", (0, h * (i + 0.5) / pieces, 0), scale=(w, h / pieces, d), components=[
+        {"type": "DestructiblePart", "fx": fx, "tint": tint, "emissionCount": 10, "particleSize": 0.2, "shape": 0}])
+        for i in range(pieces)]
+    shadow = node("Shadow", (0, 0.05, 0), rotation=[90, 0, 0], scale=(w * 1.3, d * 1.3, 0.01), components=visual("Box_Black")
+                  + [{"type": "MeshShadow", "prop": ".", "groundOnEnable": True}])
+    trigger = node("Trigger", layer="Destructible", components=[
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, h / 2, 0], "size": [w + 0.3, h + 0.2, d + 0.3]}])
+    return prop(name, size, colour, "Destructible", parts=parts + [shadow, trigger],
+                extra=[{"type": "Destructible", "solid": False}] + SHRINKS)
+
+
+def parked_car(name, size, colour, wheels=True):
+    """A parked car: landing on its roof is a crash (the zone sits above the roof, out of reach
+    of a rider who only runs into the car). Near the rider it shows its detailed body ("Body/Mesh":
+    body, cabin and wheels), further off one box ("Body/LOD"); a car with wheels stands on them
+    with its brakes held, so traffic that hits it shoves it."""
+    w, h, d = size
+    mesh = node("Mesh", children=[
+        node("Mesh_Body", (0, h * 0.35 + 0.1, 0), scale=(w, h * 0.5, d), components=visual(f"Box_{colour}")),
+        node("Mesh_Cabin", (0, h * 0.8, -d * 0.05), scale=(w * 0.9, h * 0.4, d * 0.55), components=visual(f"Box_{colour}"))]
+        + [node(f"Mesh_Wheel_{i}", (sx * (w / 2 - 0.1), 0.35, sz * (d / 2 - 0.7)), scale=(0.25, 0.7, 0.7),
+                components=visual("Box_Black")) for i, (sx, sz) in enumerate(((-1, 1), (1, 1), (-1, -1), (1, -1)))])
+    body = node("Body", children=[mesh, node("LOD", (0, h / 2, 0), scale=size, components=visual(f"Box_{colour}"))])
+    parts = [body, crash_zone("LandingCrashZone", "RoofCrashZone", (0, h + 1.2, 0), scale=(round(w / 4, 3), 0.2, d))]
+    extra = [{"type": "InstanceLimit"}] + SHRINKS
+    if wheels:
+        parts += [node("COM", (0, 0.4, 0))] + [
+            node(f"Wheel_{i}", (sx * (w / 2 - 0.2), 0.35, sz * (d / 2 - 0.7)), components=[
+                {"type": "WheelCollider", "radius": 0.35, "suspensionDistance": 0.1, "mass": 20}])
+            for i, (sx, sz) in enumerate(((-1, 1), (1, 1), (-1, -1), (1, -1)))]
+        extra += [{"type": "Rigidbody", "mass": 1200, "angularDrag": 0.5}, {"type": "VehicleWheelParked"},
+                  {"type": "SectionRigidBody"}]
+    n = prop(name, size, colour, parts=parts, extra=extra)
+    n["children"] = n["children"][1:]  # the body above replaces the plain mesh
+    return n
+
+
+def helicopter():
+    """The helicopter booster: it hovers over the road with a rope ladder hanging to the ground;
+    a rider who rides into the ladder is grabbed, flown along the street and dropped at speed."""
+    heli = node("Helicopter", (0, 6.5, 0), layer="Sensor", components=[
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, -5.0, 0], "size": [2.0, 3.0, 1.0]},
+        {"type": "DistanceBooster", "actionCamera": "Helicopter/ActionCamera", "actionCameraFovStart": 60,
+         "actionCameraFovEnd": 40, "attachTime": 2, "travelTime": 5, "altitude": 15,
+         "attachStartPoint": "Helicopter/AttachStart", "attachPoint": "Helicopter/AttachPoint"},
+        # Shadows reach from the grab camera to the helicopter and the rider under it.
+        {"type": "ShadowScaler", "target": "Helicopter", "sourceCamera": "Helicopter/ActionCamera", "extraDistance": 6}],
+        children=[node("Hull", components=[{"type": "OscillatingMover", "speed": 0.8, "height": 0.3, "useLocalSpace": True,
+                                             "randomPhase": True}], children=[
+                      node("Mesh_Body", scale=(2.4, 1.6, 5.0), components=visual("Box_Red")),
+                      node("Mesh_Tail", (0, 0.3, -4.0), scale=(0.4, 0.4, 3.5), components=visual("Box_Red"))]),
+                  node("Rotor", (0, 1.0, 0), components=[{"type": "Rotator", "yRotationSpeed": 720}],
+                       children=[node("Mesh_Blade", scale=(9.0, 0.05, 0.35), components=visual("Box_Black"))]),
+                  node("Mesh_Ladder", (0, -3.3, 0), scale=(0.6, 5.0, 0.05), components=visual("Box_Yellow")),
+                  node("AttachStart", (0, -6.3, 0)), node("AttachPoint", (0, -2.0, 0)),
+                  node("ActionCamera", (5.0, -3.0, -7.0), rotation=[10, -35, 0],
+                       components=[{"type": "Camera", "fieldOfView": 60, "depth": 1}])])
+    return node("Helicopter", children=[heli])
 
 
 def coin_line(name, points, coin="Coin"):
@@ -439,15 +690,19 @@ def lamp(name, heads):
 
 def props():
     common = {
-        "Cone": prop("Cone", (0.4, 0.7, 0.4), "Orange", "DestructibleSmall"),
-        "TrafficBarrier": prop("TrafficBarrier", (2.0, 1.0, 0.3), "Red", "Hazard"),
-        "Crate": prop("Crate", (1.0, 1.0, 1.0), "Wood", "Destructible"),
-        "Bin": prop("Bin", (0.6, 1.0, 0.6), "DarkGreen", "Destructible"),
-        "Hydrant": prop("Hydrant", (0.4, 0.8, 0.4), "Red"),
-        "Mailbox": prop("Mailbox", (0.6, 1.3, 0.5), "Blue"),
-        "Bench": prop("Bench", (1.8, 0.9, 0.6), "Wood"),
-        "NewsStand": prop("NewsStand", (1.0, 1.4, 0.8), "Green"),
-        "Planter": prop("Planter", (1.2, 0.8, 1.2), "Stone"),
+        "Cone": knockable("Cone", (0.4, 0.7, 0.4), "Orange", 3),
+        # A barrier stops the rider; a car that hits it throws it aside.
+        "TrafficBarrier": prop("TrafficBarrier", (2.0, 1.0, 0.3), "Red", "Hazard", extra=[
+            {"type": "Rigidbody", "mass": 30, "isKinematic": True},
+            {"type": "SectionRigidBody", "nonKinematicOnCollision": True},
+            {"type": "ForceAffector", "force": [0, 150, 0], "mode": 2}]),
+        "Crate": breakable("Crate", (1.0, 1.0, 1.0), "Wood", f"{FX}/ImpactDebris", [0.55, 0.38, 0.2, 1], 2),
+        "Bin": knockable("Bin", (0.6, 1.0, 0.6), "DarkGreen", 8),
+        "Hydrant": prop("Hydrant", (0.4, 0.8, 0.4), "Red", parts=[crash_zone("HydrantCrashZone", "CrashZone", (0, 0.6, 0))]),
+        "Mailbox": prop("Mailbox", (0.6, 1.3, 0.5), "Blue", extra=SHRINKS),
+        "Bench": prop("Bench", (1.8, 0.9, 0.6), "Wood", extra=SHRINKS),
+        "NewsStand": prop("NewsStand", (1.0, 1.4, 0.8), "Green", extra=SHRINKS),
+        "Planter": prop("Planter", (1.2, 0.8, 1.2), "Stone", extra=SHRINKS),
         "Ramp_Kicker": ramp_prop("Ramp_Kicker", 2.0, 0.6, 2.5),
         "Ramp_Wide": ramp_prop("Ramp_Wide", 5.0, 0.5, 3.0),
         "CoinRow": coin_line("CoinRow", [(0, 1.5, 2.0 * i) for i in range(6)]),
@@ -461,10 +716,12 @@ def props():
     }
     game = {
         "Gravestone": prop("Gravestone", (0.8, 1.1, 0.25), "Stone"),
-        "Barrel_Burning": prop("Barrel_Burning", (0.7, 1.0, 0.7), "Rust", "Destructible"),
-        "ParkedCar_Sedan": prop("ParkedCar_Sedan", (1.8, 1.4, 4.4), "Blue"),
-        "ParkedCar_Van": prop("ParkedCar_Van", (2.0, 2.2, 5.0), "Paint"),
-        "Car_Wreck": prop("Car_Wreck", (1.8, 1.2, 4.2), "Rust"),
+        "Barrel_Burning": breakable("Barrel_Burning", (0.7, 1.0, 0.7), "Rust", f"{FX}/ImpactPuff", [0.45, 0.22, 0.1, 1], 1),
+        "ParkedCar_Sedan": parked_car("ParkedCar_Sedan", (1.8, 1.4, 4.4), "Blue"),
+        "ParkedCar_Van": parked_car("ParkedCar_Van", (2.0, 2.2, 5.0), "Paint"),
+        "Car_Wreck": parked_car("Car_Wreck", (1.8, 1.2, 4.2), "Rust", wheels=False),
+        "Helicopter": helicopter(),
+        "GrindPlank": node("GrindPlank", children=[placed("Zorbi/Skater/Rails/Plank", "Plank", (0, 0, 0))]),
         "Tree_Oak": tree("Tree_Oak", "Bark", "Green", 4.0),
         "Tree_Maple": tree("Tree_Maple", "Bark", "Orange", 3.5),
         "Tree_Palm": tree("Tree_Palm", "Sand", "DarkGreen", 6.0),
@@ -480,6 +737,7 @@ def props():
 
 if __name__ == "__main__":
     meshes()
+    grind_pieces()
     sections()
     props()
     vehicles()

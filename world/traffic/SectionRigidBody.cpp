@@ -80,3 +80,12 @@ engine::Routine SectionRigidBody::RestCheck() {
         co_await engine::NextFrame();
     }
 }
+
+void SectionRigidBody::BindCollision(engine::Component& owner, std::function<void()> action) {
+    SectionRigidBody* body = owner.gameObject().GetComponent<SectionRigidBody>();
+    if (!body) return;
+    engine::Ref<engine::Component> guard(&owner);
+    body->OnKinmaticCollision->Add([guard, action = std::move(action)] {
+        if (guard) action();
+    });
+}

@@ -2,6 +2,7 @@
 // A rigid prop of a street section: knocked over by the traffic and the rider, put back when the
 // section is reused.
 
+#include <functional>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -48,6 +49,11 @@ public:
 
     /// Raised at a counted collision of a dynamic body.
     ResetOnCopy<engine::Event<>> OnKinmaticCollision;
+
+    /// How a template binds an action to its prop being hit: `action` runs at every counted
+    /// collision (`OnKinmaticCollision`) of the `SectionRigidBody` on `owner`'s object, while
+    /// `owner` exists. Nothing when that object has none.
+    static void BindCollision(engine::Component& owner, std::function<void()> action);
     ResetOnCopy<engine::Event<>> OnTipOver;
     engine::Event<>& onUnground() override { return *OnTipOver; }
 

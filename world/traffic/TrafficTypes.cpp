@@ -17,6 +17,12 @@
 #include "world/traffic/TriggerEnable.h"
 #include "world/traffic/TriggerZone.h"
 #include "world/traffic/Vehicle.h"
+#include "world/traffic/DestructiblePart.h"
+#include "world/traffic/ExplosionTrigger.h"
+#include "world/traffic/ProjectorShadow.h"
+#include "world/traffic/PropExplosion.h"
+#include "world/traffic/PropImpactEffect.h"
+#include "world/traffic/ShadowScaler.h"
 #include "world/traffic/VehicleControlNode.h"
 #include "world/traffic/VehiclePassenger.h"
 #include "world/traffic/VehicleSpawner.h"
@@ -27,6 +33,12 @@ void RegisterTrafficTypes() {
     using engine::TypeRegistry;
     TypeRegistry::RegisterComponent<SectionRigidBody>("SectionRigidBody");
     TypeRegistry::RegisterComponent<Destructible>("Destructible");
+    TypeRegistry::RegisterComponent<DestructiblePart>("DestructiblePart");
+    TypeRegistry::RegisterComponent<PropExplosion>("PropExplosion");
+    TypeRegistry::RegisterComponent<ExplosionTrigger>("ExplosionTrigger");
+    TypeRegistry::RegisterComponent<PropImpactEffect>("PropImpactEffect");
+    TypeRegistry::RegisterComponent<ProjectorShadow>("ProjectorShadow");
+    TypeRegistry::RegisterComponent<ShadowScaler>("ShadowScaler");
     TypeRegistry::RegisterComponent<TriggerZone>("TriggerZone");
     TypeRegistry::RegisterComponent<TriggerEnable>("TriggerEnable");
     TypeRegistry::RegisterComponent<MeshShadow>("MeshShadow");
