@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/GameData.h"
+#include "core/SessionReport.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
@@ -143,6 +144,7 @@ void SkateController::ProcessHit(glm::vec3 point, glm::vec3 normal, engine::Rigi
             body->AddForceAtPosition(velocity * 1.5f, point, engine::ForceMode::VelocityChange);
             body->AddForce(kUp * 5.0f, engine::ForceMode::VelocityChange);
             if (auto* cc = characterController_.get()) engine::Physics::IgnoreCollision(cc, collider);
+            SessionReport::Count("street", "kicked");
         }
         return;
     }

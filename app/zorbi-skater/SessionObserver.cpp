@@ -75,7 +75,7 @@ std::string Base64(const std::vector<std::uint8_t>& bytes) {
 }
 
 // Counters of a report section that a run's counts are the difference of.
-constexpr std::array<const char*, 4> kRunSections{"pickups", "powerups", "tricks", "skater"};
+constexpr std::array<const char*, 5> kRunSections{"pickups", "powerups", "tricks", "skater", "street"};
 
 nlohmann::json Delta(const nlohmann::json& now, const nlohmann::json& before) {
     nlohmann::json out = nlohmann::json::object();
@@ -338,6 +338,8 @@ nlohmann::json SessionObserver::RunDocument(const Run& run) const {
         {"powerups", Delta(now["powerups"], run.countersAtStart["powerups"])},
         {"bestChain", now["tricks"].is_object() ? now["tricks"].value("bestChain", 0) : 0},
         {"trickCounts", TrickCounts(Delta(now["tricks"], run.countersAtStart["tricks"]))},
+        // Props the rider kicked away, that tipped over and that broke.
+        {"props", Delta(now["street"], run.countersAtStart["street"])},
         {"jumps", Delta(now["skater"], run.countersAtStart["skater"]).value("jumps", 0)},
         {"lateral", {{"min", run.xMin}, {"max", run.xMax}}},
         {"vehiclesSpawned", now["vehicles"].get<long>() - run.countersAtStart["vehicles"].get<long>()},

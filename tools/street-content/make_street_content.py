@@ -249,6 +249,110 @@ def vehicles():
         write(f"Zorbi/Props/{name}.prefab.json", vehicle(name, size, colour))
 
 
+# --- pedestrians ----------------------------------------------------------------------------
+
+PEDESTRIAN_TRIGGERS = ["Shock 1", "Shock 2", "Shock 3", "Laughing 1", "Laughing 2", "Laughing 3", "Concerned",
+                       "Idle 1", "Idle 2", "Idle 3"]
+
+
+def swing(path, axis, degrees, length, loop=True):
+    """A clip key list turning `path` back and forth about `axis` by `degrees`."""
+    def rot(a):
+        return [a if axis == 0 else 0, a if axis == 1 else 0, a if axis == 2 else 0]
+    return {"path": path, "property": "localRotation", "keys": [
+        {"time": 0, "value": rot(-degrees)}, {"time": length / 2, "value": rot(degrees)}, {"time": length, "value": rot(-degrees)}]}
+
+
+def pedestrian_animation():
+    """The pedestrians' controller: "Walk" by default, idles while standing, a shock, a laugh or
+    concern when the rider crashes near them; every state tells the pedestrian it was entered."""
+    folder = "Zorbi/Pedestrians/Animation"
+    clips = {"Walk": (1.0, [swing("MiddleSpine", 1, 8, 1.0), swing("Pelvis", 1, -6, 1.0)]),
+             "Idle": (2.0, [swing("MiddleSpine", 2, 3, 2.0)]),
+             "Shock": (0.6, [swing("MiddleSpine", 0, -12, 0.6)]),
+             "Laughing": (0.5, [swing("MiddleSpine", 0, 10, 0.5)]),
+             "Concerned": (1.2, [swing("MiddleSpine/Head", 1, 25, 1.2)])}
+    for name, (length, curves) in clips.items():
+        write(f"{folder}/{name}.json", {"loop": True, "length": length, "curves": curves})
+    behaviour = [{"type": "PedestrianStateMachineBehavior"}]
+    states = [{"name": "Walk", "clip": f"{folder}/Walk", "behaviours": behaviour},
+              {"name": "Idle", "clip": f"{folder}/Idle", "behaviours": behaviour,
+               "transitions": [{"to": "Walk", "duration": 0.25, "conditions": [{"parameter": "Stationary", "mode": "ifNot"}]}]}]
+    for name in ("Shock", "Laughing", "Concerned"):
+        states.append({"name": name, "clip": f"{folder}/{name}", "behaviours": behaviour,
+                       "transitions": [{"to": "Walk", "duration": 0.3, "conditions": [
+                           {"parameter": "Skater Crashed", "mode": "ifNot"}]}]})
+    anys = []
+    for trigger in PEDESTRIAN_TRIGGERS:
+        anys.append({"to": trigger.split(" ")[0], "duration": 0.2, "conditions": [{"parameter": trigger, "mode": "if"}]})
+    parameters = ([{"name": n, "type": "bool"} for n in ("MinCrowdDistance", "Skater Crashed", "Stationary")]
+                  + [{"name": n, "type": "trigger"} for n in PEDESTRIAN_TRIGGERS])
+    write("Zorbi/Pedestrians/Pedestrian.json", {"parameters": parameters, "layers": [
+        {"name": "Base Layer", "defaultState": "Walk", "states": states, "anyStateTransitions": anys}]})
+
+
+def limb(name, position, size, colour, children=None, sphere=False):
+    """A ragdoll part: animated and without collisions while walking, a falling body once hit."""
+    collider = ({"type": "SphereCollider", "radius": round(size[0] / 2, 3)} if sphere
+                else {"type": "BoxCollider", "size": list(size)})
+    return node(name, position, layer="Pedestrian", components=[
+        {"type": "Rigidbody", "mass": 8, "isKinematic": True}, collider],
+        children=[node("Mesh", scale=size, components=visual(f"Box_{colour}"))] + (children or []))
+
+
+def pedestrian(name, shirt, trousers, bag=False):
+    """A pedestrian: a capsule on "Pedestrian" that the rider crashes into, walking by its
+    controller and animator, a ragdoll of pelvis, spine and head, a blob shadow, and a bag it
+    drops when it is startled or hit."""
+    head = limb("Head", (0, 0.45, 0), (0.26, 0.26, 0.26), "Sand", sphere=True)
+    spine = limb("MiddleSpine", (0, 1.3, 0), (0.45, 0.55, 0.25), shirt, children=[head])
+    pelvis = limb("Pelvis", (0, 0.75, 0), (0.4, 0.3, 0.25), trousers, children=[
+        node("Mesh_Legs", (0, -0.4, 0), scale=(0.35, 0.6, 0.22), components=visual(f"Box_{trousers}"))])
+    children = [pelvis, spine, node("Shadow", (0, 0.02, 0), scale=(0.6, 0.01, 0.6), components=visual("Box_Black"))]
+    if bag:
+        children.append(node("Bag", (0.3, 0.85, 0), layer="Debris", scale=(0.15, 0.25, 0.3), components=[
+            {"type": "Rigidbody", "mass": 1, "isKinematic": True}, {"type": "BoxCollider", "enabled": False},
+            {"type": "PedestrianAttachment", "pedestrian": "."}] + visual("Box_Bark")))
+    return node(name, layer="Pedestrian", components=[
+        {"type": "Rigidbody", "mass": 70, "isKinematic": True, "useGravity": False},
+        {"type": "CapsuleCollider", "center": [0, 0.9, 0], "height": 1.8, "radius": 0.3},
+        {"type": "Animator", "controller": "Zorbi/Pedestrians/Pedestrian"},
+        {"type": "PedestrianController", "speed": 1.2, "hazardLayers": mask(["Vehicle"]) | (1 << 20)},
+        {"type": "Repellable"}, {"type": "Resizable", "effect": "Zorbi/ParticleFX/ShrinkPuff"}], children=children)
+
+
+def bystander(name, shirt):
+    """An extra standing at the kerb, shifting its weight: not driven by any behaviour, but a
+    body the rider can crash into."""
+    return node(name, layer="Pedestrian", components=[
+        {"type": "CapsuleCollider", "center": [0, 0.9, 0], "height": 1.8, "radius": 0.3},
+        {"type": "Animator", "controller": "Zorbi/Pedestrians/Bystander"}, {"type": "Bystander", "animatorSpeed": 0.8}],
+        children=[node("MiddleSpine", (0, 1.3, 0), children=[
+                      node("Mesh", scale=(0.45, 0.55, 0.25), components=visual(f"Box_{shirt}")),
+                      node("Head", (0, 0.45, 0), scale=(0.26, 0.26, 0.26), components=visual("Box_Sand"))]),
+                  node("Mesh_Legs", (0, 0.5, 0), scale=(0.38, 1.0, 0.24), components=visual("Box_Black"))])
+
+
+def pedestrians():
+    pedestrian_animation()
+    write("Zorbi/Pedestrians/Bystander.json", {"layers": [{"name": "Base Layer", "states": [
+        {"name": "Idle", "clip": "Zorbi/Pedestrians/Animation/Idle"}]}]})
+    for name, shirt in (("Bystander_Blue", "Blue"), ("Bystander_Orange", "Orange")):
+        write(f"Zorbi/Pedestrians/{name}.prefab.json", bystander(name, shirt))
+    for name, shirt, trousers, bag in (("Pedestrian_Suit", "Black", "Stone", True), ("Pedestrian_Tourist", "Yellow", "Sand", False),
+                                       ("Pedestrian_Jogger", "Red", "Blue", False), ("Pedestrian_Shopper", "Green", "Black", True)):
+        write(f"Zorbi/Pedestrians/{name}.prefab.json", pedestrian(name, shirt, trousers, bag))
+
+
+def crowd(name, position, points, walkers, parent="", randomise=True):
+    """Pedestrians walking back and forth along `points` (in the crowd's own space); `parent` is
+    the path of the object holding the crowd inside its section."""
+    return node(name, position, components=[{"type": "CrowdController", "path": f"{parent}{name}/Path",
+                                             "randomiseDirection": randomise}],
+                children=[node("Path", components=[{"type": "Spline", "points": points, "interpolation": 1}])]
+                + [placed(f"Zorbi/Pedestrians/{w}", f"{w}_{i}", points[0]) for i, w in enumerate(walkers)])
+
+
 # --- sections -------------------------------------------------------------------------------
 
 def street_ground(length, dx=0.0, dy=0.0, pavement_width=3.0):
@@ -416,6 +520,7 @@ def sections():
                                                        zone("TrickHint", "TrickHint", (0, 0, 2))] + trees_and_lights(20))
     s["Road_Straight"] = section("Road_Straight", 20, kerbside(20) + [hazards([(-2, 10), (2, 16)]), coins("Coins", 4),
                                  crow_perch("Crow", (4.5, 0.2, 12), [(0, 0.5, 0)]),
+        crowd("Walkers", (-5.6, 0.2, 0), [[0, 0, 2], [0, 0, 18]], ["Pedestrian_Jogger"]),
                                  traffic_lane("Lane_Oncoming", -2.0, 20, inverse=True)] + trees_and_lights(20))
     s["Road_StraightLong"] = section("Road_StraightLong", 40, [
         random_prop(f"ParkedCars_{side}{i}", (x, -0.1, z), "ParkedCars")
@@ -425,9 +530,15 @@ def sections():
                               traffic_lane("Lane_Ahead", 1.5, 40, speed=5.0)] + trees_and_lights(40))
     s["Road_Crossing"] = section("Road_Crossing", 20, [
         solid("Road_Cross", (0, -0.25, 10), (40, 0.5, 8), "Asphalt"), zebra(4, "Meshes_Zebra_Near"),
-        zebra(16, "Meshes_Zebra_Far"), mode_prop("Busy", "busy", [node("Crowd_Left", (-6, 0.2, 10)),
-                                                                   node("Crowd_Right", (6, 0.2, 10)),
-                                                                   crowd_audio("CrowdAudio", (0, 1.5, 10))]), tram()]
+        zebra(16, "Meshes_Zebra_Far"), mode_prop("Busy", "busy", [
+            crowd("Crowd_Left", (-6, 0.2, 10), [[0, 0, -6], [0, 0, 6]], ["Pedestrian_Suit", "Pedestrian_Shopper"], "Busy/"),
+            crowd("Crowd_Right", (6, 0.2, 10), [[0, 0, -6], [0, 0, 6]], ["Pedestrian_Tourist", "Pedestrian_Jogger"], "Busy/"),
+            crowd_audio("CrowdAudio", (0, 1.5, 10)),
+            placed("Zorbi/Pedestrians/Bystander_Blue", "Bystander_0", (-5, 0.2, 2.5), rotation=[0, 90, 0]),
+            placed("Zorbi/Pedestrians/Bystander_Orange", "Bystander_1", (5.2, 0.2, 17.5), rotation=[0, -90, 0])]),
+        # People crossing on the far zebra, busy or not.
+        crowd("Crowd_Zebra", (0, 0, 16), [[-6.5, 0.2, 0], [6.5, 0.2, 0]], ["Pedestrian_Tourist", "Pedestrian_Suit"]),
+        tram()]
         + trees_and_lights(20))
     s["Road_Ramp"] = section("Road_Ramp", 20, [wedge("Bumps_Ramp", 7, 3, 1.0, 3), coins("Coins", 11),
                                                zone("TrickHint", "TrickHint", (0, 0, 2))]
@@ -464,7 +575,10 @@ def sections():
     s["Road_Plaza"] = section("Road_Plaza", 40, [
         random_prop(f"Plaza_{side}{i}", (x, 0, z), "Plaza") for i, z in enumerate((8, 20, 32))
         for side, x in (("L", -9.0), ("R", 9.0))] + [
-        rail("Rail_Stair", 5.0, 12, 28, 0.8), mode_prop("Busy", "busy", [node("Crowd_Plaza", (-8, 0.2, 20))]),
+        rail("Rail_Stair", 5.0, 12, 28, 0.8), mode_prop("Busy", "busy", [
+            crowd("Crowd_Plaza", (-8, 0.2, 20), [[-2, 0, -10], [1, 0, 0], [-2, 0, 10]],
+                  ["Pedestrian_Shopper", "Pedestrian_Tourist", "Pedestrian_Suit"], "Busy/"),
+            placed("Zorbi/Pedestrians/Bystander_Orange", "Bystander", (7, 0.2, 10), rotation=[0, -90, 0])]),
         murmur("Murmur_Plaza", (-8, 1.5, 20)), zone("ManualZone", "ManualZone", (0, 0, 2)),
         zone("FlatlandDanceZone", "FlatlandDanceZone", (0, 0, 30)), zone("TrickHint", "TrickHint_Rail", (5, 0, 9)),
         random_prop("RampSpot", (-3, 0, 22), "RampSpot"), coins("Coins", 16),
@@ -738,6 +852,7 @@ def props():
 if __name__ == "__main__":
     meshes()
     grind_pieces()
+    pedestrians()
     sections()
     props()
     vehicles()

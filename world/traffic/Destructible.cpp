@@ -1,6 +1,7 @@
 #include "world/traffic/Destructible.h"
 
 #include "engine/resources/Fields.h"
+#include "core/SessionReport.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -79,5 +80,6 @@ void Destructible::Destruct(glm::vec3 force) {
     for (const auto& part : parts)
         if (auto* p = dynamic_cast<IDestructiblePart*>(part.get())) p->Destruct(force);
     if (AudioManager::instance) AudioManager::instance->PlaySoundEffect(sfx, true, false, &transform());
+    SessionReport::Count("street", "broken");
     gameObject().SetActive(false);
 }

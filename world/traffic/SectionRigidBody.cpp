@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "core/GameManager.h"
+#include "core/SessionReport.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -62,6 +63,7 @@ engine::Routine SectionRigidBody::TipCheck() {
     while (!hasTippedOver) {
         if (glm::dot(transform().up(), startUp) < TIP_POINT) {
             hasTippedOver = true;
+            SessionReport::Count("street", "tipped");
             OnTipOver->Invoke();
             co_return;
         }

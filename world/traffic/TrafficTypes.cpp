@@ -2,6 +2,7 @@
 
 #include "engine/animation/StateMachineBehaviour.h"
 #include "engine/resources/TypeRegistry.h"
+#include "world/traffic/Bystander.h"
 #include "world/traffic/CrowdController.h"
 #include "world/traffic/Destructible.h"
 #include "world/traffic/MeshShadow.h"
@@ -56,5 +57,6 @@ void RegisterTrafficTypes() {
     TypeRegistry::RegisterComponent<PedestrianController>("PedestrianController");
     TypeRegistry::RegisterComponent<CrowdController>("CrowdController");
     TypeRegistry::RegisterComponent<PedestrianAttachment>("PedestrianAttachment");
+    TypeRegistry::RegisterComponent<Bystander>("Bystander");
     engine::StateMachineBehaviour::Register<PedestrianStateMachineBehavior>("PedestrianStateMachineBehavior");
 }
