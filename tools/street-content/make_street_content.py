@@ -698,13 +698,39 @@ def blob_shadow(size):
         {"type": "ProjectorShadow"}])
 
 
-def knockable(name, size, colour, mass):
+def knockable(name, size, colour, mass, clip):
     """A loose prop the rider kicks away (the "Debris" layer) and the repel and shrink power-ups
-    act on; it stands again where it was when its section comes back."""
+    act on; it clatters when it hits something, and stands again where it was when its section
+    comes back."""
     return prop(name, size, colour, "Debris", parts=[blob_shadow(size)], extra=[
         {"type": "Rigidbody", "mass": mass, "angularDrag": 0.5},
-        {"type": "SectionRigidBody"}, {"type": "Repellable"}, {"type": "PropImpactEffect", "particleFx": f"{FX}/PropImpact"}]
-        + SHRINKS)
+        {"type": "SectionRigidBody"}, {"type": "Repellable"}, {"type": "PropImpactEffect", "particleFx": f"{FX}/PropImpact"},
+        {"type": "AudioSource", "clip": f"Common/Audio/Sfx/{clip}", "playOnAwake": False, "spatialBlend": 1,
+         "minDistance": 3, "maxDistance": 30}, {"type": "CollisionSound"},
+        # Its first real hit makes it hop.
+        {"type": "ForceAffector", "force": [0, 2.5, 0], "mode": 3}] + SHRINKS)
+
+
+def barrier():
+    """A road barrier: the rider crashes into it (the "Hazard" layer); a car that hits it bursts
+    it, its boards flying, its frame gone in a puff."""
+    board = lambda i, y: node(f"Board_{i}", (0, y, 0), layer="Debris", components=[
+        {"type": "Rigidbody", "mass": 4, "isKinematic": True}, {"type": "BoxCollider"}] + visual("Box_Red"),
+        scale=(2.0, 0.22, 0.06))
+    return node("TrafficBarrier", layer="Hazard", components=[
+        {"type": "BoxCollider", "center": [0, 0.5, 0], "size": [2.0, 1.0, 0.3]},
+        {"type": "Rigidbody", "mass": 30, "isKinematic": True},
+        {"type": "SectionRigidBody", "nonKinematicOnCollision": True},
+        {"type": "PropExplosion", "payload": "Pieces", "shell": "Stripes", "explosionForce": 8, "explosionRadius": 3,
+         "origin": [0, 0.4, -0.5]},
+        {"type": "ExplosionTrigger", "meshToHide": ["Frame"], "FX": ["Puff"]},
+        {"type": "LogCollision", "detectionLayer": mask(["Vehicle"])}],
+        children=[node("Frame", children=[
+                      node(f"Leg_{i}", (x, 0.45, 0), scale=(0.08, 0.9, 0.3), components=visual("Box_Metal"))
+                      for i, x in enumerate((-0.9, 0.9))]),
+                  node("Stripes", (0, 0.8, -0.04), scale=(1.9, 0.06, 0.02), components=visual("Box_Paint")),
+                  node("Pieces", children=[board(0, 0.8), board(1, 0.45)]),
+                  {"template": "Common/FX/ImpactPuff", "name": "Puff", "position": [0, 0.5, 0]}])
 
 
 def breakable(name, size, colour, fx, tint, pieces):
@@ -804,14 +830,10 @@ def lamp(name, heads):
 
 def props():
     common = {
-        "Cone": knockable("Cone", (0.4, 0.7, 0.4), "Orange", 3),
-        # A barrier stops the rider; a car that hits it throws it aside.
-        "TrafficBarrier": prop("TrafficBarrier", (2.0, 1.0, 0.3), "Red", "Hazard", extra=[
-            {"type": "Rigidbody", "mass": 30, "isKinematic": True},
-            {"type": "SectionRigidBody", "nonKinematicOnCollision": True},
-            {"type": "ForceAffector", "force": [0, 150, 0], "mode": 2}]),
+        "Cone": knockable("Cone", (0.4, 0.7, 0.4), "Orange", 3, "Bounce_0"),
+        "TrafficBarrier": barrier(),
         "Crate": breakable("Crate", (1.0, 1.0, 1.0), "Wood", f"{FX}/ImpactDebris", [0.55, 0.38, 0.2, 1], 2),
-        "Bin": knockable("Bin", (0.6, 1.0, 0.6), "DarkGreen", 8),
+        "Bin": knockable("Bin", (0.6, 1.0, 0.6), "DarkGreen", 8, "HitMetal_0"),
         "Hydrant": prop("Hydrant", (0.4, 0.8, 0.4), "Red", parts=[crash_zone("HydrantCrashZone", "CrashZone", (0, 0.6, 0))]),
         "Mailbox": prop("Mailbox", (0.6, 1.3, 0.5), "Blue", extra=SHRINKS),
         "Bench": prop("Bench", (1.8, 0.9, 0.6), "Wood", extra=SHRINKS),
