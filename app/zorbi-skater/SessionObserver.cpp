@@ -9,11 +9,13 @@
 #include "core/GameManager.h"
 #include "core/SessionReport.h"
 #include "engine/canvas/Button.h"
+#include "engine/canvas/EventSystem.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentCensus.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/resources/TypeRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -294,6 +296,16 @@ void SessionObserver::OnFrame() {
             SessionReport::AppendObject("", "buttons", {{"frame", frame}, {"shown", buttons}});
         }
     }
+    // The control keys and pads act on, whenever it changes: what a keys-only script steers by.
+    if (hashEvery_ > 0) {
+        const engine::EventSystem* events = engine::EventSystem::current();
+        const engine::GameObject* selected = events != nullptr ? events->currentSelectedGameObject() : nullptr;
+        const std::string name = selected != nullptr ? ButtonName(*selected) : std::string();
+        if (name != lastSelected_) {
+            lastSelected_ = name;
+            if (!name.empty()) SessionReport::AppendObject("", "selected", {{"frame", frame}, {"name", name}});
+        }
+    }
     if (hashEvery_ > 0 && frame > 0 && frame % hashEvery_ == 0)
         SessionReport::AppendObject("", "stateHashes", {{"frame", frame}, {"hash", StateHash::Compute()}});
 }
@@ -394,6 +406,8 @@ void SessionObserver::Finish(long frames) {
     if (hasRun_) CloseRun();
     SessionReport::Set("session", "frames", frames);
     SessionReport::Set("", "profile", Profile());
+    // The player's settings as they stand (what the next launch starts with).
+    SessionReport::Set("prefs", "QualitySetting", engine::Prefs::GetInt("QualitySetting", 4));
     SessionReport::Set("frameTime", "medianMs", Percentile(frameTimes_, 0.5) * 1000.0);
     SessionReport::Set("frameTime", "p99Ms", Percentile(frameTimes_, 0.99) * 1000.0);
     nlohmann::json census = nlohmann::json::object();

@@ -81,4 +81,5 @@ private:
     std::vector<double> frameTimes_;
     std::vector<std::string> earlySections_;
     nlohmann::json lastButtons_ = nlohmann::json::array();
+    std::string lastSelected_;
 };
