@@ -60,7 +60,7 @@ public:
     /// One banner: its object under "Banners" (or in a slot), its faces and its tap.
     class Banner {
     public:
-        Banner(std::string id, engine::Transform& root, std::function<void()> onClick,
+        Banner(std::string id, engine::Transform& object, std::function<void()> onClick,
                std::function<bool()> isEligible, int rewardAmount);
 
         std::string ID;

@@ -14,16 +14,16 @@ BannerSystem::BannerGroup BannerSystem::earnBannerGroup;
 BannerSystem::BannerGroup BannerSystem::spendBannerGroup;
 BannerSystem::BannerGroup BannerSystem::promoBannerGroup;
 
-BannerSystem::Banner::Banner(std::string id, engine::Transform& bannerRoot, std::function<void()> click,
+BannerSystem::Banner::Banner(std::string id, engine::Transform& object, std::function<void()> click,
                              std::function<bool()> isEligible, int rewardAmount)
-    : ID(std::move(id)), root(&bannerRoot), button(bannerRoot.gameObject().GetComponent<engine::Button>()),
+    : ID(std::move(id)), root(&object), button(object.gameObject().GetComponent<engine::Button>()),
       onClick(std::move(click)), IsEligible(isEligible ? std::move(isEligible) : [] { return true; }),
-      onAppear(ScreenChildren::Object(&bannerRoot, "OnAppear")), onAppearTxt(ScreenChildren::TextAt(&bannerRoot, "OnAppear/Text")),
-      onConsume(ScreenChildren::Object(&bannerRoot, "OnConsume")),
-      onConsumeTxt(ScreenChildren::TextAt(&bannerRoot, "OnConsume/Text")) {
+      onAppear(ScreenChildren::Object(&object, "OnAppear")), onAppearTxt(ScreenChildren::TextAt(&object, "OnAppear/Text")),
+      onConsume(ScreenChildren::Object(&object, "OnConsume")),
+      onConsumeTxt(ScreenChildren::TextAt(&object, "OnConsume/Text")) {
     if (button) button->onClick.AddListener([this] { OnClick(); });
-    if (ScreenChildren::Object(&bannerRoot, "OnAppear/Item") != nullptr)
-        ScreenChildren::SetText(&bannerRoot, "OnAppear/Item/RewardAmount", std::to_string(rewardAmount));
+    if (ScreenChildren::Object(&object, "OnAppear/Item") != nullptr)
+        ScreenChildren::SetText(&object, "OnAppear/Item/RewardAmount", std::to_string(rewardAmount));
 }
 
 bool BannerSystem::Banner::inUse() const {

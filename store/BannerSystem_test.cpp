@@ -3,6 +3,8 @@
 // banner's coin thresholds.
 
 #include "engine/canvas/Button.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "online/BriskoMessages.h"
 #include "platform/AdSdk.h"
 #include "platform/Platform.h"
 #include "screens/ScreensTestSupport.h"
@@ -145,6 +147,61 @@ TEST_F(BannerSystemTest, WithoutVideosOrAdsToRemoveThePromotionsFillTheStrip) {
     if (HasFatalFailure()) return;
     EXPECT_EQ(Slots(), (std::vector<std::string>{"ShareMenu", "RaceGhost", "WatchReplay"}));
     GameData::adsRemoved = false;
+}
+
+} // namespace
+
+namespace {
+
+class BannerOfferTest : public BannerSystemTest {
+protected:
+    /// The strip's offer dialog, once open.
+    [[nodiscard]] engine::GameObject* Dialog() const {
+        engine::Transform* dialog = strip()->transform().Find("OfferDialog");
+        return dialog != nullptr && dialog->gameObject().activeSelf() ? &dialog->gameObject() : nullptr;
+    }
+    void Answer(const char* option) {
+        strip()->transform().Find(std::string("OfferDialog/Dialog/Options/") + option)->gameObject()
+            .GetComponent<engine::Button>()->onClick.Invoke();
+        Step(3);
+    }
+    [[nodiscard]] bool ScreenInteractable() const {
+        return gameOver()->gameObject().GetComponent<engine::CanvasGroup>()->interactable;
+    }
+};
+
+TEST_F(BannerOfferTest, APromotionOpensItsStorePageOnlyOnYes) {
+    std::vector<std::string> opened;
+    BriskoMessages::openUrl = [&](const std::string& address) { opened.push_back(address); };
+    PlayToResults(120);
+    if (HasFatalFailure()) return;
+    for (const char* answer : {"Dismiss", "Confirm"}) {
+        Tap("GostunPromo");
+        ASSERT_NE(Dialog(), nullptr);
+        EXPECT_EQ(TextOf(Dialog(), "Dialog/Title"), "Gostun");
+        EXPECT_TRUE(Dialog()->transform().Find("Dialog/Picture")->gameObject().activeSelf());
+        Answer(answer);
+        EXPECT_EQ(Dialog(), nullptr);
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.zorbi.gostun"}));
+    BriskoMessages::openUrl = nullptr;
+}
+
+TEST_F(BannerOfferTest, RemovingAdsAsksAtTheStoresPriceAndADeclineGivesTheScreenBack) {
+    PlayToResults(120);
+    if (HasFatalFailure()) return;
+    const auto removeAds = BannerSystem::banners.at("RemoveAds");
+    Tap("RemoveAds");
+    EXPECT_FALSE(ScreenInteractable()) << "waiting for the store";
+    EXPECT_EQ(removeAds->onConsumeTxt->text(), "Loading...");
+    ASSERT_TRUE(StepUntil([this] { return Dialog() != nullptr; }, 120)) << "the store's price arrives";
+    EXPECT_EQ(TextOf(Dialog(), "Dialog/Options/Confirm/Text"), "$1.99");
+    Answer("Dismiss");
+    EXPECT_TRUE(ScreenInteractable());
+    EXPECT_FALSE(strip()->isTransacting);
+    EXPECT_TRUE(removeAds->onAppear->activeSelf()) << "back to its offer";
+    EXPECT_TRUE(removeAds->button->interactable());
+    EXPECT_FALSE(GameData::HasPaidToRemoveAds());
 }
 
 } // namespace
