@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 
 #include "StateHash.h"
 #include "core/GameData.h"
@@ -11,6 +12,7 @@
 #include "engine/canvas/Button.h"
 #include "engine/canvas/EventSystem.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/application/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentCensus.h"
 #include "engine/core/Engine.h"
@@ -172,6 +174,18 @@ void CollectButtons(const engine::GameObject& go, nlohmann::json& out) {
     for (std::size_t i = 0; i < t.childCount(); ++i) CollectButtons(t.GetChild(i)->gameObject(), out);
 }
 
+// One event-log line as a short text a check can name: a web-analytics hit as
+// "category/action/label" (a social hit "social network/action", an exception "exception"),
+// an attribution event by its name.
+std::string EventName(const nlohmann::json& line) {
+    if (line.contains("event")) return line.value("event", "");
+    const std::string hit = line.value("hit", "");
+    if (hit == "event")
+        return line.value("category", "") + "/" + line.value("action", "") + "/" + line.value("label", "");
+    if (hit == "social") return "social " + line.value("network", "") + "/" + line.value("action", "");
+    return hit;
+}
+
 } // namespace
 
 SessionObserver::SessionObserver(engine::Engine& engine, int hashEvery) : engine_(engine), hashEvery_(hashEvery) {
@@ -220,6 +234,12 @@ nlohmann::json SessionObserver::Counters() {
     return out;
 }
 
+void SessionObserver::WatchHeadStart() {
+    const std::string stored = engine::Prefs::GetString("HeadStartPowerup", "");
+    if (hasRun_ && stored.empty() && !storedHeadStart_.empty()) run_.headStart = storedHeadStart_;
+    storedHeadStart_ = stored;
+}
+
 void SessionObserver::OpenRun() {
     run_ = Run{};
     run_.manager = GameManager::instance;
@@ -235,9 +255,14 @@ void SessionObserver::OnFrame() {
     GameManager* manager = GameManager::instance;
     if (hasRun_ && run_.manager != manager) CloseRun();
     if (!hasRun_ && manager != nullptr) OpenRun();
+    WatchHeadStart();
     if (hasRun_) {
         const std::string state = StateName(manager->currentState);
-        if (run_.states.empty() || run_.states.back() != state) run_.states.push_back(state);
+        if (run_.states.empty() || run_.states.back() != state) {
+            // Back in play straight from the revive offer: the rider was revived.
+            if (state == "Play" && !run_.states.empty() && run_.states.back() == "Revive") ++run_.revives;
+            run_.states.push_back(state);
+        }
         if (run_.mode.empty() && SkaterReplayManager::instance != nullptr &&
             SkaterReplayManager::instance->GetState() != SkaterReplayManager::State::Idle)
             run_.mode = ModeName(SkaterReplayManager::instance->GetState());
@@ -344,6 +369,8 @@ nlohmann::json SessionObserver::RunDocument(const Run& run) const {
         {"crashTypes", run.crashes},
         {"crashType", run.crashes.empty() ? 0 : run.crashes.back()},
         {"reviveUsed", run.reviveCount > 0},
+        {"revives", run.revives},
+        {"headStart", run.headStart},
         {"sectionsEntered", run.sectionsEntered},
         {"sectionsBuilt", run.sectionsBuilt},
         {"pickups", Delta(now["pickups"], run.countersAtStart["pickups"])},
@@ -415,4 +442,23 @@ void SessionObserver::Finish(long frames) {
         if (engine::TypeRegistry::FindComponent(name) != nullptr) census[name] = count;
     SessionReport::Set("", "components", census);
     SessionReport::Set("", "stateHash", StateHash::Compute());
+}
+
+void SessionObserver::ReadEventLogs() {
+    const std::filesystem::path folder = engine::Application::persistentDataPath() / "platform";
+    for (const char* name : {"analytics", "attribution"}) {
+        // Each event by its name with how often it came, and the lines themselves in order.
+        nlohmann::json counts = nlohmann::json::object();
+        nlohmann::json lines = nlohmann::json::array();
+        std::ifstream in(folder / (std::string(name) + ".jsonl"));
+        for (std::string text; std::getline(in, text);) {
+            const nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
+            if (line.is_discarded()) continue;
+            const std::string event = EventName(line);
+            counts[event] = counts.value(event, 0) + 1;
+            lines.push_back(line);
+        }
+        SessionReport::Set("eventLog", name, counts);
+        SessionReport::Set("eventLog", std::string(name) + "Lines", lines);
+    }
 }

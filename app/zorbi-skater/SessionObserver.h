@@ -30,6 +30,10 @@ public:
     /// Closes an open run as unfinished and puts the session, profile, purchases, frame times
     /// and census into the report. Call once, after the last frame and before the scenes go.
     void Finish(long frames);
+    /// Puts the analytics and attribution event logs of the data folder into the report's
+    /// "eventLog" section, as the SDK stand-ins wrote them: call after the quit, which flushes
+    /// them.
+    static void ReadEventLogs();
 
 private:
     struct Run {
@@ -43,6 +47,10 @@ private:
         std::int32_t coins = 0, trickCoins = 0, keys = 0, grinds = 0, tricks = 0, helicopterRides = 0;
         std::vector<std::int32_t> crashes;
         int reviveCount = 0;
+        /// Times the rider went back into play from the revive offer.
+        int revives = 0;
+        /// The head start (a power-up's id) the run began with; empty for none.
+        std::string headStart;
         /// The skater's sideways range while playing, metres (the street runs along z).
         float xMin = 0, xMax = 0;
         bool sampledX = false;
@@ -59,6 +67,8 @@ private:
     };
 
     void OnFrame();
+    /// A stored head start taken off the preferences is the one the open run begins with.
+    void WatchHeadStart();
     void OpenRun();
     void CloseRun();
     [[nodiscard]] nlohmann::json RunDocument(const Run& run) const;
@@ -82,4 +92,5 @@ private:
     std::vector<std::string> earlySections_;
     nlohmann::json lastButtons_ = nlohmann::json::array();
     std::string lastSelected_;
+    std::string storedHeadStart_; ///< the head-start preference as last seen
 };
