@@ -26,6 +26,7 @@ public:
 
     // The fused step starting at p, when there is one.
     void FuseAt(std::size_t p) {
+        if (TryElement(p)) return;
         for (const Family family : {Family::Int, Family::Float}) {
             if (TryBinary(p, family)) return;
         }
@@ -69,12 +70,46 @@ private:
     }
 
     void NeedLocal(Family family, std::int32_t slot) {
-        auto& need = out_.localsNeeded[static_cast<std::size_t>(TypeSlot(family == Family::Int ? ValueType::Int : ValueType::Float))];
-        need = std::max(need, slot + 1);
+        NeedSlot(family == Family::Int ? ValueType::Int : ValueType::Float, slot);
     }
     void NeedOperand(Family family, const Operand& operand) {
         if (operand.local) NeedLocal(family, operand.value);
         else if (family == Family::Float) out_.floatPoolNeeded = std::max<std::size_t>(out_.floatPoolNeeded, static_cast<std::size_t>(operand.value) + 1);
+    }
+
+    void NeedSlot(ValueType type, std::int32_t slot) {
+        auto& need = out_.localsNeeded[static_cast<std::size_t>(TypeSlot(type))];
+        need = std::max(need, slot + 1);
+    }
+
+    // A_LOAD a; I_LOAD b; A_GET [V_TO_I] / O_LOAD a; S_CONST n; O_GET [V_TO_I] / A_GET; V_TO_I.
+    bool TryElement(std::size_t p) {
+        DecodedCode::Instr step = out_.at[p];
+        const bool toInt = [&](std::size_t q) { return Has(q, 1) && OpAt(q) == Op::V_TO_I; }(p + 5);
+        if (Has(p, 5) && OpAt(p) == Op::A_LOAD && OpAt(p + 2) == Op::I_LOAD && OpAt(p + 4) == Op::A_GET) {
+            step.handler = toInt ? DecodedCode::kArrayGetInt : DecodedCode::kArrayGet;
+            NeedSlot(ValueType::Array, code_[p + 1]);
+            NeedSlot(ValueType::Int, code_[p + 3]);
+        } else if (Has(p, 5) && OpAt(p) == Op::O_LOAD && OpAt(p + 2) == Op::S_CONST && OpAt(p + 4) == Op::O_GET) {
+            step.handler = toInt ? DecodedCode::kObjectGetInt : DecodedCode::kObjectGet;
+            NeedSlot(ValueType::Object, code_[p + 1]);
+            out_.stringPoolNeeded = std::max<std::size_t>(out_.stringPoolNeeded, code_[p + 3] + 1u);
+        } else if (Has(p, 2) && OpAt(p) == Op::A_GET && OpAt(p + 1) == Op::V_TO_I) {
+            step.handler = DecodedCode::kStackArrayGetInt;
+            step.fetches = 2;
+            step.length = 2;
+            out_.at[p] = step;
+            return true;
+        } else {
+            return false;
+        }
+        step.a = code_[p + 1];
+        step.b = code_[p + 3];
+        step.constant = code_[p + 3];
+        step.fetches = toInt ? 4 : 3;
+        step.length = toInt ? 6 : 5;
+        out_.at[p] = step;
+        return true;
     }
 
     // [operand [operand]] operator [store | [B_NOT] IF], as one step.

@@ -30,6 +30,12 @@ struct DecodedCode {
 
     static constexpr int kBinHandlers = static_cast<int>(BinOp::Count) * static_cast<int>(Src::Count) *
                                         static_cast<int>(Dst::Count);
+    /// Element reads: A_LOAD a; I_LOAD b; A_GET / O_LOAD a; S_CONST n; O_GET, each also with the
+    /// V_TO_I after it, and A_GET; V_TO_I on what the stacks hold.
+    enum ElementHandler : std::uint16_t {
+        kArrayGet = kFusedBase + 2 * kBinHandlers, kArrayGetInt, kObjectGet, kObjectGetInt, kStackArrayGetInt,
+        kHandlerCount
+    };
     static constexpr std::uint16_t BinHandler(Family family, BinOp op, Src src, Dst dst) {
         return static_cast<std::uint16_t>(
             kFusedBase + static_cast<int>(family) * kBinHandlers +
@@ -45,7 +51,7 @@ struct DecodedCode {
         std::uint8_t a = 0, b = 0;     ///< local slots of the first and second operand
         std::uint8_t store = 0;        ///< the local slot a Store result goes to
         bool jumpWhen = false;         ///< a Branch jumps when the comparison is this
-        std::int32_t constant = 0;     ///< an int constant, or the float pool index
+        std::int32_t constant = 0;     ///< an int constant, or the float or string pool index
         std::int32_t target = 0;       ///< a Branch's landing position (at most the end)
     };
 
@@ -54,7 +60,7 @@ struct DecodedCode {
     /// Local slots and pool entries the fused steps use without checking: they may only run when
     /// the locals and pools are at least this large.
     TypeCounts localsNeeded{};
-    std::size_t floatPoolNeeded = 0;
+    std::size_t floatPoolNeeded = 0, stringPoolNeeded = 0;
 
     /// Decodes `code`; `fuse` false keeps every instruction alone. `source` stays empty.
     DecodedCode(const std::vector<std::uint8_t>& code, bool fuse);

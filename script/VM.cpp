@@ -231,14 +231,18 @@ std::unique_ptr<ValueSet> VM::TakeLocals(const TypeCounts& counts) {
     if (spare.locals.empty()) return std::make_unique<ValueSet>(counts);
     std::unique_ptr<ValueSet> set = std::move(spare.locals.back());
     spare.locals.pop_back();
-    const auto size = [&](int t) { return static_cast<std::size_t>(std::max(counts[static_cast<std::size_t>(t)], 0)); };
-    set->b.assign(size(0), 0);
-    set->i.assign(size(1), 0);
-    set->f.assign(size(2), 0.0f);
-    set->s.assign(size(3), Str());
-    set->o.assign(size(4), Object());
-    set->a.assign(size(5), Array());
-    set->v.assign(size(6), Var{});
+    // The reference arrays come back empty; the others hold the last call's values.
+    const auto fill = [&](auto& slots, int t) {
+        const auto n = static_cast<std::size_t>(std::max(counts[static_cast<std::size_t>(t)], 0));
+        if (n > 0 || !slots.empty()) slots.assign(n, {});
+    };
+    fill(set->b, 0);
+    fill(set->i, 1);
+    fill(set->f, 2);
+    fill(set->s, 3);
+    fill(set->o, 4);
+    fill(set->a, 5);
+    fill(set->v, 6);
     return set;
 }
 
@@ -305,7 +309,17 @@ constexpr unsigned C(Op op) { return static_cast<unsigned>(op); }
 struct Operands {
     std::int32_t* li;
     float* lf;
+    Object* lo;
+    Array* la;
     const float* pf;
+    const Str* ps;
+
+    void Point(ValueSet* locals) {
+        li = locals ? locals->i.data() : nullptr;
+        lf = locals ? locals->f.data() : nullptr;
+        lo = locals ? locals->o.data() : nullptr;
+        la = locals ? locals->a.data() : nullptr;
+    }
 };
 
 using Family = DecodedCode::Family;
@@ -418,15 +432,19 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
     Registers r(*this);
     // Fused steps read and write locals and the float pool unchecked, so they only run when
     // every slot and entry they use exists; otherwise each instruction runs alone.
-    ValueSet* own = locals.get();
-    const auto fits = [&](std::size_t size, ValueType type) {
-        return size >= static_cast<std::size_t>(decoded.localsNeeded[static_cast<std::size_t>(TypeSlot(type))]);
-    };
-    const bool fuse = (own ? fits(own->i.size(), ValueType::Int) && fits(own->f.size(), ValueType::Float)
-                           : fits(0, ValueType::Int) && fits(0, ValueType::Float)) &&
-                      pool.f.size() >= decoded.floatPoolNeeded;
+    static const ValueSet noLocals;
+    const ValueSet& own = locals ? *locals : noLocals;
+    const TypeCounts held = {static_cast<std::int32_t>(own.b.size()), static_cast<std::int32_t>(own.i.size()),
+                             static_cast<std::int32_t>(own.f.size()), static_cast<std::int32_t>(own.s.size()),
+                             static_cast<std::int32_t>(own.o.size()), static_cast<std::int32_t>(own.a.size()),
+                             static_cast<std::int32_t>(own.v.size())};
+    bool fuse = pool.f.size() >= decoded.floatPoolNeeded && pool.s.size() >= decoded.stringPoolNeeded;
+    for (std::size_t t = 0; t < held.size(); ++t) fuse = fuse && held[t] >= decoded.localsNeeded[t];
     const int limit = fuse ? kFetchBudget : 0;
-    Operands fused{own ? own->i.data() : nullptr, own ? own->f.data() : nullptr, pool.f.data()};
+    Operands fused{};
+    fused.Point(locals.get());
+    fused.pf = pool.f.data();
+    fused.ps = pool.s.data();
     const DecodedCode::Instr* at = decoded.at.data();
 
     for (;;) {
@@ -452,6 +470,45 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
             case DecodedCode::kTruncated: Fail("Truncated instruction at the end of the code");
             ZS_BINARY_CASES(Int)
             ZS_BINARY_CASES(Float)
+            case DecodedCode::kArrayGet:
+            case DecodedCode::kArrayGetInt: {
+                // A_LOAD pushes an array, I_LOAD an int and A_GET a var; a null array fails in A_GET.
+                if (spa >= kStackSlots - 1 || r.spi >= kStackSlots - 1 || spv >= kStackSlots - 1) goto alone;
+                const ArrayData* array = fused.la[in.a].get();
+                const std::int32_t index = fused.li[in.b];
+                if (index >= 0 && !array) goto alone;
+                const auto at = static_cast<std::size_t>(index);
+                const Var* item = index >= 0 && at < array->items.size() ? &array->items[at] : nullptr;
+                if (h == DecodedCode::kArrayGetInt) r.StackPush(item ? VarToInt(*item) : VarToInt(Var{}));
+                else StackPush(item ? *item : Var{});
+                ip = p + in.length;
+                break;
+            }
+            case DecodedCode::kObjectGet:
+            case DecodedCode::kObjectGetInt: {
+                // O_LOAD pushes an object, S_CONST a string and O_GET a var; null ones fail in O_GET.
+                if (spo >= kStackSlots - 1 || sps >= kStackSlots - 1 || spv >= kStackSlots - 1) goto alone;
+                const ObjectData* object = fused.lo[in.a].get();
+                const Str& key = fused.ps[in.constant];
+                if (!object || key.IsNull()) goto alone;
+                const Var* value = object->Find(key.Units());
+                if (h == DecodedCode::kObjectGetInt) r.StackPush(value ? VarToInt(*value) : VarToInt(Var{}));
+                else StackPush(value ? *value : Var{});
+                ip = p + in.length;
+                break;
+            }
+            case DecodedCode::kStackArrayGetInt: {
+                // A_GET on the array and index the stacks hold, and V_TO_I of the element.
+                if (spa < 0 || r.spi < 0 || spv >= kStackSlots - 1) goto alone;
+                const std::int32_t index = r.i[r.spi];
+                if (index >= 0 && !stack.a[static_cast<std::size_t>(spa)]) goto alone;
+                const Array array = PopArray();
+                (void)r.PopInt();
+                const auto at = static_cast<std::size_t>(index);
+                r.StackPush(index >= 0 && at < array->items.size() ? VarToInt(array->items[at]) : VarToInt(Var{}));
+                ip = p + in.length;
+                break;
+            }
             case C(Op::B_NOT): r.StackPush(!r.PopBool()); break;
             case C(Op::B_AND): { const bool b2 = r.PopBool(), b1 = r.PopBool(); r.StackPush(b1 && b2); break; }
             case C(Op::B_OR): { const bool b2 = r.PopBool(), b1 = r.PopBool(); r.StackPush(b1 || b2); break; }
@@ -536,9 +593,7 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 r.Sync();
                 Call(*callee);
                 r.Load();
-                own = locals.get();
-                fused.li = own ? own->i.data() : nullptr;
-                fused.lf = own ? own->f.data() : nullptr;
+                fused.Point(locals.get());
                 break;
             }
             case C(Op::RETURN): r.Sync(); return;

@@ -168,6 +168,40 @@ TEST(VMFusedSteps, GroupsActAndFailAsTheirInstructions) {
     }
 }
 
+TEST(VMFusedSteps, ElementReadsFromLocalsAndConstants) {
+    VM vm(TypeCounts{0, 1, 0, 0, 1, 1, 0});
+    ValueSet pool;
+    pool.s = {Str(u"x"), Str(u"y")};
+    const std::vector<std::uint8_t> arrayInt = {B(Op::A_LOAD), 0, B(Op::I_LOAD), 0, B(Op::A_GET), B(Op::V_TO_I)};
+    const std::vector<std::uint8_t> objectInt = {B(Op::O_LOAD), 0, B(Op::S_CONST), 0, B(Op::O_GET), B(Op::V_TO_I)};
+    EXPECT_EQ(RunError(vm, arrayInt), "A_GET on a null array");
+    EXPECT_EQ(RunError(vm, objectInt, &pool), "O_GET on a null object");
+
+    vm.locals->a[0] = ArrayOf({7, Str(u"8"), Str(u"nine")});
+    for (const auto& [index, value] : {std::pair{1, 8}, std::pair{-1, 0}, std::pair{5, 0}}) {
+        vm.locals->i[0] = index;
+        Exec(vm, arrayInt);
+        EXPECT_EQ(vm.PopInt(), value) << index;
+    }
+    vm.locals->i[0] = 2;
+    std::string notANumber;
+    try {
+        (void)VarToInt(Var(Str(u"nine")));
+    } catch (const ScriptError& e) {
+        notANumber = e.what();
+    }
+    EXPECT_EQ(RunError(vm, arrayInt), notANumber);
+
+    vm.locals->o[0] = NewObject();
+    vm.locals->o[0]->Set(u"x", 3);
+    Exec(vm, objectInt, &pool);
+    EXPECT_EQ(vm.PopInt(), 3);
+    Exec(vm, {B(Op::O_LOAD), 0, B(Op::S_CONST), 1, B(Op::O_GET)}, &pool);  // absent: null
+    EXPECT_EQ(vm.PopVar(), Var{});
+    EXPECT_EQ(vm.spo, -1);
+    EXPECT_EQ(vm.sps, -1);
+}
+
 TEST(VMStacks, OverflowUnderflowAndClearedSlots) {
     VM vm;
     for (int k = 0; k < 32; ++k) vm.StackPush(k);
