@@ -47,6 +47,20 @@ private:
         float xMin = 0, xMax = 0;
         bool sampledX = false;
         std::vector<std::string> sectionsEntered;
+        /// Sections entered that carry a speed override: {name: {target, reached}}, where
+        /// reached is the rider's cruise speed on his last frame in it.
+        nlohmann::json overrides = nlohmann::json::object();
+        /// The rider's cruise speed (the skate controller's `groundSpeed`) while playing.
+        float groundSpeedMin = 0, groundSpeedMax = 0;
+        bool sampledSpeed = false;
+        /// One entry per revive: where he was put back, the respawn marker, and what the
+        /// protection that followed met.
+        nlohmann::json revives = nlohmann::json::array();
+        bool protecting = false;
+        long ignoredAtRevive = 0;
+        std::size_t crashesAtRevive = 0;
+        int theme = -1;
+        long profileCoinsAtStart = 0, profileCoinsAtEnd = -1;
         /// Every section the street builder laid, in order (the street ahead of the rider).
         std::vector<std::string> sectionsBuilt;
         std::string lastSection;
@@ -60,6 +74,9 @@ private:
 
     void OnFrame();
     void OpenRun();
+    /// The skater's part of a playing frame: sideways range, sections, speed overrides, revives.
+    /// `revived`: this frame is the first one back in play after a revive.
+    void SampleSkater(int frame, bool revived);
     void CloseRun();
     [[nodiscard]] nlohmann::json RunDocument(const Run& run) const;
     /// The skater's recorded samples of a recorded run, [frame, replay time, x, y, z] (the
