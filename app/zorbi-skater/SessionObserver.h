@@ -12,8 +12,10 @@ class Engine;
 class SkaterReplay;
 
 /// Watches a session of the game from outside its code and fills the session report: the
-/// scenes loaded, every run (frames, distance, coins, keys, pickups, power-ups, tricks, grinds,
-/// sections entered, vehicles, crashes, revive, how it ended, its replay bytes), the purchases,
+/// scenes loaded, every run (frames, theme, distance, coins and the coins the profile banked of
+/// them, keys, pickups, power-ups, tricks, grinds, sections entered and the speed overrides met
+/// in them, the cruise speed's range, vehicles, crashes, each revive with its respawn marker and
+/// what its protection let through, how it ended, its replay bytes), the purchases,
 /// the frame times, the state hashes, where the tappable buttons are whenever they change and,
 /// at the end, the profile and the component census.
 /// Created by the game's main when a report or a state hash is asked for.
