@@ -25,7 +25,11 @@
 #include "replay/RigidBodyRecordingStream.h"
 #include "replay/SkaterReplayManager.h"
 #include "skater/Skater.h"
+#include "skater/RespawnPoint.h"
+#include "skater/SkateController.h"
 #include "skater/SkaterSection.h"
+#include "skater/MovementOverrideConfigData.h"
+#include "world/ThemeInfo.h"
 #include "store/StoreManager.h"
 #include "world/WorldBuilder.h"
 #include "world/WorldSection.h"
@@ -144,6 +148,14 @@ double Percentile(std::vector<double> values, double q) {
     return values[std::min(i, values.size() - 1)];
 }
 
+// The profile's coins collected in all runs: what a game over banks a run's coins into.
+long ProfileCoins() { return GameData::IsLoaded() ? static_cast<long>(GameData::current->coinsCollectedTotal) : 0; }
+
+long SkaterCounter(const char* name) {
+    const nlohmann::json doc = SessionReport::Document();
+    return doc.contains("skater") ? doc["skater"].value(name, 0L) : 0L;
+}
+
 std::string SectionName(const Skater& skater) {
     const auto* section = dynamic_cast<const engine::Component*>(skater.currentSection.get());
     return section ? section->gameObject().name() : std::string();
@@ -245,6 +257,7 @@ void SessionObserver::OpenRun() {
     run_.manager = GameManager::instance;
     run_.loadFrame = engine::Time::frameCount();
     run_.countersAtStart = Counters();
+    run_.profileCoinsAtStart = ProfileCoins();
     run_.sectionsBuilt = std::move(earlySections_);
     earlySections_.clear();
     hasRun_ = true;
@@ -258,17 +271,19 @@ void SessionObserver::OnFrame() {
     WatchHeadStart();
     if (hasRun_) {
         const std::string state = StateName(manager->currentState);
-        if (run_.states.empty() || run_.states.back() != state) {
-            // Back in play straight from the revive offer: the rider was revived.
-            if (state == "Play" && !run_.states.empty() && run_.states.back() == "Revive") ++run_.revives;
-            run_.states.push_back(state);
-        }
+        // The revive offer counts in `reviveCount` when it opens; the revive itself is the way
+        // from the offer back to play.
+        const bool revived = !run_.states.empty() && run_.states.back() == "Revive" && state == "Play";
+        if (run_.states.empty() || run_.states.back() != state) run_.states.push_back(state);
         if (run_.mode.empty() && SkaterReplayManager::instance != nullptr &&
             SkaterReplayManager::instance->GetState() != SkaterReplayManager::State::Idle)
             run_.mode = ModeName(SkaterReplayManager::instance->GetState());
         const bool playing = manager->currentState == GameManager::LevelState::Play ||
                              manager->currentState == GameManager::LevelState::Replay;
-        if (run_.startFrame < 0 && playing) run_.startFrame = frame;
+        if (run_.startFrame < 0 && playing) {
+            run_.startFrame = frame;
+            run_.theme = ThemeInfo::currentIndex;
+        }
         if (manager->currentState == GameManager::LevelState::GameOver) {
             if (run_.endFrame < 0) {
                 run_.endFrame = frame;
@@ -294,20 +309,7 @@ void SessionObserver::OnFrame() {
                 run_.trace.push_back({frame, replay->ReplayTime(), p.x, p.y, p.z});
             }
             run_.replayWasActive = replaying;
-            if (const Skater* skater = Skater::Instance) {
-                const float x = skater->transform().position().x;
-                if (!run_.sampledX) run_.xMin = run_.xMax = x;
-                run_.sampledX = true;
-                run_.xMin = std::min(run_.xMin, x);
-                run_.xMax = std::max(run_.xMax, x);
-                const std::string section = SectionName(*skater);
-                if (!section.empty() && section != run_.lastSection) {
-                    run_.lastSection = section;
-                    run_.sectionsEntered.push_back(section);
-                    // In the timeline too, so a script can find when the rider gets somewhere.
-                    SessionReport::Append("street", "entered", section);
-                }
-            }
+            SampleSkater(frame, revived);
         }
     }
     // Where the buttons a player could tap are, whenever they change: what a script taps.
@@ -333,6 +335,64 @@ void SessionObserver::OnFrame() {
     }
     if (hashEvery_ > 0 && frame > 0 && frame % hashEvery_ == 0)
         SessionReport::AppendObject("", "stateHashes", {{"frame", frame}, {"hash", StateHash::Compute()}});
+}
+
+void SessionObserver::SampleSkater(int frame, bool revived) {
+    const Skater* skater = Skater::Instance;
+    if (skater == nullptr) return;
+    const glm::vec3 position = skater->transform().position();
+    if (!run_.sampledX) run_.xMin = run_.xMax = position.x;
+    run_.sampledX = true;
+    run_.xMin = std::min(run_.xMin, position.x);
+    run_.xMax = std::max(run_.xMax, position.x);
+    const SkateController* movement = skater->movement.get();
+    if (movement != nullptr && movement->groundSpeed > 0.0f) {
+        if (!run_.sampledSpeed) run_.groundSpeedMin = run_.groundSpeedMax = movement->groundSpeed;
+        run_.sampledSpeed = true;
+        run_.groundSpeedMin = std::min(run_.groundSpeedMin, movement->groundSpeed);
+        run_.groundSpeedMax = std::max(run_.groundSpeedMax, movement->groundSpeed);
+    }
+    const SkaterSection* current = skater->currentSection.get();
+    const std::string section = SectionName(*skater);
+    if (!section.empty() && section != run_.lastSection) {
+        run_.lastSection = section;
+        run_.sectionsEntered.push_back(section);
+        // In the timeline too, so a script can find when the rider gets somewhere.
+        SessionReport::Append("street", "entered", section);
+    }
+    if (current != nullptr && movement != nullptr)
+        if (const MovementOverrideConfigData* speeds = current->movementOverride())
+            run_.overrides[section] = {{"target", speeds->groundSpeed}, {"reached", movement->groundSpeed}};
+
+    // (The counter is read only around a revive: reading the report copies it.)
+    if (!revived && !run_.protecting) return;
+    const long ignored = SkaterCounter("hazardsIgnored");
+    if (revived) {
+        const engine::Transform* marker = RespawnPoint::lastTransform.get();
+        const glm::vec3 respawn = marker != nullptr ? marker->position() : glm::vec3(0.0f);
+        run_.revives.push_back({{"frame", frame},
+                                {"at", {position.x, position.y, position.z}},
+                                {"respawn", {respawn.x, respawn.y, respawn.z}},
+                                {"offset", marker != nullptr ? glm::distance(position, respawn) : -1.0f},
+                                {"section", section},
+                                {"hazardsIgnored", 0},
+                                {"crashedWhileProtected", false}});
+        run_.protecting = true;
+        run_.ignoredAtRevive = ignored;
+        run_.crashesAtRevive = GameData::crashTypes.size();
+    }
+    if (run_.protecting && !run_.revives.empty()) {
+        nlohmann::json& revive = run_.revives.back();
+        revive["hazardsIgnored"] = ignored - run_.ignoredAtRevive;
+        if (GameData::crashTypes.size() > run_.crashesAtRevive) {
+            revive["crashedWhileProtected"] = true;
+            run_.protecting = false;
+        }
+        if (movement != nullptr && movement->enableHazards()) {
+            revive["protectedSeconds"] = static_cast<double>(frame - revive["frame"].get<int>()) / 60.0;
+            run_.protecting = false;
+        }
+    }
 }
 
 nlohmann::json SessionObserver::RunDocument(const Run& run) const {
@@ -369,9 +429,14 @@ nlohmann::json SessionObserver::RunDocument(const Run& run) const {
         {"crashTypes", run.crashes},
         {"crashType", run.crashes.empty() ? 0 : run.crashes.back()},
         {"reviveUsed", run.reviveCount > 0},
-        {"revives", run.revives},
         {"headStart", run.headStart},
         {"sectionsEntered", run.sectionsEntered},
+        {"overrides", run.overrides},
+        {"groundSpeed", {{"min", run.groundSpeedMin}, {"max", run.groundSpeedMax}}},
+        {"revives", run.revives},
+        {"hazardsIgnored", Delta(now["skater"], run.countersAtStart["skater"]).value("hazardsIgnored", 0)},
+        {"theme", run.theme},
+        {"coinsBanked", (run.profileCoinsAtEnd >= 0 ? run.profileCoinsAtEnd : ProfileCoins()) - run.profileCoinsAtStart},
         {"sectionsBuilt", run.sectionsBuilt},
         {"pickups", Delta(now["pickups"], run.countersAtStart["pickups"])},
         {"powerups", Delta(now["powerups"], run.countersAtStart["powerups"])},
@@ -411,6 +476,7 @@ nlohmann::json SessionObserver::RecordedTrace(const SkaterReplay& replay) {
 }
 
 void SessionObserver::CloseRun() {
+    if (run_.endFrame >= 0) run_.profileCoinsAtEnd = ProfileCoins();
     nlohmann::json doc = RunDocument(run_);
     if (!run_.then.empty()) doc["then"] = run_.then;
     // The replay manager still holds this run's replay until the next level sets one up.
