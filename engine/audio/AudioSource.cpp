@@ -20,8 +20,10 @@ bool AtEnd(double position, const AudioClip& clip) { return position >= clip.len
 } // namespace
 
 std::vector<AudioSource*>& AudioSource::Registry() {
-    static std::vector<AudioSource*> all;
-    return all;
+    // Never destroyed: sources held by statics (cached templates) unregister during exit,
+    // after a function-local vector would already be gone.
+    static auto* all = new std::vector<AudioSource*>;
+    return *all;
 }
 
 AudioSource::AudioSource() { Registry().push_back(this); }
