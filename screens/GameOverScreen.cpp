@@ -76,6 +76,7 @@ void GameOverScreen::Awake() {
     (void)ScreenChildren::OnClick(self, "Main/WatchReplay", [this] { WatchReplay(); });
     (void)ScreenChildren::OnClick(self, "Main/Leaderboard", [this] { OnLeaderboardButton(); });
     (void)ScreenChildren::OnClick(self, "Main/Missions", [this] { OpenMissionScreen(); });
+    WireSharing();
     if (GameManager::instance != nullptr && GameManager::instance->screens)
         missionScreen = GameManager::instance->screens->Get<MissionScreen>();
     if (yesNoDialog) {

@@ -241,6 +241,7 @@ def front_end():
             "children": [
                 home,
                 {"template": "Zorbi/UI/MeScreen", "name": "Me"},
+                {"template": "Zorbi/StartScreen/SocialScreen", "name": "Social"},
                 {"template": "Zorbi/Shop/ShopScreen", "name": "Shop"},
                 {"template": "Zorbi/Shop/PackScreen", "name": "PackScreen"},
                 {"template": "Zorbi/Shop/InsufficientFundsDialog", "name": "InsufficientFunds"},
