@@ -26,6 +26,7 @@
 #include "ui/Fader.h"
 #include "ui/Gamepad.h"
 #include "ui/ScreenManagerMain.h"
+#include "ui/YesNoDialog.h"
 #include "world/ThemeInfo.h"
 
 namespace {
@@ -118,9 +119,10 @@ void GameOverScreen::Update() {
         return;
     }
     // BACK belongs to an open dialog: the rematch offer takes it as "no thanks", the head-start
-    // offer answers it with its own decline.
+    // offer answers it with its own decline, the share menu and its error dialog close.
     const bool rematchOpen = yesNoDialog && yesNoDialog->activeSelf();
-    const bool dialogOpen = rematchOpen || (headStartDialog && headStartDialog->gameObject().activeSelf());
+    const bool dialogOpen = rematchOpen || (headStartDialog && headStartDialog->gameObject().activeSelf()) ||
+                            shareMenu.activeSelf() || (shareError_ && shareError_->activeSelf());
     if (Gamepad::GetButtonDown(Gamepad::Button::BACK)) {
         if (rematchOpen) DeclineRematch();
         else if (!dialogOpen) End(true);
