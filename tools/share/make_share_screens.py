@@ -76,7 +76,7 @@ def social_screen():
             button(d + "ViewReplay", "ViewReplay", "t9n:shared.watchreplay", rect(pos=(0, -80), size=(380, 90)), TEAL),
             button(d + "Challenge", "Challenge", "t9n:shared.raceghost", rect(pos=(0, -190), size=(380, 90)), ORANGE)]}]}
     preview = {"name": "Preview", "position": [0, -50, 0], "children": [
-        {"name": "Doll", "template": "Zorbi/Shop/Doll", "position": [-0.2, 0, 6], "rotation": [0, 180, 0]},
+        {"name": "Doll", "template": "Zorbi/Shop/Doll", "position": [-0.2, 0, 6]},
         {"name": "Board", "template": "Zorbi/Shop/Previews/Board", "position": [0.7, 0.6, 5.6],
          "rotation": [0, 60, 0]},
         {"name": "Floor", "position": [0, -0.05, 6],
