@@ -2,7 +2,9 @@
 
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/SessionReport.h"
 #include "core/SdkKeySettings.h"
+#include "core/SplashScreen.h"
 #include "engine/application/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/Asset.h"
@@ -12,10 +14,14 @@
 #include "engine/time/Time.h"
 #include "online/BriskoMessages.h"
 #include "online/CloudConfig.h"
+#include "online/CloudConfigSettings.h"
 #include "online/DeepLinks.h"
 #include "online/OnlineEnvironment.h"
 #include "online/Translation.h"
 #include "replay/SkaterReplayManager.h"
+#include "screens/SocialScreen.h"
+#include "services/Facebook.h"
+#include "store/android/Toast.h"
 #include "platform/PlatformOverlay.h"
 #include "services/Analytics.h"
 #include "services/BriskoAttribution.h"
@@ -109,6 +115,18 @@ void SkaterGlobal::Awake() {
     OnlineEnvironment::ConnectToPlatform();
     Translation::Start();
     services.resumeDeepLinks = DeepLinks::ResumeApplication;
+    // The title screen registers the link commands once (unless a test set its own); a link of
+    // ours that cannot be opened gets a word on screen and changes nothing.
+    if (!SplashScreen::registerDeeplinkHandlers) {
+        SplashScreen::registerDeeplinkHandlers = [] {
+            SocialScreen::RegisterDeeplinkHandlers();
+            Facebook::RegisterDeeplinkHandlers();
+        };
+    }
+    if (!DeepLinks::onRejected) DeepLinks::onRejected = [](const std::string&) {
+        SessionReport::Append("share", "rejectedLinks", "link");
+        android::widget::Toast::showText(Translation::Get("deeplink.cannotopen"), android::widget::Toast::LENGTH_LONG);
+    };
     GameData::services.removeNotificationForProduct = RemoveNotificationForProduct;
     auto& scenes = engine::SceneManager::Get();
     sceneLoadedHandler_ = scenes.sceneLoaded.Add([](engine::Scene& s, engine::LoadSceneMode) { OnSceneLoaded(s); });
@@ -116,6 +134,11 @@ void SkaterGlobal::Awake() {
     engine::Application::SetTargetFrameRate(60);
     engine::Time::SetFixedDeltaTime(1.0f / 30.0f);
     LoadSettings();
+    // The configuration's address is a setting; tests that chose their own keep it.
+    if (CloudConfig::mainUri == CloudConfig::DEFAULT_MAIN_URI) {
+        const auto online = engine::Resources::Load<CloudConfigSettings>(ResourceRoot() + "/Settings/CloudConfig");
+        if (online) CloudConfig::mainUri = online->configUri;
+    }
 
     // Until the replay manager replaces it, the street takes the seed a restart kept.
     WorldBuilder::GetRNGSeed = [] { WorldBuilder::rngSeed = nextSeed; };
@@ -140,6 +163,7 @@ void SkaterGlobal::Awake() {
     PurchasePacks::LoadAllFromCache();
     PurchasePacks::LoadAllFromResources();
     CodedNotifications(sdk.packageId);
+    if (!sdk.packageId.empty()) SocialScreen::storePageAddress = StorePage(sdk.packageId);
     StoreManager::Create();
     BriskoCompassWrapper::Setup();
     SkaterThemeInfo::SetupCallbacks();

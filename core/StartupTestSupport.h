@@ -38,6 +38,7 @@
 #include "presentation/GameCamera.h"
 #include "presentation/IntroSequence.h"
 #include "replay/SkaterReplayManager.h"
+#include "screens/SocialScreen.h"
 #include "store/AdMediation.h"
 #include "store/InterstitialAd.h"
 #include "world/WorldBuilder.h"
@@ -79,6 +80,7 @@ inline void ResetProcessStatics() {
     InterstitialAd::Reset();
     BriskoMessages::Reset();
     DeepLinks::Reset();
+    SocialScreen::Reset();
     CloudConfig::Reset();
     // The update check at start-up asks a port where nothing listens, never the real service.
     CloudConfig::mainUri = "https://127.0.0.1:1/config";

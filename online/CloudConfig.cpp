@@ -129,6 +129,10 @@ void CloudConfig::GetCurrent(ConfigCallback callback)
 void CloudConfig::Refresh(ConfigCallback callback)
 {
     const std::string address = current() && current()->uri && !current()->uri->empty() ? *current()->uri : mainUri;
+    // No server configured: there is no document to fetch, and the answer comes at once.
+    if (address.empty()) {
+        return callback(current());
+    }
     Cache().FetchText(MASTER_CACHEFILE_NAME, address, [callback](std::optional<std::string> text) {
         if (text) {
             auto doc = std::make_shared<CloudConfig>(text);

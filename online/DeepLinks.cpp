@@ -99,9 +99,20 @@ void DeepLinks::DoDeepPendingDeeplinks() {
         // No activity or intent to ask: there is no link to take.
         return;
     }
-    if (!text || text->empty()) return;
+    if (!text || text->empty() || deeplinkProtocol.empty()) return;
     const std::optional<Link> link = Parse(*text);
-    if (!link || deeplinkProtocol.empty() || !EqualsIgnoringCase(link->scheme, deeplinkProtocol)) return;
+    if (!link || !EqualsIgnoringCase(link->scheme, deeplinkProtocol)) {
+        // Another app's address is none of our business; a broken one of ours is worth a word.
+        const std::string prefix = deeplinkProtocol + ":";
+        if (onRejected && text->size() >= prefix.size() && EqualsIgnoringCase(text->substr(0, prefix.size()), prefix))
+            onRejected(*text);
+        return;
+    }
+    const auto it = Handlers().find(link->command);
+    if (it == Handlers().end() || !it->second) {
+        if (onRejected) onRejected(*text);
+        return;
+    }
     ExecuteDeeplink(link->command, link->path, link->arguments);
 }
 
@@ -162,4 +173,5 @@ void DeepLinks::Reset() {
     deeplinkProtocol.clear();
     lastDeeplinkTimestamp = -1.0f;
     bWaitingToCheckForDeeplinks = true;
+    onRejected = {};
 }

@@ -35,6 +35,11 @@ public:
     /// The next `DoDeepPendingDeeplinks` does its work.
     static inline bool bWaitingToCheckForDeeplinks = true;
 
+    /// Told the link's text when the launch intent carries a link in the game's scheme that does
+    /// not parse or names a command without a handler (the start-up shows a toast); the link
+    /// itself changes nothing. Empty: such links are dropped silently.
+    static inline std::function<void(const std::string& link)> onRejected;
+
     /// Registers the handler of `command`; a command that already has one throws
     /// std::logic_error (each command is registered once per process).
     static void RegisterDeeplinkHandler(const std::string& command, Handler handler);

@@ -27,6 +27,7 @@
 #include "ui/Fader.h"
 #include "ui/Gamepad.h"
 #include "ui/ScreenManagerMain.h"
+#include "ui/YesNoDialog.h"
 #include "world/ThemeInfo.h"
 
 namespace {
@@ -77,6 +78,7 @@ void GameOverScreen::Awake() {
     (void)ScreenChildren::OnClick(self, "Main/WatchReplay", [this] { WatchReplay(); });
     (void)ScreenChildren::OnClick(self, "Main/Leaderboard", [this] { OnLeaderboardButton(); });
     (void)ScreenChildren::OnClick(self, "Main/Missions", [this] { OpenMissionScreen(); });
+    WireSharing();
     if (GameManager::instance != nullptr && GameManager::instance->screens) {
         missionScreen = GameManager::instance->screens->Get<MissionScreen>();
         prizeWheelScreen = GameManager::instance->screens->Get<PrizeWheelScreen>();
@@ -120,9 +122,10 @@ void GameOverScreen::Update() {
         return;
     }
     // BACK belongs to an open dialog: the rematch offer takes it as "no thanks", the head-start
-    // offer answers it with its own decline.
+    // offer answers it with its own decline, the share menu and its error dialog close.
     const bool rematchOpen = yesNoDialog && yesNoDialog->activeSelf();
-    const bool dialogOpen = rematchOpen || (headStartDialog && headStartDialog->gameObject().activeSelf());
+    const bool dialogOpen = rematchOpen || (headStartDialog && headStartDialog->gameObject().activeSelf()) ||
+                            shareMenu.activeSelf() || (shareError_ && shareError_->activeSelf());
     if (Gamepad::GetButtonDown(Gamepad::Button::BACK)) {
         if (rematchOpen) DeclineRematch();
         else if (!dialogOpen) End(true);

@@ -1,17 +1,24 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/routines/Routine.h"
 #include "ui/UIScreen.h"
 
 namespace engine {
 class GameObject;
+class Text;
 class Transform;
 } // namespace engine
 class HeadStartDialog;
+class PopupDialog;
+class ReplayShareExchange;
+class YesNoDialog;
 class MissionScreen;
 class MissionUpdatesScreen;
 class PrizeWheelScreen;
@@ -80,6 +87,40 @@ public:
     /// platform, so false.
     bool ShowReplayKitUI(engine::Transform* anchor);
 
+    // --- Sharing the run by link (GameOverScreenShare.cpp) --------------------------------
+    /// The menu over "Main/ShareMenu": its popup answers 0 (dismissed), 1 (a link) or 2 (the
+    /// screen recording).
+    struct ShareMenu {
+        engine::Ref<engine::Transform> root;
+        engine::Ref<PopupDialog> popup;
+        engine::Ref<engine::GameObject> share;
+        engine::Ref<engine::GameObject> replayKit;
+        [[nodiscard]] bool activeSelf() const;
+        /// The link option unless the run was downloaded, the recording option only when there
+        /// is a recording; then the menu opens and `handler` gets its answer.
+        void Show(std::function<void(int)> handler);
+    };
+    ShareMenu shareMenu;
+    engine::Ref<engine::GameObject> shareFeedbackObj;
+    engine::Ref<engine::Text> shareFeedbackText;
+    /// The link of this run once shared, with the share sheet's subject and message.
+    std::optional<std::string> replayShareURL;
+    std::string replayShareSubject, replayShareBody;
+    [[nodiscard]] bool alreadyHasShareURL() const { return replayShareURL.has_value(); }
+
+    /// The share button.
+    void ShowShareMenu();
+    void ResolveShareMenu(int result);
+    /// The stored link again, or an upload.
+    void ShareReplayViaLink();
+    void ShareStoredLink();
+    /// The upload exchange, then the overlay hidden and interaction back on.
+    engine::Routine ShareReplay();
+    void ShowSharingFeedback(const std::string& text);
+    void HideSharingFeedback();
+    /// The share error dialog with one button.
+    void ShowSharingErrorMsg(const std::string& offer, const std::string& yes, std::function<void()> onYes);
+
 protected:
     void Awake() override;
     void Enabled() override;
@@ -95,6 +136,11 @@ private:
     /// "No thanks" (its button, or BACK): the dialog closes and the results show.
     void DeclineRematch();
 
+    /// Finds the share menu, overlay and error dialog and hooks the share button.
+    void WireSharing();
+
     int signedInHandler_ = -1;
     bool ending_ = false;
+    std::shared_ptr<YesNoDialog> shareError_;
+    std::shared_ptr<ReplayShareExchange> shareExchange_;
 };

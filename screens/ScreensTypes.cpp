@@ -20,6 +20,7 @@
 #include "screens/ReplayScreen.h"
 #include "screens/ReviveScreen.h"
 #include "screens/SettingsScreen.h"
+#include "screens/SocialScreen.h"
 
 void RegisterScreensTypes() {
     engine::TypeRegistry::RegisterComponent<BriskoScreen>("BriskoScreen");
@@ -27,6 +28,7 @@ void RegisterScreensTypes() {
     engine::TypeRegistry::RegisterComponent<CreditsScreen>("CreditsScreen");
     engine::TypeRegistry::RegisterComponent<MeScreen>("MeScreen");
     engine::TypeRegistry::RegisterComponent<SettingsScreen>("SettingsScreen");
+    engine::TypeRegistry::RegisterComponent<SocialScreen>("SocialScreen");
     engine::TypeRegistry::RegisterComponent<GameOverScreen>("GameOverScreen");
     engine::TypeRegistry::RegisterComponent<HUDScreen>("HUDScreen");
     engine::TypeRegistry::RegisterComponent<HeadStartDialog>("HeadStartDialog");

@@ -30,13 +30,31 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
+#include "online/BriskoHttp.h"
+#include "online/DeepLinks.h"
 #include "platform/Platform.h"
+#include "platform/SingleInstance.h"
 
 namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
 
 void OnSignal(int) { interrupted = 1; }
+
+// A text from outside (a link) as it may be printed: anything but printable ASCII as \xNN.
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (const unsigned char c : text) {
+        if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    return out;
+}
 
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -66,6 +84,25 @@ int main(int argc, char** argv) {
         engine::Application::ConfigureFolders("zorbi-skater", options.dataDir);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zorbi-skater: cannot prepare the data folders: %s\n", e.what());
+        return 1;
+    }
+
+    // A link the game cannot read is said so here; the game still receives it, shows the player
+    // a word about it and changes nothing.
+    if (!options.deepLink.empty() && !DeepLinks::Parse(options.deepLink))
+        std::fprintf(stderr, "zorbi-skater: this link cannot be opened: %s\n", Printable(options.deepLink).c_str());
+    // One game per data folder: a later launch (the desktop's link handler while the game runs)
+    // hands its link to the running game and ends.
+    platform::SingleInstance instance(engine::Application::persistentDataPath());
+    if (instance.otherRunning()) {
+        const bool fits = options.deepLink.size() <= DeepLinks::kMaxLinkLength &&
+                          options.deepLink.find('\n') == std::string::npos;
+        if (instance.HandOver(fits ? options.deepLink : std::string())) {
+            std::fprintf(stderr, "zorbi-skater: the game is already running%s\n",
+                         options.deepLink.empty() ? "" : fits ? "; the link was handed to it" : "; the link was not");
+            return 0;
+        }
+        std::fprintf(stderr, "zorbi-skater: another game runs on this data folder and does not answer\n");
         return 1;
     }
 
@@ -130,9 +167,20 @@ int main(int argc, char** argv) {
             const auto now = Clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
+        } else if (BriskoHttp::InFlight() > 0) {
+            // Headless frames outrun the network: while a request is out they keep real time,
+            // so a scripted tap meets an answer after as many frames as a player's would.
+            std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(
+                                                     std::chrono::duration<double>(kFrame)));
+            last = Clock::now();
+        } else {
+            last = Clock::now();
         }
         // A fault in one frame is reported and the game goes on, as players expect; the exit
         // status still tells a scripted run that something failed.
+        // Links that later launches handed over arrive as the platform's new intents.
+        for (const std::string& link : instance.Poll())
+            if (!link.empty()) phone.DeliverNewIntent(link);
         const auto began = Clock::now();
         try {
             engine.Step(dt);

@@ -132,13 +132,18 @@ TEST_F(DeepLinksTest, ALaunchLinkRunsOnceAndANewIntentRunsAgain)
 TEST_F(DeepLinksTest, ForeignOrBrokenLinksAndUnknownCommandsRunNothing)
 {
     Launch("");
+    std::vector<std::string> rejected;
+    DeepLinks::onRejected = [&](const std::string& link) { rejected.push_back(link); };
     for (const char* link : {"https://replay/ABC", "zorbiskater://unknown/x", "zorbiskater://replay/x y",
-                             "otherscheme://replay/x", "zorbiskater://replay/%"}) {
+                             "otherscheme://replay/x", "ZorbiSkater://replay/%", "zorbiskater:replay"}) {
         phone->DeliverNewIntent(link);
         Frame();
         Frame();
     }
     EXPECT_TRUE(calls.empty());
+    // Only broken links of the game's own scheme are worth telling the player about.
+    EXPECT_EQ(rejected, (std::vector<std::string>{"zorbiskater://unknown/x", "zorbiskater://replay/x y",
+                                                  "ZorbiSkater://replay/%", "zorbiskater:replay"}));
 
     EXPECT_THROW(DeepLinks::RegisterDeeplinkHandler("replay", [](const std::string&, const std::optional<Args>&) {}),
                  std::logic_error);

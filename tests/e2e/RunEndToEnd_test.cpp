@@ -15,6 +15,8 @@
 #include "skater/Skater.h"
 #include "screens/FrontScreen.h"
 #include "screens/HomeScreen.h"
+#include "screens/SocialScreen.h"
+#include "online/DeepLinks.h"
 #include "ui/ScreenManagerMain.h"
 #include "ui/UIScreenManager.h"
 
@@ -170,6 +172,36 @@ TEST_F(RunEndToEnd, SplashHomeLevelGameOverRestartHome) {
     ASSERT_TRUE(GameData::Load());
     EXPECT_EQ(GameData::current->runCount, 2u);
     EXPECT_FLOAT_EQ(GameData::GetTravelledDistanceMax(), firstDistance);
+}
+
+TEST_F(RunEndToEnd, AReplayLinkAtTheGameOverScreenOpensTheViewerAtHome) {
+    engine.scenes().LoadScene(0);
+    ASSERT_TRUE(StepUntil([this] { return activeBuildIndex() == 2; }, 600));
+    Step(30);
+    Script("frame 0 tap 400 300");
+    Step(2);
+    auto* front = dynamic_cast<FrontScreen*>(HomeScreen::instance->Get(static_cast<int>(HomeScreen::Screen::Front)));
+    ASSERT_NE(front, nullptr);
+    GameData::SetFlag(GameData::GameFlag::ViewedHowToPlay);
+    front->Exit();
+    ASSERT_TRUE(StepUntil([this] { return activeBuildIndex() == 1; }, 60));
+    CrashAndWaitForGameOver(60);
+
+    // The link, as the game-over screen's check hands it over: the level is left for home, which
+    // opens with the viewer; there is no replay server here, so it says so and goes back.
+    DeepLinks::ExecuteDeeplink("replay", "R9", std::nullopt);
+    ASSERT_TRUE(StepUntil([this] { return activeBuildIndex() == 2 && ScreenManagerMain::instance; }, 120));
+    Step(3);
+    EXPECT_EQ(ScreenManagerMain::instance->current, static_cast<int>(ScreenManagerMain::Screen::Social));
+    EXPECT_TRUE(SocialScreen::bActive);
+    engine::Transform* dialog = ScreenManagerMain::instance->transform().Find("Social/YesNoDialog");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return dialog->gameObject().activeSelf(); }, 600));
+    dialog->Find("Dialog/Options/Confirm")->gameObject().GetComponent<engine::Button>()->onClick.Invoke();
+    Step(2);
+    EXPECT_EQ(ScreenManagerMain::instance->current, static_cast<int>(ScreenManagerMain::Screen::Home));
+    EXPECT_EQ(HomeScreen::instance->current, static_cast<int>(HomeScreen::Screen::Front));
+    EXPECT_FALSE(SocialScreen::bActive);
 }
 
 } // namespace

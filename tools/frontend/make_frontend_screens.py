@@ -620,6 +620,7 @@ def front_end():
                 home,
                 {"template": "Zorbi/UI/MeScreen", "name": "Me"},
                 {"template": "Zorbi/UI/PrizeWheelScreen", "name": "PrizeWheel"},
+                {"template": "Zorbi/StartScreen/SocialScreen", "name": "Social"},
                 {"template": "Zorbi/Shop/ShopScreen", "name": "Shop"},
                 {"template": "Zorbi/Shop/PackScreen", "name": "PackScreen"},
                 {"template": "Zorbi/Shop/InsufficientFundsDialog", "name": "InsufficientFunds"},

@@ -105,4 +105,27 @@ TEST(ScenarioFile, ReadsSessionInputAndChecksAndRefusesBadLines) {
     std::filesystem::remove(file);
 }
 
+TEST(ScenarioFile, ALaterSessionHasItsOwnLengthArgumentsInputAndChecks) {
+    const auto file = std::filesystem::temp_directory_path() / "runner-later.scenario";
+    const auto load = [&](const std::string& text) {
+        std::ofstream(file) << text;
+        return Scenario::Load(file);
+    };
+    const Scenario s = load("server replays\nframes 600\narg zorbiskater://replay/R0\nthen-frames 300\n"
+                            "then-arg zorbiskater://replay/R1\nthen-input frame 40 tap 1 2\ncheck a == 1\n"
+                            "then-check b == 2\n");
+    EXPECT_TRUE(s.replayServer);
+    EXPECT_EQ(s.args, std::vector<std::string>{"zorbiskater://replay/R0"});
+    EXPECT_EQ(s.thenFrames, 300);
+    EXPECT_EQ(s.thenArgs, std::vector<std::string>{"zorbiskater://replay/R1"});
+    EXPECT_EQ(s.thenInput, std::vector<std::string>{"frame 40 tap 1 2"});
+    ASSERT_EQ(s.checks.size(), 2u);
+    EXPECT_EQ(s.checks[0].session, 1);
+    EXPECT_EQ(s.checks[1].session, 2);
+    // A later session needs its length, and goes with a single first session.
+    for (const char* bad : {"frames 600\nthen-arg x\n", "frames 600\nsessions 2\nthen-frames 9\n", "frames 6\nserver web\n"})
+        EXPECT_THROW((void)load(bad), std::runtime_error) << bad;
+    std::filesystem::remove(file);
+}
+
 } // namespace

@@ -58,6 +58,10 @@ Scenario Scenario::Load(const std::filesystem::path& file) {
                 scenario.input.push_back(Trim(text.substr(6)));
                 continue;
             }
+            if (text.rfind("then-input ", 0) == 0) {
+                scenario.thenInput.push_back(Trim(text.substr(11)));
+                continue;
+            }
             if (const auto hash = text.find('#'); hash != std::string::npos && text.find('"') == std::string::npos)
                 text = Trim(text.substr(0, hash));
             if (text.empty()) continue;
@@ -75,6 +79,20 @@ Scenario Scenario::Load(const std::filesystem::path& file) {
                 const auto equals = rest.find('=');
                 if (equals == std::string::npos || equals == 0) throw std::invalid_argument("write it as: env NAME=VALUE");
                 scenario.env.emplace_back(rest.substr(0, equals), rest.substr(equals + 1));
+            } else if (word == "arg") {
+                if (rest.empty()) throw std::invalid_argument("write it as: arg TEXT");
+                scenario.args.push_back(rest);
+            } else if (word == "server") {
+                if (rest != "replays") throw std::invalid_argument("the server is: server replays");
+                scenario.replayServer = true;
+            } else if (word == "then-frames") {
+                scenario.thenFrames = Number(rest, "then-frames");
+            } else if (word == "then-arg") {
+                if (rest.empty()) throw std::invalid_argument("write it as: then-arg TEXT");
+                scenario.thenArgs.push_back(rest);
+            } else if (word == "then-check") {
+                scenario.checks.push_back(ParseCheck(rest, line));
+                scenario.checks.back().session = 2;
             } else if (word == "check") {
                 scenario.checks.push_back(ParseCheck(rest, line));
             } else if (word == "xfail") {
@@ -94,5 +112,9 @@ Scenario Scenario::Load(const std::filesystem::path& file) {
         }
     }
     if (scenario.frames <= 0) throw std::runtime_error(file.string() + ": says no \"frames N\"");
+    const bool later = !scenario.thenArgs.empty() || !scenario.thenInput.empty();
+    if (later && scenario.thenFrames <= 0) throw std::runtime_error(file.string() + ": a later session needs \"then-frames N\"");
+    if (scenario.thenFrames > 0 && scenario.sessions != 1)
+        throw std::runtime_error(file.string() + ": a later session goes with one session, not \"sessions 2\"");
     return scenario;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -53,6 +54,45 @@ int WaitForGame(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+/// The stand-in replay server, started beside the runner's own binary; it writes the content
+/// folder that names it into `overlay`. Its standard input is kept open: closing it ends it.
+struct StandIn {
+    pid_t pid = -1;
+    int input = -1;
+    bool ready = false;
+};
+
+StandIn StartStandIn(const fs::path& runner, const fs::path& content, const fs::path& overlay, const fs::path& store) {
+    StandIn standIn;
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return standIn;
+    standIn.pid = fork();
+    if (standIn.pid == 0) {
+        dup2(in[0], STDIN_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        close(in[1]);
+        close(out[0]);
+        const std::string program = (runner.parent_path() / "replay-stand-in").string();
+        execl(program.c_str(), program.c_str(), content.c_str(), overlay.c_str(), store.c_str(), nullptr);
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    standIn.input = in[1];
+    char line[64] = {};
+    std::FILE* reply = fdopen(out[0], "r");
+    standIn.ready = reply != nullptr && std::fgets(line, sizeof line, reply) != nullptr &&
+                    std::string(line).rfind("ready", 0) == 0;
+    if (reply != nullptr) std::fclose(reply);
+    return standIn;
+}
+
+void StopStandIn(StandIn& standIn) {
+    if (standIn.input >= 0) close(standIn.input);
+    if (standIn.pid > 0) waitpid(standIn.pid, nullptr, 0);
+    standIn = {};
+}
+
 std::string Tail(const fs::path& file, std::size_t lines) {
     std::ifstream in(file);
     std::vector<std::string> all;
@@ -79,13 +119,39 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string name = scenario.file.stem().string();
+    // Every session plays against one stand-in replay server, on a content folder that names it.
+    StandIn standIn;
+    std::vector<std::pair<std::string, std::string>> env = scenario.env;
+    if (scenario.replayServer) {
+        const char* content = std::getenv("ZS_CONTENT_DIR");
+        const fs::path overlay = work / (name + "-content");
+        const fs::path store = work / (name + "-replays");
+        std::error_code ec;
+        fs::remove_all(store, ec);
+        fs::create_directories(work);
+        standIn = StartStandIn(fs::absolute(argv[0]), content != nullptr ? content : "content", overlay, store);
+        if (!standIn.ready) {
+            std::printf("FAIL %s: the stand-in replay server did not start\n", name.c_str());
+            StopStandIn(standIn);
+            return 1;
+        }
+        env.emplace_back("ZS_CONTENT_DIR", overlay.string());
+    }
     // The sessions run side by side, each from a first launch in a folder of its own.
     struct Session {
         fs::path folder, report, log;
         pid_t pid = -1;
+        std::optional<int> status;  ///< once waited for
     };
     std::vector<Session> sessions;
-    for (int s = 1; s <= scenario.sessions; ++s) {
+    // A later session runs once the first has ended, with its own input, arguments and length.
+    const int count = scenario.thenFrames > 0 ? 2 : scenario.sessions;
+    for (int s = 1; s <= count; ++s) {
+        const bool later = scenario.thenFrames > 0 && s == 2;
+        if (later) sessions[0].status = WaitForGame(sessions[0].pid);
+        const long frames = later ? scenario.thenFrames : scenario.frames;
+        const std::vector<std::string>& inputLines = later ? scenario.thenInput : scenario.input;
+        const std::vector<std::string>& extra = later ? scenario.thenArgs : scenario.args;
         Session session;
         session.folder = work / (name + "-" + std::to_string(s));
         std::error_code ec;
@@ -94,25 +160,26 @@ int main(int argc, char** argv) {
         const fs::path script = session.folder / "session.input";
         {
             std::ofstream out(script);
-            for (const std::string& line : scenario.input) out << line << '\n';
+            for (const std::string& line : inputLines) out << line << '\n';
         }
         session.report = session.folder / "report.json";
         session.log = session.folder / "game.log";
-        std::vector<std::string> args{"--headless", "--frames", std::to_string(scenario.frames), "--data-dir",
+        std::vector<std::string> args{"--headless", "--frames", std::to_string(frames), "--data-dir",
                                       (session.folder / "data").string(), "--input-script", script.string(),
                                       "--report", session.report.string()};
         if (scenario.seed) {
             args.push_back("--seed");
             args.push_back(std::to_string(*scenario.seed));
         }
-        session.pid = StartGame(game, args, scenario.env, session.log);
+        args.insert(args.end(), extra.begin(), extra.end());
+        session.pid = StartGame(game, args, env, session.log);
         sessions.push_back(session);
     }
     std::vector<nlohmann::json> reports;
     bool ran = true;
     for (std::size_t s = 0; s < sessions.size(); ++s) {
         const Session& session = sessions[s];
-        const int status = WaitForGame(session.pid);
+        const int status = session.status ? *session.status : WaitForGame(session.pid);
         if (status != 0) {
             std::printf("FAIL %s: session %zu: the game exited with status %d; the end of %s:\n%s", name.c_str(), s + 1,
                         status, session.log.c_str(), Tail(session.log, 15).c_str());
@@ -122,21 +189,24 @@ int main(int argc, char** argv) {
         std::ifstream in(session.report);
         try {
             reports.push_back(nlohmann::json::parse(in));
-            std::printf("session %zu: %ld frames, report %s\n", s + 1, scenario.frames, session.report.c_str());
+            std::printf("session %zu: report %s\n", s + 1, session.report.c_str());
         } catch (const nlohmann::json::exception& e) {
             std::printf("FAIL %s: session %zu wrote no readable report %s: %s\n", name.c_str(), s + 1,
                         session.report.c_str(), e.what());
             ran = false;
         }
     }
+    StopStandIn(standIn);
     if (!ran) return 1;
 
     const ReportCheck checker(reports);
+    // The later session's checks read its own report first.
+    const ReportCheck laterChecker(reports.size() == 2 ? std::vector<nlohmann::json>{reports[1], reports[0]} : reports);
     int failed = 0;
     for (const ScenarioCheck& check : scenario.checks) {
         CheckOutcome outcome;
         try {
-            outcome = checker.Evaluate(check);
+            outcome = (check.session == 2 ? laterChecker : checker).Evaluate(check);
         } catch (const std::exception& e) {
             outcome = {false, std::string("the check could not be read: ") + e.what()};
         }
