@@ -24,6 +24,7 @@
 #include "services/GameCenter_GPGSManager.h"
 #include "services/Leaderboards.h"
 #include "shop/SpecialBoardSet.h"
+#include "store/BannerSystem.h"
 #include "ui/Fader.h"
 #include "ui/Gamepad.h"
 #include "ui/ScreenManagerMain.h"
@@ -60,6 +61,11 @@ bool RidesShieldBoard() {
 
 } // namespace
 
+GameOverScreen::GameOverScreen() {
+    RegisterMessage("OpenPrizeWheel", &GameOverScreen::OpenPrizeWheel);
+    RegisterMessage("ShowShareMenu", &GameOverScreen::ShowShareMenu);
+}
+
 void GameOverScreen::Awake() {
     engine::Transform* self = &transform();
     mainRoot = ScreenChildren::Object(self, "Main");
@@ -70,6 +76,7 @@ void GameOverScreen::Awake() {
     gpgSignInImgObj = ScreenChildren::Object(self, "Main/Leaderboard/BG/SignIn");
     headStartDialog = gameObject().GetComponentInChildren<HeadStartDialog>(true);
     missionUpdates = gameObject().GetComponentInChildren<MissionUpdatesScreen>(true);
+    banners = gameObject().GetComponentInChildren<BannerSystem>(true);
 
     (void)ScreenChildren::OnClick(self, "Main/Tabs/Restart", [this] { Restart(); });
     (void)ScreenChildren::OnClick(self, "Main/Tabs/RaceGhost", [this] { RaceGhost(); });
@@ -245,6 +252,7 @@ void GameOverScreen::End(bool toHome, std::optional<std::vector<int>> openHomePa
     // Every way out fades for 0.2 s; a second choice during the fade changes nothing.
     if (ending_) return;
     ending_ = true;
+    if (banners) banners->SetActive(false);
     SkaterReplayManager::NotifyOnGameEnd();
     if (auto* group = gameObject().GetComponent<engine::CanvasGroup>()) group->interactable = false;
     GameManager::restartedLevel = !toHome;

@@ -15,6 +15,7 @@ class GameObject;
 class Text;
 class Transform;
 } // namespace engine
+class BannerSystem;
 class HeadStartDialog;
 class PopupDialog;
 class ReplayShareExchange;
@@ -35,6 +36,8 @@ public:
     /// The configuration key of the distance leaderboard.
     static constexpr const char* LEADERBOARD_ID = "zorbileaderboard";
 
+    /// Answers the banner strip's side trips: "OpenPrizeWheel" and "ShowShareMenu".
+    GameOverScreen();
     void VisitFields(engine::FieldVisitor&) {}
 
     engine::Ref<engine::GameObject> mainRoot;
@@ -46,6 +49,8 @@ public:
     engine::Ref<engine::GameObject> yesNoDialog;
     engine::Ref<HeadStartDialog> headStartDialog;
     engine::Ref<MissionUpdatesScreen> missionUpdates;
+    /// The offer strip under the results; hidden while the share menu is open and when leaving.
+    engine::Ref<BannerSystem> banners;
     /// The level's missions screen.
     engine::Ref<MissionScreen> missionScreen;
     /// The level's prize wheel screen.
@@ -111,6 +116,8 @@ public:
     /// The share button.
     void ShowShareMenu();
     void ResolveShareMenu(int result);
+    /// Brings the offer strip back after the share menu or an upload.
+    void ShowBanners();
     /// The stored link again, or an upload.
     void ShareReplayViaLink();
     void ShareStoredLink();

@@ -16,6 +16,7 @@
 #include "screens/ScreenChildren.h"
 #include "screens/SocialScreen.h"
 #include "services/Analytics.h"
+#include "store/BannerSystem.h"
 #include "ui/PopupDialog.h"
 #include "ui/YesNoDialog.h"
 
@@ -68,26 +69,42 @@ void GameOverScreen::WireSharing() {
 
 void GameOverScreen::ShowShareMenu() {
     if (AudioManager::instance != nullptr) AudioManager::instance->PlaySoundEffect(SoundType::UI_Select);
+    if (banners) banners->SetActive(false);
     shareMenu.Show([self = engine::Ref<GameOverScreen>(this)](int result) {
         if (self) self->ResolveShareMenu(result);
     });
 }
 
 void GameOverScreen::ResolveShareMenu(int result) {
-    if (result == 1) ShareReplayViaLink();
-    else if (result == 2) (void)ShowReplayKitUI(shareMenu.root.get());
+    if (result == 1) {
+        ShareReplayViaLink();
+    } else if (result == 2) {
+        (void)ShowReplayKitUI(shareMenu.root.get());
+        ShowBanners();
+    } else if (result == 0) {
+        ShowBanners();
+    }
 }
 
 void GameOverScreen::ShareReplayViaLink() {
-    if (CurrentWasDownloaded()) return;
+    if (CurrentWasDownloaded()) {
+        ShowBanners();
+        return;
+    }
     if (alreadyHasShareURL()) {
         SessionReport::Append("share", "upload", "reshare");
         Analytics::SharedReplay(true);
         ShareStoredLink();
+        ShowBanners();
         return;
     }
+    // The strip stays hidden until the upload ends.
     if (shareExchange_ && !shareExchange_->done) return;
     StartRoutine(ShareReplay());
+}
+
+void GameOverScreen::ShowBanners() {
+    if (banners) banners->SetActive(true);
 }
 
 void GameOverScreen::ShareStoredLink() {
@@ -133,6 +150,7 @@ engine::Routine GameOverScreen::ShareReplay() {
     }
     HideSharingFeedback();
     EnableInteraction(true);
+    ShowBanners();
 }
 
 void GameOverScreen::ShowSharingFeedback(const std::string& text) {
