@@ -233,4 +233,17 @@ TEST_F(BannerOfferTest, RemovingAdsAsksAtTheStoresPriceAndADeclineGivesTheScreen
     EXPECT_FALSE(GameData::HasPaidToRemoveAds());
 }
 
+TEST_F(BannerOfferTest, AnOfferTheStoreNeverPricesEndsAfterTenSeconds) {
+    PlayToResults(120);
+    if (HasFatalFailure()) return;
+    strip()->StartTransaction("kx.no.such.product"); // the store answers without it
+    Step(60 * 9);
+    EXPECT_FALSE(ScreenInteractable()) << "still waiting at 9 s";
+    Step(60 * 2);
+    EXPECT_TRUE(ScreenInteractable());
+    EXPECT_FALSE(strip()->isTransacting);
+    EXPECT_EQ(Dialog(), nullptr) << "nothing to ask without a price";
+    EXPECT_EQ(BannerSystem::banners.at("RemoveAds")->onConsumeTxt->text(), "The purchase could not be completed.");
+}
+
 } // namespace
