@@ -2,6 +2,9 @@
 // game overs, the rewarded videos behind the earn banners and their grants, and the prize-wheel
 // banner's coin thresholds.
 
+#include <unistd.h>
+
+#include "engine/application/Application.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "online/BriskoMessages.h"
@@ -17,14 +20,21 @@ using Placeholder = platform::AdSdk::Placeholder;
 class BannerSystemTest : public screens_testing::LevelTest {
 protected:
     void SetUp() override {
+        // The phone keeps its folders from its making: the test's own, which the level's set-up
+        // empties and configures again.
+        engine::Application::ConfigureFolders(
+            "zorbi-skater", std::filesystem::temp_directory_path() /
+                                ("zs-startup-" + std::to_string(::getpid()) + "-" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name()));
         phone = std::make_unique<platform::Platform>();
-        phone->ads().SetShowHook([this](std::shared_ptr<Placeholder> ad) { shown.push_back(std::move(ad)); });
         BannerSystem::earnBannerGroup = {};
         BannerSystem::spendBannerGroup = {};
         BannerSystem::promoBannerGroup = {};
         LevelTest::SetUp();
         // Short runs that beat nothing: no revive is offered, however many videos there are.
         GameData::current->travelledDistanceMax = 10000;
+        // The test holds the videos instead of the overlay's player.
+        phone->ads().SetShowHook([this](std::shared_ptr<Placeholder> ad) { shown.push_back(std::move(ad)); });
         ASSERT_TRUE(StepUntil([] { return AdMediation::IsRewardedVideoAvailable(); }, 10));
     }
     void TearDown() override {
@@ -32,6 +42,13 @@ protected:
         phone.reset();
     }
 
+    /// A coin balance of exactly `coins`.
+    static void SetCoins(int coins) {
+        GameData& p = *GameData::current;
+        p.coinsSpentProducts = p.coinsSpentPrizes = 0;
+        p.coinsPurchased = p.coinsByAd = p.coinsByPresent = p.coinsByMission = 0;
+        p.coinsCollectedTotal = coins;
+    }
     [[nodiscard]] BannerSystem* strip() const {
         return gameOver()->gameObject().GetComponentInChildren<BannerSystem>(true);
     }
@@ -61,7 +78,8 @@ TEST_F(BannerSystemTest, SuccessiveGameOversRotateTheEarnBannersAndAVideoPaysIts
     PlayToResults(120);
     if (HasFatalFailure()) return;
     Step(30); // the banners slide in
-    EXPECT_EQ(Slots(), (std::vector<std::string>{"EarnKeys", "RemoveAds", "ShareMenu"})) << "no coins: no prize wheel";
+    // The first run's mission pays 100 coins: the prize wheel counts down to its spin.
+    EXPECT_EQ(Slots(), (std::vector<std::string>{"EarnKeys", "PrizeWheel", "ShareMenu"}));
     const auto keys = BannerSystem::banners.at("EarnKeys");
     EXPECT_TRUE(keys->root->gameObject().activeSelf());
     EXPECT_EQ(TextOf(&keys->root->gameObject(), "OnAppear/Item/RewardAmount"), "1");
@@ -101,7 +119,9 @@ TEST_F(BannerSystemTest, CoinVideoGrantsAreCappedAndNeedTheExpectedReward) {
         const int before = GameData::current->coinsByAd;
         banners->OnCoinAdShowResult(c.name, c.amount);
         EXPECT_EQ(GameData::current->coinsByAd - before, c.granted);
-        if (c.granted > 0) EXPECT_EQ(coins->onConsumeTxt->text(), "+" + std::to_string(c.amount) + " coins!");
+        if (c.granted > 0) {
+            EXPECT_EQ(coins->onConsumeTxt->text(), "+" + std::to_string(c.amount) + " coins!");
+        }
     }
 }
 
@@ -124,28 +144,37 @@ TEST_F(BannerSystemTest, PrizeWheelBannerFollowsTheCoinBalance) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coins);
-        GameData::current->coinsCollectedTotal = c.coins;
-        GameData::current->coinsSpentProducts = GameData::current->coinsSpentPrizes = 0;
-        GameData::current->coinsPurchased = GameData::current->coinsByAd = GameData::current->coinsByPresent = 0;
-        GameData::current->coinsByMission = 0;
+        SetCoins(c.coins);
         ASSERT_EQ(GameData::GetTotalCoinCount(), c.coins);
         EXPECT_EQ(banners->EvaluatePrizeWheelBanner(false), c.eligible);
         EXPECT_EQ(BannerSystem::banners.at("RemoveAds")->IsEligible(), !c.eligible);
         if (c.appear == nullptr) continue;
         EXPECT_EQ(wheel->onAppear->activeSelf(), *c.appear != '\0');
-        if (*c.appear) EXPECT_EQ(wheel->onAppearTxt->text(), c.appear);
+        if (*c.appear) {
+            EXPECT_EQ(wheel->onAppearTxt->text(), c.appear);
+        }
         EXPECT_EQ(wheel->onConsume->activeSelf(), *c.consume != '\0');
-        if (*c.consume) EXPECT_EQ(wheel->onConsumeTxt->text(), c.consume);
+        if (*c.consume) {
+            EXPECT_EQ(wheel->onConsumeTxt->text(), c.consume);
+        }
         EXPECT_EQ(wheel->button->interactable(), *c.appear != '\0');
     }
 }
 
-TEST_F(BannerSystemTest, WithoutVideosOrAdsToRemoveThePromotionsFillTheStrip) {
+TEST_F(BannerSystemTest, WithoutVideosOrAdsToRemoveThePromotionsFillTheStripWhereTheyStopped) {
     phone->ads().SetFill(false);
     GameData::adsRemoved = true;
     PlayToResults(120);
     if (HasFatalFailure()) return;
-    EXPECT_EQ(Slots(), (std::vector<std::string>{"ShareMenu", "RaceGhost", "WatchReplay"}));
+    // The first run's mission coins open the prize wheel's countdown.
+    EXPECT_EQ(Slots(), (std::vector<std::string>{"PrizeWheel", "ShareMenu", "RaceGhost"}));
+    gameOver()->End(false);
+    ASSERT_TRUE(WaitForNextLevel());
+    SetCoins(0);
+    CrashToResults(60);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(Slots(), (std::vector<std::string>{"WatchReplay", "GostunPromo", "PellmoPromo"}))
+        << "nothing to earn or spend: promotions only, from where the last game over stopped";
     GameData::adsRemoved = false;
 }
 
@@ -202,6 +231,19 @@ TEST_F(BannerOfferTest, RemovingAdsAsksAtTheStoresPriceAndADeclineGivesTheScreen
     EXPECT_TRUE(removeAds->onAppear->activeSelf()) << "back to its offer";
     EXPECT_TRUE(removeAds->button->interactable());
     EXPECT_FALSE(GameData::HasPaidToRemoveAds());
+}
+
+TEST_F(BannerOfferTest, AnOfferTheStoreNeverPricesEndsAfterTenSeconds) {
+    PlayToResults(120);
+    if (HasFatalFailure()) return;
+    strip()->StartTransaction("kx.no.such.product"); // the store answers without it
+    Step(60 * 9);
+    EXPECT_FALSE(ScreenInteractable()) << "still waiting at 9 s";
+    Step(60 * 2);
+    EXPECT_TRUE(ScreenInteractable());
+    EXPECT_FALSE(strip()->isTransacting);
+    EXPECT_EQ(Dialog(), nullptr) << "nothing to ask without a price";
+    EXPECT_EQ(BannerSystem::banners.at("RemoveAds")->onConsumeTxt->text(), "The purchase could not be completed.");
 }
 
 } // namespace

@@ -84,7 +84,7 @@ TEST_F(BillingTest, AFullPurchaseCycle) {
     EXPECT_EQ(pack.price, "$0.99");
     EXPECT_EQ(pack.priceCurrencyCode, "USD");
     EXPECT_EQ(pack.priceAmountMicros, 990000);
-    EXPECT_EQ(pack.localizedTitle, "Pile of Coins");
+    EXPECT_EQ(pack.localizedTitle, "Handful of Coins");
 
     ASSERT_TRUE(StoreManager::RequestProductPayment("kx.coinpack.1"));
     EXPECT_EQ(IAB::paymentRequestCode(), IAB::PAYMENT_REQUEST_CODE);

@@ -189,9 +189,10 @@ def banner(bid, colour, picture, offer, item, coin_image):
             node("Icon", [rect((-40, 0), (30, 30)),
                           {"type": "UIImage", "sprite": "Zorbi/UI/Banners/" + ("Key" if bid == "EarnKeys" else "Coins")}]),
             node("RewardAmount", [rect((20, 0), (80, 34)), text("", 28, (1, 0.85, 0.3, 1), 3)])]))
-    consume = [node("Text", [rect((0, 0), (0, 0), **FILL), text("", 24)])]
+    # The coins' flight starts from the result face's coin, left of its text.
+    consume = [node("Text", [rect((15 if coin_image else 0, 0), (-30 if coin_image else 0, 0), **FILL), text("", 24)])]
     if coin_image:
-        consume.append(node("Image", [rect((-40, 0), (40, 40)), {"type": "UIImage", "sprite": "Zorbi/UI/Banners/Coins"}]))
+        consume.append(node("Image", [rect((-85, 0), (28, 28)), {"type": "UIImage", "sprite": "Zorbi/UI/Banners/Coins"}]))
     return node(bid, [rect((0, 0), BANNER_SIZE), {"type": "UIImage", "color": list(colour)},
                       {"type": "Button", "targetGraphic": "Banners/" + bid}], [
         node("Picture", [rect((-100, 0), (80, 80)), {"type": "UIImage", "sprite": sprite, "preserveAspect": True}]),
@@ -208,12 +209,14 @@ def button(name, pos, colour, label):
 
 def strip():
     slots = [node("Slot%d" % i, [rect((-320 + 320 * i, 0), BANNER_SIZE)]) for i in range(3)]
+    # The dialog dims the whole screen: centred on it (the strip sits 178 below its centre) and
+    # larger than any screen the scaler makes of it.
     dialog = node("OfferDialog", [
-        rect((0, 0), (0, 0), **FILL), {"type": "UIImage", "color": [0, 0, 0, 0.6]},
+        rect((0, 178), (2560, 1440)), {"type": "UIImage", "color": [0, 0, 0, 0.6]},
         # The strip turns the screen's interaction off while an offer is asked: the dialog answers.
         {"type": "CanvasGroup", "alpha": 1, "interactable": True, "ignoreParentGroups": True},
         {"type": "PopupDialog", "firstSelected": "OfferDialog/Dialog/Options/Confirm"}], [
-        node("Dialog", [rect((0, 140), (760, 400)), {"type": "UIImage", "color": [0.12, 0.14, 0.22, 1]}], [
+        node("Dialog", [rect((0, 0), (760, 400)), {"type": "UIImage", "color": [0.12, 0.14, 0.22, 1]}], [
             node("Picture", [rect((-250, 60), (180, 180)), {"type": "UIImage", "preserveAspect": True}]),
             node("Title", [rect((90, 120), (460, 60)), text("", 40, (1, 0.85, 0.3, 1))]),
             node("Text", [rect((90, 30), (460, 120)), text("", 30)]),
