@@ -124,10 +124,11 @@ void GiveBackStacks(ValueSet& stacks) {
     std::fill(stacks.b.begin(), stacks.b.end(), 0);
     std::fill(stacks.i.begin(), stacks.i.end(), 0);
     std::fill(stacks.f.begin(), stacks.f.end(), 0.0f);
-    for (Str& s : stacks.s) s = Str();
-    for (Object& o : stacks.o) o.reset();
-    for (Array& a : stacks.a) a.reset();
-    for (Var& v : stacks.v) v = Var{};
+    // Pops already cleared what lies above the tops; only non-empty slots need letting go.
+    for (Str& s : stacks.s) if (!s.IsNull()) s = Str();
+    for (Object& o : stacks.o) if (o) o.reset();
+    for (Array& a : stacks.a) if (a) a.reset();
+    for (Var& v : stacks.v) if (v.index() != 0) v = Var{};
     const auto whole = [](const auto& stack) { return stack.size() == static_cast<std::size_t>(VM::kStackSlots); };
     if (spare.stacks.size() < SpareSets::kKept && whole(stacks.b) && whole(stacks.i) && whole(stacks.f) &&
         whole(stacks.s) && whole(stacks.o) && whole(stacks.a) && whole(stacks.v))
