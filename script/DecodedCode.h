@@ -30,11 +30,13 @@ struct DecodedCode {
 
     static constexpr int kBinHandlers = static_cast<int>(BinOp::Count) * static_cast<int>(Src::Count) *
                                         static_cast<int>(Dst::Count);
-    /// Element reads: A_LOAD a; I_LOAD b; A_GET / O_LOAD a; S_CONST n; O_GET, each also with the
-    /// V_TO_I after it, and A_GET; V_TO_I on what the stacks hold.
+    /// Element reads: A_LOAD a; I_LOAD b; A_GET / A_LOAD a; I_LOAD b; I_U8 k; I_ADD; A_GET /
+    /// O_LOAD a; S_CONST n; O_GET, each also with the V_TO_I after it, and A_GET; V_TO_I on what the
+    /// stacks hold. Element writes: the pushes of their container and key (A_LOAD a; I_LOAD b /
+    /// O_LOAD a; S_CONST n) and I_TO_V; O_SET.
     enum ElementHandler : std::uint16_t {
-        kArrayGet = kFusedBase + 2 * kBinHandlers, kArrayGetInt, kObjectGet, kObjectGetInt, kStackArrayGetInt,
-        kHandlerCount
+        kArrayGet = kFusedBase + 2 * kBinHandlers, kArrayGetInt, kArrayGetOffset, kArrayGetOffsetInt, kObjectGet,
+        kObjectGetInt, kStackArrayGetInt, kPushArrayIndex, kPushObjectKey, kSetIntField
     };
     static constexpr std::uint16_t BinHandler(Family family, BinOp op, Src src, Dst dst) {
         return static_cast<std::uint16_t>(

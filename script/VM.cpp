@@ -472,16 +472,47 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
             ZS_BINARY_CASES(Int)
             ZS_BINARY_CASES(Float)
             case DecodedCode::kArrayGet:
-            case DecodedCode::kArrayGetInt: {
-                // A_LOAD pushes an array, I_LOAD an int and A_GET a var; a null array fails in A_GET.
-                if (spa >= kStackSlots - 1 || r.spi >= kStackSlots - 1 || spv >= kStackSlots - 1) goto alone;
+            case DecodedCode::kArrayGetInt:
+            case DecodedCode::kArrayGetOffset:
+            case DecodedCode::kArrayGetOffsetInt: {
+                // A_LOAD pushes an array, I_LOAD an int (I_U8 another) and A_GET a var; a null array
+                // fails in A_GET.
+                const bool offset = h == DecodedCode::kArrayGetOffset || h == DecodedCode::kArrayGetOffsetInt;
+                if (spa >= kStackSlots - 1 || r.spi >= kStackSlots - 1 - (offset ? 1 : 0) || spv >= kStackSlots - 1)
+                    goto alone;
                 const ArrayData* array = fused.la[in.a].get();
-                const std::int32_t index = fused.li[in.b];
+                const auto index = static_cast<std::int32_t>(static_cast<std::uint32_t>(fused.li[in.b]) +
+                                                             (offset ? in.store : 0u));
                 if (index >= 0 && !array) goto alone;
                 const auto at = static_cast<std::size_t>(index);
                 const Var* item = index >= 0 && at < array->items.size() ? &array->items[at] : nullptr;
-                if (h == DecodedCode::kArrayGetInt) r.StackPush(item ? VarToInt(*item) : VarToInt(Var{}));
-                else StackPush(item ? *item : Var{});
+                if (h == DecodedCode::kArrayGetInt || h == DecodedCode::kArrayGetOffsetInt)
+                    r.StackPush(item ? VarToInt(*item) : VarToInt(Var{}));
+                else
+                    StackPush(item ? *item : Var{});
+                ip = p + in.length;
+                break;
+            }
+            case DecodedCode::kPushArrayIndex:
+                if (spa >= kStackSlots - 1 || r.spi >= kStackSlots - 1) goto alone;
+                StackPush(Array(fused.la[in.a]));
+                r.StackPush(fused.li[in.b]);
+                ip = p + in.length;
+                break;
+            case DecodedCode::kPushObjectKey:
+                if (spo >= kStackSlots - 1 || sps >= kStackSlots - 1) goto alone;
+                StackPush(Object(fused.lo[in.a]));
+                StackPush(Str(fused.ps[in.constant]));
+                ip = p + in.length;
+                break;
+            case DecodedCode::kSetIntField: {
+                // I_TO_V of the int, then O_SET on the object and key below it.
+                if (r.spi < 0 || spv >= kStackSlots - 1 || spo < 0 || sps < 0) goto alone;
+                if (!stack.o[static_cast<std::size_t>(spo)] || stack.s[static_cast<std::size_t>(sps)].IsNull()) goto alone;
+                const std::int32_t value = r.PopInt();
+                const Object object = PopObject();
+                const Str key = PopString();
+                object->Set(key.Units(), Var(value));
                 ip = p + in.length;
                 break;
             }
