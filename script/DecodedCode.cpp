@@ -146,6 +146,11 @@ private:
             step.store = code_[q + 1];
             NeedLocal(family, step.store);
             q += 2, ++fetches;
+            if (Has(q, 2) && OpAt(q) == Op::CONTINUE && q >= code_[q + 1] + 5u) {
+                dst = Dst::StoreJump;
+                step.target = static_cast<std::int32_t>(q - code_[q + 1] - 5);
+                q += 2, ++fetches;
+            }
         } else if (compare) {
             const bool negated = Has(q, 3) && OpAt(q) == Op::B_NOT && OpAt(q + 1) == Op::IF;
             if (negated) q += 1, ++fetches;

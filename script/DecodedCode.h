@@ -24,8 +24,9 @@ struct DecodedCode {
     enum class BinOp : std::uint8_t { Add, Sub, Mul, Div, Lt, Gt, Eq, Count };
     /// S: the stack, L: a local slot, K: a constant (I_U8's operand, a float pool entry).
     enum class Src : std::uint8_t { SS, SL, SK, LL, LK, KL, Count };
-    /// Push: onto the stack; Store: into a local slot; Branch: into the IF that follows.
-    enum class Dst : std::uint8_t { Push, Store, Branch, Count };
+    /// Push: onto the stack; Store: into a local slot; StoreJump: into a local slot, then the
+    /// CONTINUE that follows (a loop's step); Branch: into the IF that follows.
+    enum class Dst : std::uint8_t { Push, Store, StoreJump, Branch, Count };
     enum class Family : std::uint8_t { Int, Float, Count };
 
     static constexpr int kBinHandlers = static_cast<int>(BinOp::Count) * static_cast<int>(Src::Count) *

@@ -355,7 +355,7 @@ template <Family F, BinOp O, Src S, Dst D>
 [[gnu::always_inline]] inline bool RunBinary(Registers& r, const Operands& x, const DecodedCode::Instr& in,
                                              std::size_t& ip, std::size_t p) {
     constexpr bool compare = O == BinOp::Lt || O == BinOp::Gt || O == BinOp::Eq;
-    if constexpr ((compare && D == Dst::Store) || (!compare && D == Dst::Branch) ||
+    if constexpr ((compare && (D == Dst::Store || D == Dst::StoreJump)) || (!compare && D == Dst::Branch) ||
                   (S == Src::SS && D == Dst::Push) || O == BinOp::Count || S == Src::Count || D == Dst::Count) {
         return false;  // never decoded
     } else {
@@ -387,7 +387,7 @@ template <Family F, BinOp O, Src S, Dst D>
             const auto value = Arithmetic<F, O>(a, b);
             if constexpr (D == Dst::Push) stack[++sp] = value;
             else local[in.store] = value;
-            ip = p + in.length;
+            ip = D == Dst::StoreJump ? static_cast<std::size_t>(in.target) : p + in.length;
         }
         return true;
     }
@@ -400,7 +400,8 @@ template <Family F, BinOp O, Src S, Dst D>
 #define ZS_BINARY_SRC(F, O, D) \
     ZS_BINARY_CASE(F, O, SS, D) ZS_BINARY_CASE(F, O, SL, D) ZS_BINARY_CASE(F, O, SK, D) \
     ZS_BINARY_CASE(F, O, LL, D) ZS_BINARY_CASE(F, O, LK, D) ZS_BINARY_CASE(F, O, KL, D)
-#define ZS_BINARY_DST(F, O) ZS_BINARY_SRC(F, O, Push) ZS_BINARY_SRC(F, O, Store) ZS_BINARY_SRC(F, O, Branch)
+#define ZS_BINARY_DST(F, O) \
+    ZS_BINARY_SRC(F, O, Push) ZS_BINARY_SRC(F, O, Store) ZS_BINARY_SRC(F, O, StoreJump) ZS_BINARY_SRC(F, O, Branch)
 #define ZS_BINARY_CASES(F) \
     ZS_BINARY_DST(F, Add) ZS_BINARY_DST(F, Sub) ZS_BINARY_DST(F, Mul) ZS_BINARY_DST(F, Div) \
     ZS_BINARY_DST(F, Lt) ZS_BINARY_DST(F, Gt) ZS_BINARY_DST(F, Eq)

@@ -121,6 +121,12 @@ TEST(VMFusedSteps, GroupsActAndFailAsTheirInstructions) {
     EXPECT_EQ(vm.locals->i[0], 17);
     EXPECT_EQ(vm.PopInt(), 17);
     EXPECT_EQ(vm.spi, -1);
+    // A loop's step and its CONTINUE: for (; y < 5; y = y + 1) x = x + 1; leaves x 20.
+    Exec(vm, {B(Op::I_LOAD), 1, B(Op::I_U8), 5, B(Op::I_LT), B(Op::IF), 15, B(Op::I_LOAD), 0, B(Op::I_U8), 1,
+              B(Op::I_ADD), B(Op::I_STORE), 0, B(Op::I_LOAD), 1, B(Op::I_U8), 1, B(Op::I_ADD), B(Op::I_STORE), 1,
+              B(Op::CONTINUE), 16});
+    EXPECT_EQ(vm.locals->i[0], 20);
+    EXPECT_EQ(vm.locals->i[1], 5);
     // A negated comparison into IF: x <= 4 is B_NOT of x > 4.
     for (const auto& [x, pushed] : {std::pair{3, 2}, std::pair{5, 1}}) {
         vm.locals->i[0] = x;
