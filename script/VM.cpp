@@ -303,6 +303,15 @@ struct Registers {
     }
 };
 
+// The fused handlers are inlined into the interpreter's loop only when optimising: unoptimised,
+// every inlined copy keeps its own stack slots, and the loop's frame grew too large for the
+// nesting of calls the machine allows.
+#if defined(__OPTIMIZE__)
+#define ZS_FUSED_INLINE [[gnu::always_inline]] inline
+#else
+#define ZS_FUSED_INLINE inline
+#endif
+
 // An opcode as a case label of the interpreter's switch, which also holds the fused handlers.
 constexpr unsigned C(Op op) { return static_cast<unsigned>(op); }
 
@@ -329,7 +338,7 @@ using Src = DecodedCode::Src;
 using Dst = DecodedCode::Dst;
 
 template <Family F, BinOp O>
-[[gnu::always_inline]] inline auto Arithmetic(auto a, auto b) {
+ZS_FUSED_INLINE auto Arithmetic(auto a, auto b) {
     if constexpr (F == Family::Int) {
         const auto ua = static_cast<std::uint32_t>(a), ub = static_cast<std::uint32_t>(b);
         if constexpr (O == BinOp::Add) return static_cast<std::int32_t>(ua + ub);
@@ -352,7 +361,7 @@ template <Family F, BinOp O>
 // result. False, with nothing done, when one of its instructions would fail on the stacks' room:
 // the caller then runs them one at a time.
 template <Family F, BinOp O, Src S, Dst D>
-[[gnu::always_inline]] inline bool RunBinary(Registers& r, const Operands& x, const DecodedCode::Instr& in,
+ZS_FUSED_INLINE bool RunBinary(Registers& r, const Operands& x, const DecodedCode::Instr& in,
                                              std::size_t& ip, std::size_t p) {
     constexpr bool compare = O == BinOp::Lt || O == BinOp::Gt || O == BinOp::Eq;
     if constexpr ((compare && (D == Dst::Store || D == Dst::StoreJump)) || (!compare && D == Dst::Branch) ||
