@@ -63,7 +63,7 @@ bool AstNode::Eval(VM& vm, const Scope& scope, bool foldChildren) {
             EvalChildren(vm, scope, foldChildren);
             return false;
         case Op::AST_SYMBOL: {
-            const Symbol* symbol = scope.Find(s.ToUtf8());
+            const Symbol* symbol = Resolve(scope);
             if (!symbol) return false;
             if (symbol->isConst && symbol->ast) return symbol->ast->Eval(vm, scope, foldChildren);
             if (symbol->func) resultType = symbol->func->resultType;

@@ -1,5 +1,6 @@
 #include "script/AstNode.h"
 
+#include "script/Scope.h"
 #include "script/ScriptError.h"
 
 namespace BriskoScript {
@@ -68,13 +69,16 @@ AstNodePtr AstNode::Ternary(ValueType resultType, Op op, AstNodePtr cond, AstNod
     return node;
 }
 
-AstNodePtr AstNode::SymbolRef(ValueType resultType, Str name) {
+AstNodePtr AstNode::SymbolRef(ValueType resultType, Str name, const Symbol* symbol) {
     auto node = std::make_shared<AstNode>();
     node->resultType = resultType;
     node->op = Op::AST_SYMBOL;
     node->s = std::move(name);
+    node->symbol = symbol;
     return node;
 }
+
+const Symbol* AstNode::Resolve(const Scope& scope) const { return symbol ? symbol : scope.Find(s.ToUtf8()); }
 
 void AstNode::Copy(const AstNode& that) {
     if (&that == this) return;
@@ -85,6 +89,7 @@ void AstNode::Copy(const AstNode& that) {
     f = that.f;
     s = that.s;
     sub = that.sub;
+    symbol = that.symbol;
 }
 
 void AstNode::Clear() {
@@ -92,6 +97,7 @@ void AstNode::Clear() {
     op = Op::NOP;
     s = Str();
     sub.clear();
+    symbol = nullptr;
 }
 
 void AstNode::ExpectResult(ValueType expected) const {

@@ -11,6 +11,7 @@ namespace BriskoScript {
 
 class AstNode;
 class Scope;
+struct Symbol;
 class VM;
 using AstNodePtr = std::shared_ptr<AstNode>;
 
@@ -25,6 +26,7 @@ public:
     float f = 0.0f;                          ///< a Float literal's value
     Str s;                                   ///< a String literal's value, or a symbol's name
     std::vector<AstNodePtr> sub;             ///< the children (entries may be absent: null)
+    const Symbol* symbol = nullptr;          ///< the symbol the parser resolved a name to, if any
 
     /// sub[0], sub[1], sub[2], or null when there is no such child.
     [[nodiscard]] AstNodePtr lhs() const { return Child(0); }
@@ -45,7 +47,9 @@ public:
     static AstNodePtr Binary(ValueType resultType, Op op, AstNodePtr lhs, AstNodePtr rhs);
     /// Stores its children in the order [lhs, rhs, cond].
     static AstNodePtr Ternary(ValueType resultType, Op op, AstNodePtr cond, AstNodePtr lhs, AstNodePtr rhs);
-    static AstNodePtr SymbolRef(ValueType resultType, Str name);
+    static AstNodePtr SymbolRef(ValueType resultType, Str name, const Symbol* symbol = nullptr);
+    /// The symbol a name node stands for: the one the parser resolved, or the scope's by name.
+    [[nodiscard]] const Symbol* Resolve(const Scope& scope) const;
 
     /// Takes over every field of the other node; the children are shared, not copied.
     void Copy(const AstNode& that);

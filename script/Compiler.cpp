@@ -142,10 +142,9 @@ void Compiler::EmitCode(const Scope& scope, AstNode& node) {
             }
             return;
         case Op::AST_SYMBOL: {
-            const std::string name = node.s.ToUtf8();
-            const Symbol* symbol = scope.Find(name);
-            if (!symbol) Fail("Unresolved symbol: '" + name + "'");
-            if (symbol->func) Fail("TypeError: '" + name + "' is a function and has no value.");
+            const Symbol* symbol = node.Resolve(scope);
+            if (!symbol) Fail("Unresolved symbol: '" + node.s.ToUtf8() + "'");
+            if (symbol->func) Fail("TypeError: '" + node.s.ToUtf8() + "' is a function and has no value.");
             if (symbol->isConst) {
                 EmitCode(scope, *symbol->ast);  // a constant is its literal
                 return;
@@ -196,8 +195,9 @@ void Compiler::EmitCode(const Scope& scope, AstNode& node) {
 }
 
 void Compiler::EmitCall(const Scope& scope, AstNode& node) {
-    const std::string name = node.sub.at(0)->s.ToUtf8();
-    const Symbol* symbol = scope.Find(name);
+    const AstNode& calleeNode = *node.sub.at(0);
+    const std::string name = calleeNode.s.ToUtf8();
+    const Symbol* symbol = calleeNode.Resolve(scope);
     if (!symbol || !symbol->func) Fail("TypeError: '" + name + "' is not a function.");
     const FunctionPtr& callee = symbol->func;
     if (node.sub.size() - 1 != callee->arguments.size())
@@ -221,9 +221,8 @@ void Compiler::EmitStore(const Scope& scope, AstNode& node) {
         return;
     }
     if (target.op != Op::AST_SYMBOL) Fail("Bad LHS type for assignment operation.");
-    const std::string name = target.s.ToUtf8();
-    const Symbol* symbol = scope.Find(name);
-    if (!symbol) Fail("Unresolved symbol: '" + name + "'");
+    const Symbol* symbol = target.Resolve(scope);
+    if (!symbol) Fail("Unresolved symbol: '" + target.s.ToUtf8() + "'");
     if (symbol->func || symbol->isConst) Fail("Bad LHS type for assignment operation.");
     EmitCode(scope, value);
     EmitTypeConversion(value, symbol->type);

@@ -82,34 +82,44 @@ private:
         need = std::max(need, slot + 1);
     }
 
-    // A_LOAD a; I_LOAD b; A_GET [V_TO_I] / O_LOAD a; S_CONST n; O_GET [V_TO_I] / A_GET; V_TO_I.
+    // The element steps DecodedCode::ElementHandler lists, longest first.
     bool TryElement(std::size_t p) {
-        DecodedCode::Instr step = out_.at[p];
-        const bool toInt = [&](std::size_t q) { return Has(q, 1) && OpAt(q) == Op::V_TO_I; }(p + 5);
-        if (Has(p, 5) && OpAt(p) == Op::A_LOAD && OpAt(p + 2) == Op::I_LOAD && OpAt(p + 4) == Op::A_GET) {
-            step.handler = toInt ? DecodedCode::kArrayGetInt : DecodedCode::kArrayGet;
+        const auto is = [&](std::size_t q, Op op) { return Has(q, 1) && OpAt(q) == op; };
+        const auto fuse = [&](std::uint16_t handler, int fetches, std::size_t length) {
+            DecodedCode::Instr& step = out_.at[p];
+            step.handler = handler;
+            step.fetches = static_cast<std::uint8_t>(fetches);
+            step.length = static_cast<std::uint8_t>(length);
+            if (length >= 4) {
+                step.a = code_[p + 1];
+                step.b = code_[p + 3];
+                step.constant = code_[p + 3];
+            }
+            return true;
+        };
+        const bool arrayIndex = Has(p, 4) && is(p, Op::A_LOAD) && is(p + 2, Op::I_LOAD);
+        if (arrayIndex) {
             NeedSlot(ValueType::Array, code_[p + 1]);
             NeedSlot(ValueType::Int, code_[p + 3]);
-        } else if (Has(p, 5) && OpAt(p) == Op::O_LOAD && OpAt(p + 2) == Op::S_CONST && OpAt(p + 4) == Op::O_GET) {
-            step.handler = toInt ? DecodedCode::kObjectGetInt : DecodedCode::kObjectGet;
+            if (Has(p, 8) && is(p + 4, Op::I_U8) && is(p + 6, Op::I_ADD) && is(p + 7, Op::A_GET)) {
+                out_.at[p].store = code_[p + 5];  // the offset
+                return is(p + 8, Op::V_TO_I) ? fuse(DecodedCode::kArrayGetOffsetInt, 6, 9)
+                                             : fuse(DecodedCode::kArrayGetOffset, 5, 8);
+            }
+            if (is(p + 4, Op::A_GET))
+                return is(p + 5, Op::V_TO_I) ? fuse(DecodedCode::kArrayGetInt, 4, 6) : fuse(DecodedCode::kArrayGet, 3, 5);
+            return fuse(DecodedCode::kPushArrayIndex, 2, 4);
+        }
+        if (Has(p, 4) && is(p, Op::O_LOAD) && is(p + 2, Op::S_CONST)) {
             NeedSlot(ValueType::Object, code_[p + 1]);
             out_.stringPoolNeeded = std::max<std::size_t>(out_.stringPoolNeeded, code_[p + 3] + 1u);
-        } else if (Has(p, 2) && OpAt(p) == Op::A_GET && OpAt(p + 1) == Op::V_TO_I) {
-            step.handler = DecodedCode::kStackArrayGetInt;
-            step.fetches = 2;
-            step.length = 2;
-            out_.at[p] = step;
-            return true;
-        } else {
-            return false;
+            if (is(p + 4, Op::O_GET))
+                return is(p + 5, Op::V_TO_I) ? fuse(DecodedCode::kObjectGetInt, 4, 6) : fuse(DecodedCode::kObjectGet, 3, 5);
+            return fuse(DecodedCode::kPushObjectKey, 2, 4);
         }
-        step.a = code_[p + 1];
-        step.b = code_[p + 3];
-        step.constant = code_[p + 3];
-        step.fetches = toInt ? 4 : 3;
-        step.length = toInt ? 6 : 5;
-        out_.at[p] = step;
-        return true;
+        if (is(p, Op::A_GET) && is(p + 1, Op::V_TO_I)) return fuse(DecodedCode::kStackArrayGetInt, 2, 2);
+        if (is(p, Op::I_TO_V) && is(p + 1, Op::O_SET)) return fuse(DecodedCode::kSetIntField, 2, 2);
+        return false;
     }
 
     // [operand [operand]] operator [store | [B_NOT] IF], as one step.
@@ -136,6 +146,11 @@ private:
             step.store = code_[q + 1];
             NeedLocal(family, step.store);
             q += 2, ++fetches;
+            if (Has(q, 2) && OpAt(q) == Op::CONTINUE && q >= code_[q + 1] + 5u) {
+                dst = Dst::StoreJump;
+                step.target = static_cast<std::int32_t>(q - code_[q + 1] - 5);
+                q += 2, ++fetches;
+            }
         } else if (compare) {
             const bool negated = Has(q, 3) && OpAt(q) == Op::B_NOT && OpAt(q + 1) == Op::IF;
             if (negated) q += 1, ++fetches;

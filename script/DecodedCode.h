@@ -24,17 +24,20 @@ struct DecodedCode {
     enum class BinOp : std::uint8_t { Add, Sub, Mul, Div, Lt, Gt, Eq, Count };
     /// S: the stack, L: a local slot, K: a constant (I_U8's operand, a float pool entry).
     enum class Src : std::uint8_t { SS, SL, SK, LL, LK, KL, Count };
-    /// Push: onto the stack; Store: into a local slot; Branch: into the IF that follows.
-    enum class Dst : std::uint8_t { Push, Store, Branch, Count };
+    /// Push: onto the stack; Store: into a local slot; StoreJump: into a local slot, then the
+    /// CONTINUE that follows (a loop's step); Branch: into the IF that follows.
+    enum class Dst : std::uint8_t { Push, Store, StoreJump, Branch, Count };
     enum class Family : std::uint8_t { Int, Float, Count };
 
     static constexpr int kBinHandlers = static_cast<int>(BinOp::Count) * static_cast<int>(Src::Count) *
                                         static_cast<int>(Dst::Count);
-    /// Element reads: A_LOAD a; I_LOAD b; A_GET / O_LOAD a; S_CONST n; O_GET, each also with the
-    /// V_TO_I after it, and A_GET; V_TO_I on what the stacks hold.
+    /// Element reads: A_LOAD a; I_LOAD b; A_GET / A_LOAD a; I_LOAD b; I_U8 k; I_ADD; A_GET /
+    /// O_LOAD a; S_CONST n; O_GET, each also with the V_TO_I after it, and A_GET; V_TO_I on what the
+    /// stacks hold. Element writes: the pushes of their container and key (A_LOAD a; I_LOAD b /
+    /// O_LOAD a; S_CONST n) and I_TO_V; O_SET.
     enum ElementHandler : std::uint16_t {
-        kArrayGet = kFusedBase + 2 * kBinHandlers, kArrayGetInt, kObjectGet, kObjectGetInt, kStackArrayGetInt,
-        kHandlerCount
+        kArrayGet = kFusedBase + 2 * kBinHandlers, kArrayGetInt, kArrayGetOffset, kArrayGetOffsetInt, kObjectGet,
+        kObjectGetInt, kStackArrayGetInt, kPushArrayIndex, kPushObjectKey, kSetIntField
     };
     static constexpr std::uint16_t BinHandler(Family family, BinOp op, Src src, Dst dst) {
         return static_cast<std::uint16_t>(

@@ -337,7 +337,7 @@ AstNodePtr Parser::ParsePrimary() {
         const Symbol* symbol = scope->Find(U8(t));
         if (!symbol) Fail("Reference error: " + U8(t) + " is not defined");
         ++tp;
-        return AstNode::SymbolRef(symbol->type, symbol->text);
+        return AstNode::SymbolRef(symbol->type, symbol->text, symbol);
     }
     if (IsDigit(t[0])) {
         ++tp;
@@ -428,7 +428,7 @@ AstNodePtr Parser::ParseCallExpression(AstNodePtr lhs) {
     if (lhs->op != Op::AST_SYMBOL) Fail("Can only (currently) invoke function symbols.");
     ++tp;
     AstNodePtr node = AstNode::Simple(Op::CALL);
-    const Symbol* symbol = scope->Find(lhs->s.ToUtf8());
+    const Symbol* symbol = lhs->Resolve(*scope);
     node->resultType = symbol && symbol->func ? symbol->func->resultType : ValueType::Void;
     node->sub.push_back(std::move(lhs));
     while (!AtEnd() && Current() != u")") {

@@ -124,10 +124,11 @@ void GiveBackStacks(ValueSet& stacks) {
     std::fill(stacks.b.begin(), stacks.b.end(), 0);
     std::fill(stacks.i.begin(), stacks.i.end(), 0);
     std::fill(stacks.f.begin(), stacks.f.end(), 0.0f);
-    for (Str& s : stacks.s) s = Str();
-    for (Object& o : stacks.o) o.reset();
-    for (Array& a : stacks.a) a.reset();
-    for (Var& v : stacks.v) v = Var{};
+    // Pops already cleared what lies above the tops; only non-empty slots need letting go.
+    for (Str& s : stacks.s) if (!s.IsNull()) s = Str();
+    for (Object& o : stacks.o) if (o) o.reset();
+    for (Array& a : stacks.a) if (a) a.reset();
+    for (Var& v : stacks.v) if (v.index() != 0) v = Var{};
     const auto whole = [](const auto& stack) { return stack.size() == static_cast<std::size_t>(VM::kStackSlots); };
     if (spare.stacks.size() < SpareSets::kKept && whole(stacks.b) && whole(stacks.i) && whole(stacks.f) &&
         whole(stacks.s) && whole(stacks.o) && whole(stacks.a) && whole(stacks.v))
@@ -302,6 +303,15 @@ struct Registers {
     }
 };
 
+// The fused handlers are inlined into the interpreter's loop only when optimising: unoptimised,
+// every inlined copy keeps its own stack slots, and the loop's frame grew too large for the
+// nesting of calls the machine allows.
+#if defined(__OPTIMIZE__)
+#define ZS_FUSED_INLINE [[gnu::always_inline]] inline
+#else
+#define ZS_FUSED_INLINE inline
+#endif
+
 // An opcode as a case label of the interpreter's switch, which also holds the fused handlers.
 constexpr unsigned C(Op op) { return static_cast<unsigned>(op); }
 
@@ -328,7 +338,7 @@ using Src = DecodedCode::Src;
 using Dst = DecodedCode::Dst;
 
 template <Family F, BinOp O>
-[[gnu::always_inline]] inline auto Arithmetic(auto a, auto b) {
+ZS_FUSED_INLINE auto Arithmetic(auto a, auto b) {
     if constexpr (F == Family::Int) {
         const auto ua = static_cast<std::uint32_t>(a), ub = static_cast<std::uint32_t>(b);
         if constexpr (O == BinOp::Add) return static_cast<std::int32_t>(ua + ub);
@@ -351,10 +361,10 @@ template <Family F, BinOp O>
 // result. False, with nothing done, when one of its instructions would fail on the stacks' room:
 // the caller then runs them one at a time.
 template <Family F, BinOp O, Src S, Dst D>
-[[gnu::always_inline]] inline bool RunBinary(Registers& r, const Operands& x, const DecodedCode::Instr& in,
+ZS_FUSED_INLINE bool RunBinary(Registers& r, const Operands& x, const DecodedCode::Instr& in,
                                              std::size_t& ip, std::size_t p) {
     constexpr bool compare = O == BinOp::Lt || O == BinOp::Gt || O == BinOp::Eq;
-    if constexpr ((compare && D == Dst::Store) || (!compare && D == Dst::Branch) ||
+    if constexpr ((compare && (D == Dst::Store || D == Dst::StoreJump)) || (!compare && D == Dst::Branch) ||
                   (S == Src::SS && D == Dst::Push) || O == BinOp::Count || S == Src::Count || D == Dst::Count) {
         return false;  // never decoded
     } else {
@@ -386,7 +396,7 @@ template <Family F, BinOp O, Src S, Dst D>
             const auto value = Arithmetic<F, O>(a, b);
             if constexpr (D == Dst::Push) stack[++sp] = value;
             else local[in.store] = value;
-            ip = p + in.length;
+            ip = D == Dst::StoreJump ? static_cast<std::size_t>(in.target) : p + in.length;
         }
         return true;
     }
@@ -399,7 +409,8 @@ template <Family F, BinOp O, Src S, Dst D>
 #define ZS_BINARY_SRC(F, O, D) \
     ZS_BINARY_CASE(F, O, SS, D) ZS_BINARY_CASE(F, O, SL, D) ZS_BINARY_CASE(F, O, SK, D) \
     ZS_BINARY_CASE(F, O, LL, D) ZS_BINARY_CASE(F, O, LK, D) ZS_BINARY_CASE(F, O, KL, D)
-#define ZS_BINARY_DST(F, O) ZS_BINARY_SRC(F, O, Push) ZS_BINARY_SRC(F, O, Store) ZS_BINARY_SRC(F, O, Branch)
+#define ZS_BINARY_DST(F, O) \
+    ZS_BINARY_SRC(F, O, Push) ZS_BINARY_SRC(F, O, Store) ZS_BINARY_SRC(F, O, StoreJump) ZS_BINARY_SRC(F, O, Branch)
 #define ZS_BINARY_CASES(F) \
     ZS_BINARY_DST(F, Add) ZS_BINARY_DST(F, Sub) ZS_BINARY_DST(F, Mul) ZS_BINARY_DST(F, Div) \
     ZS_BINARY_DST(F, Lt) ZS_BINARY_DST(F, Gt) ZS_BINARY_DST(F, Eq)
@@ -471,16 +482,47 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
             ZS_BINARY_CASES(Int)
             ZS_BINARY_CASES(Float)
             case DecodedCode::kArrayGet:
-            case DecodedCode::kArrayGetInt: {
-                // A_LOAD pushes an array, I_LOAD an int and A_GET a var; a null array fails in A_GET.
-                if (spa >= kStackSlots - 1 || r.spi >= kStackSlots - 1 || spv >= kStackSlots - 1) goto alone;
+            case DecodedCode::kArrayGetInt:
+            case DecodedCode::kArrayGetOffset:
+            case DecodedCode::kArrayGetOffsetInt: {
+                // A_LOAD pushes an array, I_LOAD an int (I_U8 another) and A_GET a var; a null array
+                // fails in A_GET.
+                const bool offset = h == DecodedCode::kArrayGetOffset || h == DecodedCode::kArrayGetOffsetInt;
+                if (spa >= kStackSlots - 1 || r.spi >= kStackSlots - 1 - (offset ? 1 : 0) || spv >= kStackSlots - 1)
+                    goto alone;
                 const ArrayData* array = fused.la[in.a].get();
-                const std::int32_t index = fused.li[in.b];
+                const auto index = static_cast<std::int32_t>(static_cast<std::uint32_t>(fused.li[in.b]) +
+                                                             (offset ? in.store : 0u));
                 if (index >= 0 && !array) goto alone;
                 const auto at = static_cast<std::size_t>(index);
                 const Var* item = index >= 0 && at < array->items.size() ? &array->items[at] : nullptr;
-                if (h == DecodedCode::kArrayGetInt) r.StackPush(item ? VarToInt(*item) : VarToInt(Var{}));
-                else StackPush(item ? *item : Var{});
+                if (h == DecodedCode::kArrayGetInt || h == DecodedCode::kArrayGetOffsetInt)
+                    r.StackPush(item ? VarToInt(*item) : VarToInt(Var{}));
+                else
+                    StackPush(item ? *item : Var{});
+                ip = p + in.length;
+                break;
+            }
+            case DecodedCode::kPushArrayIndex:
+                if (spa >= kStackSlots - 1 || r.spi >= kStackSlots - 1) goto alone;
+                StackPush(Array(fused.la[in.a]));
+                r.StackPush(fused.li[in.b]);
+                ip = p + in.length;
+                break;
+            case DecodedCode::kPushObjectKey:
+                if (spo >= kStackSlots - 1 || sps >= kStackSlots - 1) goto alone;
+                StackPush(Object(fused.lo[in.a]));
+                StackPush(Str(fused.ps[in.constant]));
+                ip = p + in.length;
+                break;
+            case DecodedCode::kSetIntField: {
+                // I_TO_V of the int, then O_SET on the object and key below it.
+                if (r.spi < 0 || spv >= kStackSlots - 1 || spo < 0 || sps < 0) goto alone;
+                if (!stack.o[static_cast<std::size_t>(spo)] || stack.s[static_cast<std::size_t>(sps)].IsNull()) goto alone;
+                const std::int32_t value = r.PopInt();
+                const Object object = PopObject();
+                const Str key = PopString();
+                object->Set(key.Units(), Var(value));
                 ip = p + in.length;
                 break;
             }

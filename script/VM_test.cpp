@@ -121,6 +121,12 @@ TEST(VMFusedSteps, GroupsActAndFailAsTheirInstructions) {
     EXPECT_EQ(vm.locals->i[0], 17);
     EXPECT_EQ(vm.PopInt(), 17);
     EXPECT_EQ(vm.spi, -1);
+    // A loop's step and its CONTINUE: for (; y < 5; y = y + 1) x = x + 1; leaves x 20.
+    Exec(vm, {B(Op::I_LOAD), 1, B(Op::I_U8), 5, B(Op::I_LT), B(Op::IF), 15, B(Op::I_LOAD), 0, B(Op::I_U8), 1,
+              B(Op::I_ADD), B(Op::I_STORE), 0, B(Op::I_LOAD), 1, B(Op::I_U8), 1, B(Op::I_ADD), B(Op::I_STORE), 1,
+              B(Op::CONTINUE), 16});
+    EXPECT_EQ(vm.locals->i[0], 20);
+    EXPECT_EQ(vm.locals->i[1], 5);
     // A negated comparison into IF: x <= 4 is B_NOT of x > 4.
     for (const auto& [x, pushed] : {std::pair{3, 2}, std::pair{5, 1}}) {
         vm.locals->i[0] = x;
@@ -192,7 +198,22 @@ TEST(VMFusedSteps, ElementReadsFromLocalsAndConstants) {
     }
     EXPECT_EQ(RunError(vm, arrayInt), notANumber);
 
+    // a[i + 1] with the index from a local and a constant.
+    const std::vector<std::uint8_t> nextInt = {B(Op::A_LOAD), 0, B(Op::I_LOAD), 0, B(Op::I_U8), 1,
+                                               B(Op::I_ADD), B(Op::A_GET), B(Op::V_TO_I)};
+    for (const auto& [index, value] : {std::pair{0, 8}, std::pair{-2, 0}, std::pair{2, 0}}) {
+        vm.locals->i[0] = index;
+        Exec(vm, nextInt);
+        EXPECT_EQ(vm.PopInt(), value) << index;
+    }
+    // o["x"] = 5 through the pushes of the object and key and I_TO_V; O_SET.
+    const std::vector<std::uint8_t> setX = {B(Op::O_LOAD), 0, B(Op::S_CONST), 0, B(Op::I_U8), 5, B(Op::I_TO_V), B(Op::O_SET)};
+    EXPECT_EQ(RunError(vm, setX, &pool), "O_SET on a null object");
     vm.locals->o[0] = NewObject();
+    Exec(vm, setX, &pool);
+    EXPECT_EQ(*vm.locals->o[0]->Find(u"x"), Var(5));
+    EXPECT_EQ(vm.spo, -1);
+    EXPECT_EQ(vm.sps, -1);
     vm.locals->o[0]->Set(u"x", 3);
     Exec(vm, objectInt, &pool);
     EXPECT_EQ(vm.PopInt(), 3);

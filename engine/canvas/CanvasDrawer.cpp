@@ -1,6 +1,9 @@
 #include "engine/canvas/CanvasDrawer.h"
 
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <unordered_map>
 #include <memory>
 
 #include "engine/canvas/Canvas.h"
@@ -21,6 +24,30 @@ namespace {
 const RenderDevice* installedOn = nullptr;
 std::weak_ptr<int> installedToken;
 
+// The screen mesh last made for a graphic of an overlay canvas and everything it was made from:
+// the same again gives the same mesh, so the last one is drawn again.
+struct MadeMesh {
+    std::vector<UIVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    glm::mat4 world{1.0f};
+    Color tint, global;
+    std::string name;
+    std::shared_ptr<Mesh> mesh;
+    std::uint64_t collection = 0;  // the last collection that drew it
+};
+
+bool Same(const MadeMesh& made, const VertexHelper& vh, const glm::mat4& world, const Color& tint,
+          const Color& global, const std::string& name) {
+    const auto sameColor = [](const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    return made.vertices.size() == vh.vertices().size() && made.indices == vh.indices() && made.world == world &&
+           sameColor(made.tint, tint) && sameColor(made.global, global) && made.name == name &&
+           std::memcmp(made.vertices.data(), vh.vertices().data(), made.vertices.size() * sizeof(UIVertex)) == 0;
+}
+
+// Keyed by graphic; an entry no collection drew is dropped at the end of the next one.
+std::unordered_map<const Graphic*, MadeMesh> madeMeshes;
+std::uint64_t collections = 0;
+
 // One frame's collection: the shader colour every graphic is tinted by (it cannot change while
 // the frame is collected) and the lists reused from graphic to graphic.
 struct Collection {
@@ -29,6 +56,30 @@ struct Collection {
     std::vector<Graphic*> graphics;
     std::vector<CanvasDrawer::Item>& out;
 };
+
+std::shared_ptr<Mesh> MakeMesh(const VertexHelper& vh, const Transform& node, const Camera* camera, const Color& tint,
+                               const Color& global, const std::string& name) {
+    const std::size_t count = vh.vertices().size();
+    std::vector<glm::vec3> positions;
+    std::vector<Color> colors;
+    std::vector<glm::vec2> uvs;
+    positions.reserve(count);
+    colors.reserve(count);
+    uvs.reserve(count);
+    for (const UIVertex& v : vh.vertices()) {
+        const glm::vec3 world = node.TransformPoint(v.position);
+        positions.emplace_back(RectTransformUtility::WorldToScreenPoint(camera, world), 0.0f);
+        colors.push_back({v.color.r * tint.r * global.r, v.color.g * tint.g * global.g,
+                          v.color.b * tint.b * global.b, v.color.a * tint.a * global.a});
+        uvs.push_back(v.uv0);
+    }
+    auto mesh = std::make_shared<Mesh>("Canvas " + name);
+    mesh->SetVertices(std::move(positions));
+    mesh->SetColors(colors);
+    mesh->SetUVs(std::move(uvs));
+    mesh->SetTriangles({vh.indices().begin(), vh.indices().end()});
+    return mesh;
+}
 
 void CollectUnder(const Transform& node, Canvas& canvas, Collection& collection) {
     const GameObject& object = node.gameObject();
@@ -52,25 +103,25 @@ void CollectUnder(const Transform& node, Canvas& canvas, Collection& collection)
         if (vh.currentIndexCount() == 0) continue;
         Color tint = g->tint();
         tint.a *= CanvasGroup::AlphaOf(object);
-        const std::size_t count = vh.vertices().size();
-        std::vector<glm::vec3> positions;
-        std::vector<Color> colors;
-        std::vector<glm::vec2> uvs;
-        positions.reserve(count);
-        colors.reserve(count);
-        uvs.reserve(count);
-        for (const UIVertex& v : vh.vertices()) {
-            const glm::vec3 world = node.TransformPoint(v.position);
-            positions.emplace_back(RectTransformUtility::WorldToScreenPoint(camera, world), 0.0f);
-            colors.push_back({v.color.r * tint.r * global.r, v.color.g * tint.g * global.g,
-                              v.color.b * tint.b * global.b, v.color.a * tint.a * global.a});
-            uvs.push_back(v.uv0);
+        std::shared_ptr<Mesh> mesh;
+        if (camera) {
+            // Seen through a camera, which may have moved: made again each frame.
+            mesh = MakeMesh(vh, node, camera, tint, global, object.name());
+        } else {
+            const glm::mat4 world = node.localToWorldMatrix();
+            MadeMesh& made = madeMeshes[g];
+            if (!made.mesh || !Same(made, vh, world, tint, global, object.name())) {
+                made.mesh = MakeMesh(vh, node, nullptr, tint, global, object.name());
+                made.vertices = vh.vertices();
+                made.indices = vh.indices();
+                made.world = world;
+                made.tint = tint;
+                made.global = global;
+                made.name = object.name();
+            }
+            made.collection = collections;
+            mesh = made.mesh;
         }
-        auto mesh = std::make_shared<Mesh>("Canvas " + object.name());
-        mesh->SetVertices(std::move(positions));
-        mesh->SetColors(colors);
-        mesh->SetUVs(std::move(uvs));
-        mesh->SetTriangles({vh.indices().begin(), vh.indices().end()});
         CanvasDrawer::Item item;
         item.graphic = g;
         item.mesh = std::move(mesh);
@@ -94,8 +145,10 @@ void CanvasDrawer::EnsureInstalled() {
 std::vector<CanvasDrawer::Item> CanvasDrawer::Collect() {
     Canvas::ForceUpdateCanvases();
     std::vector<Item> out;
+    ++collections;
     Collection collection{Shader::GetGlobalColor("globalColor"), {}, {}, out};
     for (Canvas* canvas : Canvas::SortedCanvases()) CollectUnder(canvas->transform(), *canvas, collection);
+    std::erase_if(madeMeshes, [](const auto& entry) { return entry.second.collection != collections; });
     return out;
 }
 

@@ -1,4 +1,6 @@
+#include <functional>
 #include <numeric>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -223,6 +225,43 @@ TEST_F(CanvasGraphics, DrawnMeshesCarryGroupAlphaGlobalColourAndMaskClip) {
     EXPECT_FALSE(items[1].clipped);
     EXPECT_EQ(items[1].mesh->uv()[0], glm::vec2(0.25f, 0.0f));
     EXPECT_EQ(items[1].mesh->uv()[2], glm::vec2(0.75f, 1.0f));
+}
+
+// Meshes are kept from frame to frame while nothing they are made of changes; every change must
+// still show in the next frame.
+TEST_F(CanvasGraphics, KeptMeshesFollowEveryChange) {
+    MakeCanvas();
+    GameObject* card = MakeRect("Card", &canvas->gameObject(), {0, 0}, {200.0f, 100.0f});
+    auto* group = card->AddComponent<CanvasGroup>();
+    GameObject* label = MakeRect("Label", card, {0, 0}, {200.0f, 50.0f}, false);
+    auto* text = label->AddComponent<Text>();
+    text->SetText("Board 7");
+    const auto drawn = [] {
+        std::vector<std::pair<std::vector<glm::vec3>, std::vector<Color32>>> meshes;
+        for (const auto& item : CanvasDrawer::Collect()) meshes.emplace_back(item.mesh->vertices(), item.mesh->colors32());
+        return meshes;
+    };
+    const auto first = CanvasDrawer::Collect();
+    const auto again = CanvasDrawer::Collect();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[1].mesh, again[1].mesh) << "an unchanged text is drawn from the same mesh";
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"text", [&] { text->SetText("Board 8"); }},
+        {"font size", [&] { text->settings.fontSize = 20.0f; }},
+        {"text colour", [&] { text->SetColor({1.0f, 0.0f, 0.0f, 1.0f}); }},
+        {"rect", [&] { label->GetComponent<RectTransform>()->SetSizeDelta({120.0f, 50.0f}); }},
+        {"parent's place", [&] { card->GetComponent<RectTransform>()->SetAnchoredPosition({30.0f, 0.0f}); }},
+        {"group alpha", [&] { group->alpha = 0.5f; }},
+        {"tint", [&] { card->GetComponent<UIImage>()->CrossFadeColor({0.0f, 1.0f, 0.0f, 1.0f}, 0.0f, true, true); }},
+        {"global colour", [&] { Shader::SetGlobalColor("globalColor", {0.5f, 0.5f, 0.5f, 1.0f}); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const auto before = drawn();
+        change();
+        EXPECT_NE(drawn(), before) << what;
+    }
+    Shader::ResetGlobals();
 }
 
 TEST(CanvasText, Utf8DecodesAndReplacesBadBytes) {

@@ -17,8 +17,9 @@ bool Mask::ClipRectFor(const GameObject& object, const Camera* camera, bool incl
     if (!includeSelf) t = t->parent();
     for (; t; t = t->parent()) {
         auto* mask = t->gameObject().GetComponent<Mask>();
+        if (!mask || !mask->isActiveAndEnabled()) continue;
         auto* rect = t->gameObject().GetComponent<RectTransform>();
-        if (!mask || !rect || !mask->isActiveAndEnabled()) continue;
+        if (!rect) continue;
         const Rect r = RectTransformUtility::PixelRect(*rect, camera);
         if (!any) {
             clip = r;
