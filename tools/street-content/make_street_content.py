@@ -339,18 +339,21 @@ def pedestrians():
         {"name": "Idle", "clip": "Zorbi/Pedestrians/Animation/Idle"}]}]})
     for name, shirt in (("Bystander_Blue", "Blue"), ("Bystander_Orange", "Orange")):
         write(f"Zorbi/Pedestrians/{name}.prefab.json", bystander(name, shirt))
+    # Pedestrians are props: the prop rules place them at a crowd's spots, and a recycled section
+    # gives them back to the props pool.
     for name, shirt, trousers, bag in (("Pedestrian_Suit", "Black", "Stone", True), ("Pedestrian_Tourist", "Yellow", "Sand", False),
                                        ("Pedestrian_Jogger", "Red", "Blue", False), ("Pedestrian_Shopper", "Green", "Black", True)):
-        write(f"Zorbi/Pedestrians/{name}.prefab.json", pedestrian(name, shirt, trousers, bag))
+        write(f"Zorbi/Props/{name}.prefab.json", pedestrian(name, shirt, trousers, bag))
 
 
 def crowd(name, position, points, walkers, parent="", randomise=True):
-    """Pedestrians walking back and forth along `points` (in the crowd's own space); `parent` is
-    the path of the object holding the crowd inside its section."""
+    """Pedestrians (`walkers` spots, each filled by the prop rule "Pedestrians") walking back and
+    forth along `points` (in the crowd's own space); `parent` is the path of the object holding
+    the crowd inside its section."""
+    spots = [random_prop(f"Walker_{i}", points[0], "Pedestrians", snap=False) for i in range(walkers)]
     return node(name, position, components=[{"type": "CrowdController", "path": f"{parent}{name}/Path",
                                              "randomiseDirection": randomise}],
-                children=[node("Path", components=[{"type": "Spline", "points": points, "interpolation": 1}])]
-                + [placed(f"Zorbi/Pedestrians/{w}", f"{w}_{i}", points[0]) for i, w in enumerate(walkers)])
+                children=[node("Path", components=[{"type": "Spline", "points": points, "interpolation": 1}])] + spots)
 
 
 # --- sections -------------------------------------------------------------------------------
@@ -520,7 +523,7 @@ def sections():
                                                        zone("TrickHint", "TrickHint", (0, 0, 2))] + trees_and_lights(20))
     s["Road_Straight"] = section("Road_Straight", 20, kerbside(20) + [hazards([(-2, 10), (2, 16)]), coins("Coins", 4),
                                  crow_perch("Crow", (4.5, 0.2, 12), [(0, 0.5, 0)]),
-        crowd("Walkers", (-5.6, 0.2, 0), [[0, 0, 2], [0, 0, 18]], ["Pedestrian_Jogger"]),
+        crowd("Walkers", (-5.6, 0.2, 0), [[0, 0, 2], [0, 0, 18]], 1),
                                  traffic_lane("Lane_Oncoming", -2.0, 20, inverse=True)] + trees_and_lights(20))
     s["Road_StraightLong"] = section("Road_StraightLong", 40, [
         random_prop(f"ParkedCars_{side}{i}", (x, -0.1, z), "ParkedCars")
@@ -531,13 +534,13 @@ def sections():
     s["Road_Crossing"] = section("Road_Crossing", 20, [
         solid("Road_Cross", (0, -0.25, 10), (40, 0.5, 8), "Asphalt"), zebra(4, "Meshes_Zebra_Near"),
         zebra(16, "Meshes_Zebra_Far"), mode_prop("Busy", "busy", [
-            crowd("Crowd_Left", (-6, 0.2, 10), [[0, 0, -6], [0, 0, 6]], ["Pedestrian_Suit", "Pedestrian_Shopper"], "Busy/"),
-            crowd("Crowd_Right", (6, 0.2, 10), [[0, 0, -6], [0, 0, 6]], ["Pedestrian_Tourist", "Pedestrian_Jogger"], "Busy/"),
+            crowd("Crowd_Left", (-6, 0.2, 10), [[0, 0, -6], [0, 0, 6]], 2, "Busy/"),
+            crowd("Crowd_Right", (6, 0.2, 10), [[0, 0, -6], [0, 0, 6]], 2, "Busy/"),
             crowd_audio("CrowdAudio", (0, 1.5, 10)),
             placed("Zorbi/Pedestrians/Bystander_Blue", "Bystander_0", (-5, 0.2, 2.5), rotation=[0, 90, 0]),
             placed("Zorbi/Pedestrians/Bystander_Orange", "Bystander_1", (5.2, 0.2, 17.5), rotation=[0, -90, 0])]),
         # People crossing on the far zebra, busy or not.
-        crowd("Crowd_Zebra", (0, 0, 16), [[-6.5, 0.2, 0], [6.5, 0.2, 0]], ["Pedestrian_Tourist", "Pedestrian_Suit"]),
+        crowd("Crowd_Zebra", (0, 0, 16), [[-6.5, 0.2, 0], [6.5, 0.2, 0]], 2),
         tram()]
         + trees_and_lights(20))
     s["Road_Ramp"] = section("Road_Ramp", 20, [wedge("Bumps_Ramp", 7, 3, 1.0, 3), coins("Coins", 11),
@@ -577,7 +580,7 @@ def sections():
         for side, x in (("L", -9.0), ("R", 9.0))] + [
         rail("Rail_Stair", 5.0, 12, 28, 0.8), mode_prop("Busy", "busy", [
             crowd("Crowd_Plaza", (-8, 0.2, 20), [[-2, 0, -10], [1, 0, 0], [-2, 0, 10]],
-                  ["Pedestrian_Shopper", "Pedestrian_Tourist", "Pedestrian_Suit"], "Busy/"),
+                  3, "Busy/"),
             placed("Zorbi/Pedestrians/Bystander_Orange", "Bystander", (7, 0.2, 10), rotation=[0, -90, 0])]),
         murmur("Murmur_Plaza", (-8, 1.5, 20)), zone("ManualZone", "ManualZone", (0, 0, 2)),
         zone("FlatlandDanceZone", "FlatlandDanceZone", (0, 0, 30)), zone("TrickHint", "TrickHint_Rail", (5, 0, 9)),
@@ -721,7 +724,7 @@ def barrier():
         {"type": "BoxCollider", "center": [0, 0.5, 0], "size": [2.0, 1.0, 0.3]},
         {"type": "Rigidbody", "mass": 30, "isKinematic": True},
         {"type": "SectionRigidBody", "nonKinematicOnCollision": True},
-        {"type": "PropExplosion", "payload": "Pieces", "shell": "Stripes", "explosionForce": 8, "explosionRadius": 3,
+        {"type": "PropExplosion", "payload": "Pieces", "shell": "Stripes", "explosionForce": 300, "explosionRadius": 3,
          "origin": [0, 0.4, -0.5]},
         {"type": "ExplosionTrigger", "meshToHide": ["Frame"], "FX": ["Puff"]},
         {"type": "LogCollision", "detectionLayer": mask(["Vehicle"])}],
