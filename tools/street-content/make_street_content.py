@@ -206,7 +206,20 @@ def sensor(name, z, size, senses):
         {"type": "TriggerZone", "detectionLayer": mask(senses)}])
 
 
-def vehicle(name, size, colour, crash_on_collision=False):
+def passenger(height):
+    """The driver of an open car: seated and still until the car crashes, then thrown out as a
+    tumbling body that passes through the car for a moment."""
+    def part(part_name, position, size, colour, children=None):
+        return node(part_name, position, layer="Debris", components=[
+            {"type": "Rigidbody", "mass": 8, "isKinematic": True}, {"type": "BoxCollider", "size": list(size)}],
+            children=[node("Mesh", scale=size, components=visual(f"Box_{colour}"))] + (children or []))
+    head = part("Head", (0, 0.4, 0), (0.24, 0.24, 0.24), "Sand")
+    return node("Passenger", (-0.4, height, -0.2), components=[{"type": "VehiclePassenger", "pose": 1}], children=[
+        part("Pelvis", (0, 0.15, 0), (0.4, 0.3, 0.4), "Black"),
+        part("MiddleSpine", (0, 0.55, 0), (0.42, 0.5, 0.25), "Orange", children=[head])])
+
+
+def vehicle(name, size, colour, crash_on_collision=False, driver=False):
     """A lane vehicle: the root holds the body ("Body", with the `Vehicle`), which carries its
     collider root, look-ahead point, mesh, sensors and four wheels."""
     w, h, d = size
@@ -219,7 +232,8 @@ def vehicle(name, size, colour, crash_on_collision=False):
             children=[node("Mesh", scale=(0.25, 0.7, 0.7), components=visual("Box_Black"))]))
     body = node("Body", (0, 0.35, 0), layer="Vehicle", components=[
         {"type": "Rigidbody", "mass": 1200, "angularDrag": 0.5},
-        {"type": "Vehicle", "motorTorque": 400.0, "brakeTorque": 800.0, "crashOnCollision": crash_on_collision},
+        {"type": "Vehicle", "motorTorque": 400.0, "brakeTorque": 800.0, "crashOnCollision": crash_on_collision}
+        | ({"passenger": "Body/Passenger"} if driver else {}),
         {"type": "Repellable"}],
         children=[node("COM", (0, 0.2, 0)),
                   node("Collision", layer="Vehicle", children=[
@@ -229,7 +243,8 @@ def vehicle(name, size, colour, crash_on_collision=False):
                   node("Mesh", (0, h / 2 + 0.1, 0), scale=size, components=visual(f"Box_{colour}")),
                   node("LOD", (0, h / 2 + 0.1, 0), scale=size, components=visual(f"Box_{colour}")),
                   sensor("BrakeSensor", d / 2 + 2.0, (w * 0.8, 1.5, 4.0), VEHICLE_SENSES),
-                  sensor("HornSensor", d / 2 + 6.0, (w * 1.5, 2.0, 8.0), HORN_SENSES)] + wheels)
+                  sensor("HornSensor", d / 2 + 6.0, (w * 1.5, 2.0, 8.0), HORN_SENSES)] + wheels
+        + ([passenger(h * 0.5)] if driver else []))
     return node(name, children=[body], components=[{"type": "InstanceLimit"}])
 
 
@@ -246,7 +261,7 @@ def vehicles():
     for name, size, colour in (("Car_Sedan", (1.8, 1.3, 4.4), "Blue"), ("Car_Hatchback", (1.7, 1.4, 3.8), "Green"),
                                ("Car_Taxi", (1.8, 1.3, 4.4), "Yellow"), ("Van_Delivery", (2.0, 2.2, 5.0), "Paint"),
                                ("Car_Convertible", (1.8, 1.0, 4.2), "Red"), ("Bus_City", (2.5, 3.0, 10.0), "Orange")):
-        write(f"Zorbi/Props/{name}.prefab.json", vehicle(name, size, colour))
+        write(f"Zorbi/Props/{name}.prefab.json", vehicle(name, size, colour, driver=name == "Car_Convertible"))
 
 
 # --- pedestrians ----------------------------------------------------------------------------
