@@ -814,6 +814,15 @@ def helicopter():
     return node("Helicopter", children=[heli])
 
 
+def fire(barrel):
+    """The flames of a burning barrel: a flickering orange light over its rim."""
+    barrel["children"].append(node("Fire", (0, 1.3, 0), components=[
+        {"type": "Light", "lightType": 1, "color": [1, 0.55, 0.15, 1], "intensity": 1.5, "range": 6},
+        {"type": "LightOscillator", "minIntensity": 0.8, "maxIntensity": 1.8, "speed": 9}],
+        children=[node("Mesh_Flames", scale=(0.5, 0.4, 0.5), components=visual("Box_Orange"))]))
+    return barrel
+
+
 def coin_line(name, points, coin="Coin"):
     """Coins of the pickup template `coin` at `points` ("Coin" follows the ground, "CoinAir" keeps
     its height)."""
@@ -870,7 +879,7 @@ def props():
     }
     game = {
         "Gravestone": prop("Gravestone", (0.8, 1.1, 0.25), "Stone"),
-        "Barrel_Burning": breakable("Barrel_Burning", (0.7, 1.0, 0.7), "Rust", f"{FX}/ImpactPuff", [0.45, 0.22, 0.1, 1], 1),
+        "Barrel_Burning": fire(breakable("Barrel_Burning", (0.7, 1.0, 0.7), "Rust", f"{FX}/ImpactPuff", [0.45, 0.22, 0.1, 1], 1)),
         "ParkedCar_Sedan": parked_car("ParkedCar_Sedan", (1.8, 1.4, 4.4), "Blue"),
         "ParkedCar_Van": parked_car("ParkedCar_Van", (2.0, 2.2, 5.0), "Paint"),
         "Car_Wreck": parked_car("Car_Wreck", (1.8, 1.2, 4.2), "Rust", wheels=False),
