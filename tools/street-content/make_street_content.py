@@ -797,7 +797,7 @@ def helicopter():
     heli = node("Helicopter", (0, 6.5, 0), layer="Sensor", components=[
         {"type": "BoxCollider", "isTrigger": True, "center": [0, -5.0, 0], "size": [2.0, 3.0, 1.0]},
         {"type": "DistanceBooster", "actionCamera": "Helicopter/ActionCamera", "actionCameraFovStart": 60,
-         "actionCameraFovEnd": 40, "attachTime": 2, "travelTime": 5, "altitude": 15,
+         "actionCameraFovEnd": 40, "attachTime": 2, "travelTime": 3, "altitude": 8,
          "attachStartPoint": "Helicopter/AttachStart", "attachPoint": "Helicopter/AttachPoint"},
         # Shadows reach from the grab camera to the helicopter and the rider under it.
         {"type": "ShadowScaler", "target": "Helicopter", "sourceCamera": "Helicopter/ActionCamera", "extraDistance": 6}],
