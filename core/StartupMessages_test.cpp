@@ -1,3 +1,4 @@
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,15 @@ TEST_F(StartupTest, StartUpAddsTheBuiltInCardsAndWiresTheirServices) {
     std::vector<std::string> opened;
     BriskoMessages::openUrl = [&](const std::string& url) { opened.push_back(url); };
     SkaterGlobal::Create();
-    ASSERT_TRUE(StepUntil([] { return BriskoHttp::InFlight() == 0; }, 600));
-    Step(5);
+    // The start-up's update check ends refused; an answer asked for after it comes after its own,
+    // so once this one is in, the check has answered. Frames run much faster than the refusal
+    // comes back, so the wait is bounded by time, not by a count of frames.
+    bool answered = false;
+    CloudConfig::CheckUpdateRequired([&](bool) { answered = true; });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!(answered && BriskoHttp::InFlight() == 0) && std::chrono::steady_clock::now() < deadline) Step();
+    ASSERT_TRUE(answered);
+    ASSERT_EQ(BriskoHttp::InFlight(), 0u);
 
     // The configuration cannot be reached: no update card; the cross-promotion, then one card
     // per shipped purchase pack.

@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include "core/GameManager.h"
+#include "core/SkaterDebugState.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/Fields.h"
+#include "engine/time/Time.h"
 #include "skater/SkateController.h"
 #include "skater/Skater.h"
 #include "world/SkaterWorldSection.h"
@@ -30,5 +32,13 @@ void UIDebug::Update() {
     if (engine::Text* t = sectionName.get()) {
         const auto* section = dynamic_cast<const SkaterWorldSection*>(skater->currentSection.get());
         t->SetText(section != nullptr ? section->gameObject().name() : "None");
+    }
+    if (engine::Time::time() >= nextMarkerTime_) {
+        nextMarkerTime_ = engine::Time::time() + MARKER_INTERVAL;
+        engine::GameObject* marker = engine::GameObject::Create("SkaterDebugState");
+        marker->transform().SetPosition(skater->transform().position());
+        auto* state = marker->AddComponent<SkaterDebugState>();
+        state->boardSlope = movement->boardSlope();
+        state->speed = movement->forwardSpeed();
     }
 }

@@ -8,7 +8,9 @@ class Text;
 }
 
 /// A development overlay of the player's skater: its speed factor, the board's slope, the
-/// street's seed and the section it rides on.
+/// street's seed and the section it rides on. While it shows, it also leaves a trail of
+/// `SkaterDebugState` markers in the scene, one a second, each holding the skater's slope and
+/// speed where he was (they go by themselves after ten seconds).
 class UIDebug : public engine::Serializable<UIDebug> {
 public:
     engine::Ref<engine::Text> speedFactor;
@@ -20,6 +22,12 @@ public:
 
     void VisitFields(engine::FieldVisitor& v);
 
+    /// Seconds of game time between two markers of the trail.
+    static constexpr float MARKER_INTERVAL = 1.0f;
+
 protected:
     void Update() override;
+
+private:
+    float nextMarkerTime_ = 0.0f;
 };

@@ -17,6 +17,7 @@
 #include "screens/HeadStartDialog.h"
 #include "screens/MissionScreen.h"
 #include "screens/MissionUpdatesScreen.h"
+#include "shop/PrizeWheelScreen.h"
 #include "screens/ScreenChildren.h"
 #include "services/Analytics.h"
 #include "services/BriskoCompass.h"
@@ -76,8 +77,10 @@ void GameOverScreen::Awake() {
     (void)ScreenChildren::OnClick(self, "Main/WatchReplay", [this] { WatchReplay(); });
     (void)ScreenChildren::OnClick(self, "Main/Leaderboard", [this] { OnLeaderboardButton(); });
     (void)ScreenChildren::OnClick(self, "Main/Missions", [this] { OpenMissionScreen(); });
-    if (GameManager::instance != nullptr && GameManager::instance->screens)
+    if (GameManager::instance != nullptr && GameManager::instance->screens) {
         missionScreen = GameManager::instance->screens->Get<MissionScreen>();
+        prizeWheelScreen = GameManager::instance->screens->Get<PrizeWheelScreen>();
+    }
     if (yesNoDialog) {
         engine::Transform* dialog = &yesNoDialog->transform();
         (void)ScreenChildren::OnClick(dialog, "Dialog/Options/Confirm", [this] {
@@ -265,6 +268,17 @@ void GameOverScreen::OpenMissionScreen() {
     missionScreen->Show([self = engine::Ref<GameOverScreen>(this)] {
         if (self) self->gameObject().SetActive(true);
     });
+}
+
+void GameOverScreen::OpenPrizeWheel() {
+    PlaySelect();
+    if (!prizeWheelScreen) return;
+    gameObject().SetActive(false);
+    prizeWheelScreen->Show(
+        [self = engine::Ref<GameOverScreen>(this)] {
+            if (self) self->gameObject().SetActive(true);
+        },
+        nullptr);
 }
 
 bool GameOverScreen::ShowReplayKitUI(engine::Transform*) {

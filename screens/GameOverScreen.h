@@ -14,6 +14,7 @@ class Transform;
 class HeadStartDialog;
 class MissionScreen;
 class MissionUpdatesScreen;
+class PrizeWheelScreen;
 
 /// The results after every run. On its first frame it hands the run to the missions engine
 /// (mission popups first), then shows coins, stunt coins, distance, the best distance and the
@@ -40,6 +41,8 @@ public:
     engine::Ref<MissionUpdatesScreen> missionUpdates;
     /// The level's missions screen.
     engine::Ref<MissionScreen> missionScreen;
+    /// The level's prize wheel screen.
+    engine::Ref<PrizeWheelScreen> prizeWheelScreen;
 
     /// Metres shown and reported for this game over.
     float lastDistance = 0;
@@ -68,6 +71,9 @@ public:
     /// Leaves the results for the missions screen and comes back when it exits (the return runs
     /// `Enabled` again, not `Setup`).
     void OpenMissionScreen();
+    /// Leaves the results for the prize wheel and comes back when it exits (also after a prize
+    /// was equipped); the prize-wheel banner calls it.
+    void OpenPrizeWheel();
     /// The run just recorded went strictly further than the ghost raced.
     [[nodiscard]] bool didBeatGhost() const;
     /// The platform's screen-recording share sheet; there is no screen recording on this

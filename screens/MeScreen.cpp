@@ -5,6 +5,7 @@
 #include "online/DeepLinks.h"
 #include "presentation/AudioManager.h"
 #include "screens/HomeScreen.h"
+#include "screens/PlateAnimatorController.h"
 #include "screens/ScreenChildren.h"
 #include "shop/InsufficientFundsDialog.h"
 #include "ui/Gamepad.h"
@@ -33,7 +34,10 @@ void MeScreen::Open(int screen, int subScreen) {
     MarkPlates();
 }
 
-void MeScreen::Enabled() { MarkPlates(); }
+void MeScreen::Enabled() {
+    if (PlateAnimatorController* plates = PlateAnimatorController::instance) plates->GotoCustomise();
+    MarkPlates();
+}
 
 void MeScreen::MarkPlates() {
     for (std::size_t i = 0; i < tabSelectionPlates.size(); ++i)

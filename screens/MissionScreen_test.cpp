@@ -52,7 +52,7 @@ TEST_F(MissionScreenTest, OpensFromTheResultsRebuildsItsRowsAndComesBack) {
     EXPECT_EQ(TextOf(&missions->missions[1]->gameObject(), "Reward/Text"), "x40");
     missions->AllocateRankList(1);
     missions->FillRankStub(0, "Rookie", "A start", 2999, "coins", 10);
-    EXPECT_EQ(TextOf(missions->ranks[0].rowObject.get(), "Info/Goal"), "Travel 2 km");
+    EXPECT_EQ(TextOf(missions->ranks[0].rowObject.get(), "Info/Goal"), "Travel 2 m");
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "screens/NotificationPopup.h"
 #include "screens/NotificationStub.h"
 #include "screens/PauseScreen.h"
+#include "screens/PlateAnimatorController.h"
 #include "screens/ReplayScreen.h"
 #include "screens/ReviveScreen.h"
 #include "screens/SettingsScreen.h"
@@ -39,6 +40,7 @@ void RegisterScreensTypes() {
     engine::TypeRegistry::RegisterComponent<NotificationPopup>("NotificationPopup");
     engine::TypeRegistry::RegisterComponent<NotificationStub>("NotificationStub");
     engine::TypeRegistry::RegisterComponent<PauseScreen>("PauseScreen");
+    engine::TypeRegistry::RegisterComponent<PlateAnimatorController>("PlateAnimatorController");
     engine::TypeRegistry::RegisterComponent<ReplayScreen>("ReplayScreen");
     engine::TypeRegistry::RegisterComponent<ReviveScreen>("ReviveScreen");
 }

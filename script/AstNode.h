@@ -66,6 +66,10 @@ public:
     [[nodiscard]] bool Eval(VM& vm, const Scope& scope, bool foldChildren);
     /// Takes the value Eval pushed and stores it in the node (Object, Array, Var: discarded).
     void PopFold(VM& vm);
+    /// Folds one statement of a body on the VM its statements share, as Optimize folds a body.
+    static void FoldStatement(const AstNodePtr& statement, VM& vm, const Scope& scope) {
+        FoldChild(statement, vm, scope, true);
+    }
 
 private:
     bool EvalOperator(VM& vm, const Scope& scope, bool foldChildren);

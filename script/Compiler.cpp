@@ -1,9 +1,11 @@
 #include "script/Compiler.h"
 
 #include <bit>
+#include <optional>
 
 #include "script/Parser.h"
 #include "script/ScriptError.h"
+#include "script/VM.h"
 
 namespace BriskoScript {
 namespace {
@@ -15,6 +17,13 @@ Op Family(int base, ValueType type) { return static_cast<Op>(base + static_cast<
 void CheckTableSize(std::size_t size, const char* what) {
     if (size >= Compiler::kMaxTableEntries)
         Fail(std::string("Too many ") + what + " in one function (at most 256)");
+}
+
+void CheckLocalCounts(const Scope& scope, const Function& func) {
+    for (std::size_t t = 0; t < scope.localCounts.size(); ++t) {
+        if (scope.localCounts[t] > static_cast<std::int32_t>(Compiler::kMaxTableEntries))
+            Fail("Too many " + Name(static_cast<ValueType>(t + 1)) + " variables in " + func.name + " (at most 256)");
+    }
 }
 
 }  // namespace
@@ -335,10 +344,7 @@ void Compiler::CompileFunction(Function& func, Scope& scope, const AstNodePtr& b
         if (scope.functionAsts[k])
             CompileFunction(*scope.functions[k], *scope.functionScopes[k], scope.functionAsts[k]);
     }
-    for (std::size_t t = 0; t < scope.localCounts.size(); ++t) {
-        if (scope.localCounts[t] > static_cast<std::int32_t>(kMaxTableEntries))
-            Fail("Too many " + Name(static_cast<ValueType>(t + 1)) + " variables in " + func.name + " (at most 256)");
-    }
+    CheckLocalCounts(scope, func);
     Compiler compiler;
     // No declared name can be "__module": a leading "_" is a token of its own.
     compiler.EmitBody(scope, *body, func, func.name == "__module");
@@ -346,19 +352,60 @@ void Compiler::CompileFunction(Function& func, Scope& scope, const AstNodePtr& b
     func.localCounts = scope.localCounts;
 }
 
-FunctionPtr Compiler::FromSource(const std::u16string& src) {
+FunctionPtr Compiler::FromSource(const std::u16string& src) { return CompileModule(src); }
+
+FunctionPtr Compiler::FromSource(std::string_view utf8Source) { return CompileModule(Utf8ToUtf16(utf8Source)); }
+
+FunctionPtr Compiler::CompileModule(std::u16string source) {
     Parser parser;
-    parser.TokenizeSource(src);
-    const AstNodePtr body = parser.ParseStatementList();
+    parser.TokenizeSource(std::move(source));
+    Scope& scope = *parser.scope;
     auto module = std::make_shared<Function>();
     module->name = "__module";
     module->resultType = ValueType::Void;
-    module->localCounts = parser.scope->localCounts;
-    OptimizeFunction(*module, *parser.scope, body);
-    CompileFunction(*module, *parser.scope, body);
+
+    // A failure waits for the end of the parse and keeps the order of whole passes: a parse error
+    // first, then the folding of the functions and of the module, then their compiling.
+    std::optional<ScriptError> foldError, emitError;
+    VM folder;
+    Compiler compiler;
+    const auto emit = [&](AstNode& statement, bool pop) {
+        if (foldError || emitError) return;
+        try {
+            if (pop) compiler.EmitCodePop(scope, statement);
+            else compiler.EmitCode(scope, statement);
+        } catch (const ScriptError& e) {
+            emitError = e;
+        }
+    };
+    AstNodePtr last;  // folded and not yet emitted: the module's last statement keeps its value
+    while (!parser.AtListEnd()) {
+        AstNodePtr statement = parser.ParseStatement();
+        if (!statement) continue;
+        if (!foldError) {
+            try {
+                AstNode::FoldStatement(statement, folder, scope);
+            } catch (const ScriptError& e) {
+                foldError = e;
+            }
+        }
+        if (last) emit(*last, true);
+        last = std::move(statement);
+    }
+    if (last) emit(*last, false);
+
+    for (std::size_t k = 0; k < scope.functions.size(); ++k) {
+        if (scope.functionAsts[k]) OptimizeFunction(*scope.functions[k], *scope.functionScopes[k], scope.functionAsts[k]);
+    }
+    if (foldError) throw *foldError;
+    for (std::size_t k = 0; k < scope.functions.size(); ++k) {
+        if (scope.functionAsts[k]) CompileFunction(*scope.functions[k], *scope.functionScopes[k], scope.functionAsts[k]);
+    }
+    CheckLocalCounts(scope, *module);
+    if (emitError) throw *emitError;
+    compiler.FillFunction(*module);
+    module->localCounts = scope.localCounts;
     return module;
 }
-
-FunctionPtr Compiler::FromSource(std::string_view utf8Source) { return FromSource(Utf8ToUtf16(utf8Source)); }
 
 }  // namespace BriskoScript

@@ -64,6 +64,9 @@ public:
     [[nodiscard]] static FunctionPtr FromSource(std::string_view utf8Source);
 
 private:
+    /// Parses, folds and compiles the module statement by statement, so that only one statement's
+    /// tree lives at a time.
+    [[nodiscard]] static FunctionPtr CompileModule(std::u16string source);
     void EmitBody(const Scope& scope, AstNode& body, const Function& func, bool isModule);
     void EmitDefault(ValueType type);
     void EmitCall(const Scope& scope, AstNode& node);

@@ -131,6 +131,13 @@ TEST(CompilerErrors, Texts) {
         {"const V = null; V = 1;", "Bad LHS type for assignment operation."},
         {"int f() { object o; return o; }", "Can't convert type from Object to Int."},
         {"int f() { object o; o; }", "Can't convert type from Object to Int."},
+        // Of several faults the passes' order decides: parsing, then folding, then compiling,
+        // the functions' before the module's.
+        {"int z = 1 / 0; int b = ;", "Unexpected terminator (mismatched braces?)"},
+        {"int f() { return 1; } int y = f; int z = 1 / 0;", "Integer division by zero"},
+        {"int y = 1 / 0; int f() { return \"abc\" as int; }", "Can't convert the string \"abc\" to int"},
+        {"int n; n(); int f() { object o; return o; }", "Can't convert type from Object to Int."},
+        {"int n; n(); int f() { return 1; }", "TypeError: 'n' is not a function."},
     };
     for (const auto& [source, message] : cases)
         EXPECT_EQ(ErrorOf([&] { (void)Compiler::FromSource(source); }), message) << source;

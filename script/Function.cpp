@@ -6,7 +6,8 @@ namespace BriskoScript {
 
 void Function::RunOn(VM& vm) {
     if (!op) throw ScriptError("Failed to invoke BriskoScrip function: " + name);
-    vm.Execute(*op, consts ? &*consts : nullptr, &functions);
+    std::unique_ptr<DecodedCode> scratch;
+    vm.Run(decoded_.For(*op, scratch), *op, consts ? &*consts : nullptr, &functions);
 }
 
 void Function::Eval() {

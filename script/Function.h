@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "script/DecodedCode.h"
 #include "script/ValueSet.h"
 #include "script/ValueType.h"
 
@@ -39,7 +40,10 @@ struct Function {
     T Eval();
 
 private:
+    friend class VM;
     void RunOn(VM& vm);
+
+    DecodedCodeCache decoded_;  // the bytecode as the interpreter runs it
 };
 
 }  // namespace BriskoScript

@@ -11,12 +11,12 @@ namespace {
 
 const std::u16string kTypeNames[8] = {u"void", u"bool", u"int", u"float", u"string", u"object", u"array", u"var"};
 
-std::string U8(const std::u16string& text) { return Utf16ToUtf8(text); }
+std::string U8(std::u16string_view text) { return Utf16ToUtf8(text); }
 
-bool StartsWithLetter(const std::u16string& t) { return !t.empty() && IsLetter(t[0]); }
+bool StartsWithLetter(std::u16string_view t) { return !t.empty() && IsLetter(t[0]); }
 
 // Tokens that end an expression without being consumed by it.
-bool EndsExpression(const std::u16string& t) {
+bool EndsExpression(std::u16string_view t) {
     return t == u")" || t == u"}" || t == u"]" || t == u"," || t == u";";
 }
 
@@ -32,18 +32,18 @@ void Parser::Nesting::Deeper() {
         Fail("Source nested too deeply (more than " + std::to_string(kMaxNesting) + " levels)");
 }
 
-const std::u16string& Parser::Current() const { return token[static_cast<std::size_t>(tp)]; }
+std::u16string_view Parser::Current() const { return TokenText(token[static_cast<std::size_t>(tp)]); }
 
-const std::u16string* Parser::Peek(int ahead) const {
+std::u16string_view Parser::Peek(int ahead) const {
     const std::size_t at = static_cast<std::size_t>(tp) + static_cast<std::size_t>(ahead);
-    return at < token.size() ? &token[at] : nullptr;
+    return at < token.size() ? TokenText(token[at]) : std::u16string_view();
 }
 
 std::string Parser::CurrentUtf8() const { return AtEnd() ? std::string() : U8(Current()); }
 
-std::u16string Parser::Next() {
+std::u16string_view Parser::Next() {
     if (AtEnd()) Fail("unexpected end of file");
-    return token[static_cast<std::size_t>(tp++)];
+    return TokenText(token[static_cast<std::size_t>(tp++)]);
 }
 
 int Parser::TryParseType() const {
@@ -61,7 +61,7 @@ int Parser::ParseType() {
     return type;
 }
 
-void Parser::Expect(const std::u16string& expectedToken) {
+void Parser::Expect(std::u16string_view expectedToken) {
     if (AtEnd() || Current() != expectedToken) Fail("Expected '" + U8(expectedToken) + "'");
     ++tp;
 }
@@ -69,7 +69,7 @@ void Parser::Expect(const std::u16string& expectedToken) {
 // statement-list := { statement }        (up to the end of the tokens or a "}")
 AstNodePtr Parser::ParseStatementList() {
     AstNodePtr block = AstNode::Simple(Op::AST_BLOCK);
-    while (!AtEnd() && Current() != u"}") {
+    while (!AtListEnd()) {
         if (AstNodePtr statement = ParseStatement()) block->sub.push_back(std::move(statement));
     }
     return block;
@@ -84,10 +84,10 @@ AstNodePtr Parser::ParseStatement() {
     Nesting nesting(*this);
     if (AtEnd()) Fail("unexpected end of file");
     const int type = TryParseType();
-    const std::u16string* name = Peek(1);
-    if (type >= 0 && name && StartsWithLetter(*name)) {
-        const std::u16string* after = Peek(2);
-        if (after && *after == u"(") {
+    const std::u16string_view name = Peek(1);
+    if (type >= 0 && StartsWithLetter(name)) {
+        const std::u16string_view after = Peek(2);
+        if (after == u"(") {
             ParseFunctionStatement(type);
             return nullptr;
         }
@@ -95,12 +95,12 @@ AstNodePtr Parser::ParseStatement() {
         ++tp;
         scope->NewSymbol(static_cast<ValueType>(type), U8(Current()));
         AstNodePtr node;
-        if (after && *after == u"=") node = ParseExpression(Precedence::None);  // the assignment from the name on
+        if (after == u"=") node = ParseExpression(Precedence::None);  // the assignment from the name on
         else ++tp;
         Expect(u";");
         return node;
     }
-    const std::u16string t = Current();
+    const std::u16string_view t = Current();
     if (t == u"const") {
         // const-declaration := "const" name "=" expression ";"
         ++tp;
@@ -232,7 +232,7 @@ AstNodePtr Parser::ParseExpression(Precedence pcd) {
     AstNodePtr lhs = ParsePrimary();
     while (!AtEnd() && !EndsExpression(Current())) {
         nesting.Deeper();  // whatever follows wraps the expression so far into a new node
-        const std::u16string& t = Current();
+        const std::u16string_view t = Current();
         if (t == u"as") {
             if (pcd > Precedence::Equality) break;
             ++tp;
@@ -261,7 +261,7 @@ AstNodePtr Parser::ParseExpression(Precedence pcd) {
 
 // infix := ("&" | "|" | "^" | "==" | "!=" | "<" | ">" | "<=" | ">=" | "+" | "-" | "*" | "/") expression
 AstNodePtr Parser::ParseInfix(AstNodePtr lhs, Precedence pcd, bool& ended) {
-    const std::u16string t = Current();
+    const std::u16string_view t = Current();
     const ValueType left = lhs->resultType;
     const auto badLhs = [&] { Fail("Bad LHS type for operator: " + U8(t)); };
     const bool isInt = left == ValueType::Int, isFloat = left == ValueType::Float;
@@ -317,7 +317,7 @@ AstNodePtr Parser::ParseInfix(AstNodePtr lhs, Precedence pcd, bool& ended) {
 AstNodePtr Parser::ParsePrimary() {
     if (AtEnd() || (EndsExpression(Current()) && Current() != u"]"))
         Fail("Unexpected terminator (mismatched braces?)");
-    const std::u16string t = Current();
+    const std::u16string_view t = Current();
     if (t == u"(") {
         ++tp;
         AstNodePtr inner = ParseExpression(Precedence::None);
@@ -327,7 +327,7 @@ AstNodePtr Parser::ParsePrimary() {
     }
     if (t[0] == u'"') {
         ++tp;
-        return AstNode::String(Str(t.substr(1, t.size() - 2)));
+        return AstNode::String(Str(std::u16string(t.substr(1, t.size() - 2))));
     }
     if (t == u"{") return ParseObjectExpression();
     if (t == u"[") return ParseArrayExpression();
@@ -337,7 +337,7 @@ AstNodePtr Parser::ParsePrimary() {
         const Symbol* symbol = scope->Find(U8(t));
         if (!symbol) Fail("Reference error: " + U8(t) + " is not defined");
         ++tp;
-        return AstNode::SymbolRef(symbol->type, Str(t));
+        return AstNode::SymbolRef(symbol->type, symbol->text);
     }
     if (IsDigit(t[0])) {
         ++tp;
@@ -359,7 +359,7 @@ AstNodePtr Parser::ParsePrimary() {
     Fail("Unexpected token: " + U8(t));
 }
 
-AstNodePtr Parser::ParseNumber(const std::u16string& text) {
+AstNodePtr Parser::ParseNumber(std::u16string_view text) {
     const std::string digits = U8(text);
     const char* begin = digits.data();
     const char* end = begin + digits.size();
@@ -387,9 +387,9 @@ AstNodePtr Parser::ParseObjectExpression() {
     }
     for (;;) {
         if (AtEnd()) Fail("Expected property name.");
-        const std::u16string key = Current();
-        if (key[0] == u'"') node->sub.push_back(AstNode::String(Str(key.substr(1, key.size() - 2))));
-        else if (StartsWithLetter(key)) node->sub.push_back(AstNode::String(Str(key)));
+        const std::u16string_view key = Current();
+        if (key[0] == u'"') node->sub.push_back(AstNode::String(Str(std::u16string(key.substr(1, key.size() - 2)))));
+        else if (StartsWithLetter(key)) node->sub.push_back(AstNode::String(Str(std::u16string(key))));
         else Fail("Expected property name.");
         ++tp;
         Expect(u":");
@@ -452,13 +452,13 @@ AstNodePtr Parser::ParseElementExpression(AstNodePtr lhs) {
 AstNodePtr Parser::ParseMemberExpression(AstNodePtr lhs) {
     ++tp;
     if (AtEnd() || !StartsWithLetter(Current())) Fail("Expected an identifier");
-    AstNodePtr name = AstNode::String(Str(Next()));
+    AstNodePtr name = AstNode::String(Str(std::u16string(Next())));
     return AstNode::Binary(ValueType::Var, Op::AST_MEMBER, std::move(lhs), std::move(name));
 }
 
 // intrinsic := "true" | "false" | "null" | "JsonParse" "(" expression ")" | "JsonStringify" "(" expression ")"
 bool Parser::TryParseIntrinsic(AstNodePtr& node) {
-    const std::u16string& t = Current();
+    const std::u16string_view t = Current();
     if (t == u"true" || t == u"false") {
         node = AstNode::Bool(t == u"true");
     } else if (t == u"null") {

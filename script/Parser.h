@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "script/AstNode.h"
@@ -20,7 +21,11 @@ public:
         AddSub = 7, MulDiv = 8, Prefix = 9,
     };
 
-    std::vector<std::u16string> token;            ///< the tokens of the source
+    /// A token: where it starts in the source and how many units it spans.
+    struct Token {
+        std::uint32_t at = 0, length = 0;
+    };
+    std::vector<Token> token;                     ///< the tokens of the source
     std::int32_t tp = 0;                          ///< index of the current token
     std::shared_ptr<Scope> scope = std::make_shared<Scope>();  ///< where declarations go; starts as the module's
 
@@ -30,12 +35,15 @@ public:
 
     Parser() = default;
 
-    /// The tokens of a source text ("mis-matched string quotes" on an unclosed string).
-    [[nodiscard]] static std::vector<std::u16string> Tokenize(const std::u16string& statement);
-    /// Sets `token` to the tokens of the source and starts at the first.
-    void TokenizeSource(const std::u16string& source);
+    /// The tokens of a source text, as views into it ("mis-matched string quotes" on an unclosed
+    /// string).
+    [[nodiscard]] static std::vector<std::u16string_view> Tokenize(const std::u16string& statement);
+    /// Keeps the source, sets `token` to its tokens and starts at the first.
+    void TokenizeSource(std::u16string source);
 
     AstNodePtr ParseStatementList();
+    /// True at the end of the tokens or at a "}": where a statement list ends.
+    [[nodiscard]] bool AtListEnd() const { return AtEnd() || Current() == u"}"; }
     /// One statement; null for a declaration that produces no node.
     AstNodePtr ParseStatement();
     AstNodePtr ParseBlockStatement();
@@ -58,7 +66,7 @@ public:
     /// The same, consuming it; "Expected type, got: " when it is no type name.
     int ParseType();
     /// Consumes the expected token or fails with "Expected '{0}'".
-    void Expect(const std::u16string& expectedToken);
+    void Expect(std::u16string_view expectedToken);
 
 private:
     /// Counts the levels one parse function adds to the tree on the way down; they are given back
@@ -78,14 +86,17 @@ private:
     };
 
     int nesting_ = 0;
+    std::u16string source_;  // what `token` indexes
 
     [[nodiscard]] bool AtEnd() const { return tp >= static_cast<std::int32_t>(token.size()); }
-    [[nodiscard]] const std::u16string& Current() const;
-    [[nodiscard]] const std::u16string* Peek(int ahead) const;
+    [[nodiscard]] std::u16string_view Current() const;
+    /// The token `ahead` after the current one; empty past the end.
+    [[nodiscard]] std::u16string_view Peek(int ahead) const;
+    [[nodiscard]] std::u16string_view TokenText(const Token& t) const { return std::u16string_view(source_).substr(t.at, t.length); }
     [[nodiscard]] std::string CurrentUtf8() const;
-    std::u16string Next();
+    std::u16string_view Next();
     AstNodePtr ParsePrimary();
-    AstNodePtr ParseNumber(const std::u16string& text);
+    AstNodePtr ParseNumber(std::u16string_view text);
     /// Parses the operand of an infix operator and builds its node.
     AstNodePtr ParseInfix(AstNodePtr lhs, Precedence pcd, bool& ended);
 };

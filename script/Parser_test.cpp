@@ -12,7 +12,8 @@ namespace {
 
 std::vector<std::string> Tokens(const std::string& source) {
     std::vector<std::string> out;
-    for (const std::u16string& t : Parser::Tokenize(Utf8ToUtf16(source))) out.push_back(Utf16ToUtf8(t));
+    const std::u16string text = Utf8ToUtf16(source);
+    for (const std::u16string_view t : Parser::Tokenize(text)) out.push_back(Utf16ToUtf8(t));
     return out;
 }
 

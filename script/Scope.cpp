@@ -8,6 +8,7 @@ Symbol& Scope::NewSymbol(ValueType type, const std::string& name, AstNodePtr con
     if (symbols.count(name) != 0) throw ScriptError("A variable named '" + name + "' already exists in this scope.");
     Symbol symbol;
     symbol.name = name;
+    symbol.text = Str::FromUtf8(name);
     symbol.type = type;
     if (constAst) {
         symbol.isConst = true;
@@ -23,6 +24,7 @@ void Scope::NewFunction(FunctionPtr func, std::shared_ptr<Scope> scope, AstNodeP
         throw ScriptError("The name '" + func->name + "' is already declared in this scope.");
     Symbol symbol;
     symbol.name = func->name;
+    symbol.text = Str::FromUtf8(func->name);
     symbol.func = func;
     symbols.emplace(func->name, std::move(symbol));
     functions.push_back(std::move(func));

@@ -1,5 +1,5 @@
 #pragma once
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +11,7 @@ namespace BriskoScript {
 /// The flat symbol table of the module or of one function (no lookup into enclosing scopes).
 class Scope {
 public:
-    std::map<std::string, Symbol> symbols;  ///< one entry per name
+    std::unordered_map<std::string, Symbol> symbols;  ///< one entry per name
     TypeCounts localCounts{};               ///< local slots allocated so far per type
     /// Parallel lists, one entry per function declared or imported here: the Function, its own
     /// scope (null for an import) and its body (null for an import).

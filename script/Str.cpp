@@ -25,6 +25,15 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(utf8[k]); };
     while (i < utf8.size()) {
         const unsigned c = byte(i);
+        if (c < 0x80) {  // a run of ASCII, copied as it is
+            std::size_t j = i;
+            while (j < utf8.size() && byte(j) < 0x80) ++j;
+            const std::size_t at = out.size();
+            out.resize(at + (j - i));
+            for (std::size_t k = i; k < j; ++k) out[at + (k - i)] = static_cast<char16_t>(byte(k));
+            i = j;
+            continue;
+        }
         char32_t cp = 0xFFFD;
         std::size_t len = 1;
         int extra = 0;
@@ -62,6 +71,15 @@ std::string Utf16ToUtf8(std::u16string_view units) {
     std::string out;
     out.reserve(units.size());
     for (std::size_t i = 0; i < units.size(); ++i) {
+        if (units[i] < 0x80) {  // a run of ASCII, copied as it is
+            std::size_t j = i;
+            while (j < units.size() && units[j] < 0x80) ++j;
+            const std::size_t at = out.size();
+            out.resize(at + (j - i));
+            for (std::size_t k = i; k < j; ++k) out[at + (k - i)] = static_cast<char>(units[k]);
+            i = j - 1;
+            continue;
+        }
         char32_t cp = units[i];
         if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
             units[i + 1] <= 0xDFFF) {

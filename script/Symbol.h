@@ -10,6 +10,7 @@ namespace BriskoScript {
 /// A name of a scope: a variable, a constant or a function.
 struct Symbol {
     std::string name;
+    Str text;                             ///< the name as the tree's references hold it (shared by them)
     bool isConst = false;                 ///< true for a constant
     FunctionPtr func;                     ///< set for a declared or imported function
     ValueType type = ValueType::Void;     ///< the variable's or constant's type; Void for a function

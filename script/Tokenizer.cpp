@@ -2,17 +2,22 @@
 #include "script/ScriptError.h"
 #include "script/VarConvert.h"
 
+#include <cstdint>
+
 namespace BriskoScript {
 
 bool IsLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-std::vector<std::u16string> Parser::Tokenize(const std::u16string& statement) {
+namespace {
+
+// Calls `add(start, length)` for each token of the text, in order.
+template <class Add>
+void ForEachToken(const std::u16string& statement, Add&& add) {
     std::size_t at = 0, end = statement.size();
     while (at < end && IsBlank(statement[at])) ++at;
     while (end > at && IsBlank(statement[end - 1])) --end;
 
-    std::vector<std::u16string> tokens;
     while (at < end) {
         const std::size_t start = at;
         const char16_t c = statement[at];
@@ -33,14 +38,32 @@ std::vector<std::u16string> Parser::Tokenize(const std::u16string& statement) {
         } else {
             ++at;
         }
-        tokens.push_back(statement.substr(start, at - start));
+        add(start, at - start);
         while (at < end && IsBlank(statement[at])) ++at;
     }
+}
+
+}  // namespace
+
+std::vector<std::u16string_view> Parser::Tokenize(const std::u16string& statement) {
+    std::vector<std::u16string_view> tokens;
+    ForEachToken(statement, [&](std::size_t start, std::size_t length) {
+        tokens.push_back(std::u16string_view(statement).substr(start, length));
+    });
     return tokens;
 }
 
-void Parser::TokenizeSource(const std::u16string& source) {
-    token = Tokenize(source);
+void Parser::TokenizeSource(std::u16string source) {
+    if (source.size() > UINT32_MAX) throw ScriptError("Source too long");
+    source_ = std::move(source);
+    // Counted first, so the list takes no more room than it needs.
+    std::size_t count = 0;
+    ForEachToken(source_, [&](std::size_t, std::size_t) { ++count; });
+    token.clear();
+    token.reserve(count);
+    ForEachToken(source_, [&](std::size_t start, std::size_t length) {
+        token.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(length)});
+    });
     tp = 0;
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "script/CycleCollector.h"
+#include "script/DecodedCode.h"
 #include "script/Function.h"
 #include "script/Json.h"
 #include "script/Op.h"
@@ -60,15 +61,6 @@ template <class Table>
     return *locals;
 }
 
-// Operand bytes after each opcode byte; at most kMaxOperandBytes.
-constexpr std::size_t kMaxOperandBytes = 2;
-constexpr auto kOperandBytes = [] {
-    std::array<std::uint8_t, 256> widths{};
-    for (int code = 0; code < 256; ++code) widths[static_cast<std::size_t>(code)] =
-        static_cast<std::uint8_t>(code <= 100 ? OpHelper::OperandBytes(static_cast<Op>(code)) : 0);
-    return widths;
-}();
-
 bool IsContainer(const Var& v) {
     return (std::holds_alternative<Object>(v) && std::get<Object>(v)) ||
            (std::holds_alternative<Array>(v) && std::get<Array>(v));
@@ -109,15 +101,58 @@ Str Substring(const Str& s, std::int32_t start, std::int32_t count) {
 
 }  // namespace
 
-VM::VM(const std::optional<TypeCounts>& localCounts) : stack(kStackSizes) {
-    if (localCounts) locals = std::make_unique<ValueSet>(*localCounts);
+namespace {
+
+// The stacks and locals of finished machines on this thread, emptied, for the next machines: a
+// fresh machine for every evaluation would otherwise allocate its seven stacks and its locals.
+struct SpareSets {
+    static constexpr std::size_t kKept = 16;
+    std::vector<ValueSet> stacks;
+    std::vector<std::unique_ptr<ValueSet>> locals;
+};
+thread_local SpareSets spare;
+
+ValueSet TakeStacks() {
+    if (spare.stacks.empty()) return ValueSet(kStackSizes);
+    ValueSet stacks = std::move(spare.stacks.back());
+    spare.stacks.pop_back();
+    return stacks;
+}
+
+// Lets go of the references the stacks hold and zeroes the rest, as fresh stacks are.
+void GiveBackStacks(ValueSet& stacks) {
+    std::fill(stacks.b.begin(), stacks.b.end(), 0);
+    std::fill(stacks.i.begin(), stacks.i.end(), 0);
+    std::fill(stacks.f.begin(), stacks.f.end(), 0.0f);
+    for (Str& s : stacks.s) s = Str();
+    for (Object& o : stacks.o) o.reset();
+    for (Array& a : stacks.a) a.reset();
+    for (Var& v : stacks.v) v = Var{};
+    const auto whole = [](const auto& stack) { return stack.size() == static_cast<std::size_t>(VM::kStackSlots); };
+    if (spare.stacks.size() < SpareSets::kKept && whole(stacks.b) && whole(stacks.i) && whole(stacks.f) &&
+        whole(stacks.s) && whole(stacks.o) && whole(stacks.a) && whole(stacks.v))
+        spare.stacks.push_back(std::move(stacks));
+}
+
+void GiveBackLocals(std::unique_ptr<ValueSet> set) {
+    // Keep the arrays for the next call but let go of what they refer to.
+    set->s.clear();
+    set->o.clear();
+    set->a.clear();
+    set->v.clear();
+    if (spare.locals.size() < SpareSets::kKept) spare.locals.push_back(std::move(set));
+}
+
+}  // namespace
+
+VM::VM(const std::optional<TypeCounts>& localCounts) : stack(TakeStacks()) {
+    if (localCounts) locals = TakeLocals(*localCounts);
 }
 
 VM::~VM() {
     // What the stacks and locals hold counts as outside references; drop them first.
-    stack = ValueSet();
-    locals.reset();
-    spareLocals_.clear();
+    GiveBackStacks(stack);
+    if (locals) GiveBackLocals(std::move(locals));
     if (!storedObjects_.empty() || !storedArrays_.empty()) CollectCycles(storedObjects_, storedArrays_);
 }
 
@@ -184,32 +219,30 @@ void VM::Call(Function& func) {
     } else if (!func.op) {
         Fail("Failed to invoke BriskoScrip function: " + func.name);
     } else {
-        Execute(*func.op, func.consts ? &*func.consts : nullptr, &func.functions);
+        std::unique_ptr<DecodedCode> scratch;
+        Run(func.decoded_.For(*func.op, scratch), *func.op, func.consts ? &*func.consts : nullptr, &func.functions);
     }
     --depth_;
-    if (locals) {
-        // Keep the arrays for the next call but let go of what they refer to.
-        locals->s.clear();
-        locals->o.clear();
-        locals->a.clear();
-        locals->v.clear();
-        spareLocals_.push_back(std::move(locals));
-    }
+    if (locals) GiveBackLocals(std::move(locals));
     locals = std::move(callerLocals);
 }
 
 std::unique_ptr<ValueSet> VM::TakeLocals(const TypeCounts& counts) {
-    if (spareLocals_.empty()) return std::make_unique<ValueSet>(counts);
-    std::unique_ptr<ValueSet> set = std::move(spareLocals_.back());
-    spareLocals_.pop_back();
-    const auto size = [&](int t) { return static_cast<std::size_t>(std::max(counts[static_cast<std::size_t>(t)], 0)); };
-    set->b.assign(size(0), 0);
-    set->i.assign(size(1), 0);
-    set->f.assign(size(2), 0.0f);
-    set->s.assign(size(3), Str());
-    set->o.assign(size(4), Object());
-    set->a.assign(size(5), Array());
-    set->v.assign(size(6), Var{});
+    if (spare.locals.empty()) return std::make_unique<ValueSet>(counts);
+    std::unique_ptr<ValueSet> set = std::move(spare.locals.back());
+    spare.locals.pop_back();
+    // The reference arrays come back empty; the others hold the last call's values.
+    const auto fill = [&](auto& slots, int t) {
+        const auto n = static_cast<std::size_t>(std::max(counts[static_cast<std::size_t>(t)], 0));
+        if (n > 0 || !slots.empty()) slots.assign(n, {});
+    };
+    fill(set->b, 0);
+    fill(set->i, 1);
+    fill(set->f, 2);
+    fill(set->s, 3);
+    fill(set->o, 4);
+    fill(set->a, 5);
+    fill(set->v, 6);
     return set;
 }
 
@@ -269,10 +302,118 @@ struct Registers {
     }
 };
 
+// An opcode as a case label of the interpreter's switch, which also holds the fused handlers.
+constexpr unsigned C(Op op) { return static_cast<unsigned>(op); }
+
+// What fused steps read besides the stacks: the int and float locals and the float pool.
+struct Operands {
+    std::int32_t* li;
+    float* lf;
+    Object* lo;
+    Array* la;
+    const float* pf;
+    const Str* ps;
+
+    void Point(ValueSet* locals) {
+        li = locals ? locals->i.data() : nullptr;
+        lf = locals ? locals->f.data() : nullptr;
+        lo = locals ? locals->o.data() : nullptr;
+        la = locals ? locals->a.data() : nullptr;
+    }
+};
+
+using Family = DecodedCode::Family;
+using BinOp = DecodedCode::BinOp;
+using Src = DecodedCode::Src;
+using Dst = DecodedCode::Dst;
+
+template <Family F, BinOp O>
+[[gnu::always_inline]] inline auto Arithmetic(auto a, auto b) {
+    if constexpr (F == Family::Int) {
+        const auto ua = static_cast<std::uint32_t>(a), ub = static_cast<std::uint32_t>(b);
+        if constexpr (O == BinOp::Add) return static_cast<std::int32_t>(ua + ub);
+        else if constexpr (O == BinOp::Sub) return static_cast<std::int32_t>(ua - ub);
+        else if constexpr (O == BinOp::Mul) return static_cast<std::int32_t>(ua * ub);
+        else {
+            if (b == 0) Fail("Integer division by zero");
+            if (b == -1 && a == std::numeric_limits<std::int32_t>::min()) Fail("Integer division overflow");
+            return static_cast<std::int32_t>(a / b);
+        }
+    } else {
+        if constexpr (O == BinOp::Add) return a + b;
+        else if constexpr (O == BinOp::Sub) return a - b;
+        else if constexpr (O == BinOp::Mul) return a * b;
+        else return a / b;
+    }
+}
+
+// One fused operator step: its operands, the operator, and the push, store or branch of the
+// result. False, with nothing done, when one of its instructions would fail on the stacks' room:
+// the caller then runs them one at a time.
+template <Family F, BinOp O, Src S, Dst D>
+[[gnu::always_inline]] inline bool RunBinary(Registers& r, const Operands& x, const DecodedCode::Instr& in,
+                                             std::size_t& ip, std::size_t p) {
+    constexpr bool compare = O == BinOp::Lt || O == BinOp::Gt || O == BinOp::Eq;
+    if constexpr ((compare && D == Dst::Store) || (!compare && D == Dst::Branch) ||
+                  (S == Src::SS && D == Dst::Push) || O == BinOp::Count || S == Src::Count || D == Dst::Count) {
+        return false;  // never decoded
+    } else {
+        constexpr bool isInt = F == Family::Int;
+        auto* stack = [&] { if constexpr (isInt) return r.i; else return r.f; }();
+        std::int32_t& sp = isInt ? r.spi : r.spf;
+        auto* local = [&] { if constexpr (isInt) return x.li; else return x.lf; }();
+        const auto constant = [&] { if constexpr (isInt) return in.constant; else return x.pf[in.constant]; };
+        constexpr int pushes = S == Src::LL || S == Src::LK || S == Src::KL ? 2 : S == Src::SS ? 0 : 1;
+        constexpr int onStack = S == Src::SS ? 2 : pushes == 1 ? 1 : 0;
+        if (sp > VM::kStackSlots - 1 - pushes || sp < onStack - 1) return false;
+        if (compare && r.spb >= VM::kStackSlots - 1) return false;
+        std::remove_reference_t<decltype(*stack)> a, b;
+        if constexpr (S == Src::SS) b = stack[sp], a = stack[sp - 1], sp -= 2;
+        else if constexpr (S == Src::SL) a = stack[sp--], b = local[in.b];
+        else if constexpr (S == Src::SK) a = stack[sp--], b = constant();
+        else if constexpr (S == Src::LL) a = local[in.a], b = local[in.b];
+        else if constexpr (S == Src::LK) a = local[in.a], b = constant();
+        else a = constant(), b = local[in.b];
+        if constexpr (compare) {
+            const bool c = O == BinOp::Lt ? a < b : O == BinOp::Gt ? a > b : a == b;
+            if constexpr (D == Dst::Push) {
+                r.b[++r.spb] = c ? 1 : 0;
+                ip = p + in.length;
+            } else {
+                ip = c == in.jumpWhen ? static_cast<std::size_t>(in.target) : p + in.length;
+            }
+        } else {
+            const auto value = Arithmetic<F, O>(a, b);
+            if constexpr (D == Dst::Push) stack[++sp] = value;
+            else local[in.store] = value;
+            ip = p + in.length;
+        }
+        return true;
+    }
+}
+
+#define ZS_BINARY_CASE(F, O, S, D)                                                        \
+    case DecodedCode::BinHandler(Family::F, BinOp::O, Src::S, Dst::D):                    \
+        if (!RunBinary<Family::F, BinOp::O, Src::S, Dst::D>(r, fused, in, ip, p)) goto alone; \
+        break;
+#define ZS_BINARY_SRC(F, O, D) \
+    ZS_BINARY_CASE(F, O, SS, D) ZS_BINARY_CASE(F, O, SL, D) ZS_BINARY_CASE(F, O, SK, D) \
+    ZS_BINARY_CASE(F, O, LL, D) ZS_BINARY_CASE(F, O, LK, D) ZS_BINARY_CASE(F, O, KL, D)
+#define ZS_BINARY_DST(F, O) ZS_BINARY_SRC(F, O, Push) ZS_BINARY_SRC(F, O, Store) ZS_BINARY_SRC(F, O, Branch)
+#define ZS_BINARY_CASES(F) \
+    ZS_BINARY_DST(F, Add) ZS_BINARY_DST(F, Sub) ZS_BINARY_DST(F, Mul) ZS_BINARY_DST(F, Div) \
+    ZS_BINARY_DST(F, Lt) ZS_BINARY_DST(F, Gt) ZS_BINARY_DST(F, Eq)
+
 }  // namespace
 
 void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
                  const std::vector<std::shared_ptr<Function>>* funcs) {
+    const DecodedCode decoded(op, true);
+    Run(decoded, op, consts, funcs);
+}
+
+void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, const ValueSet* consts,
+             const std::vector<std::shared_ptr<Function>>* funcs) {
     static const ValueSet noConsts;
     const ValueSet& pool = consts ? *consts : noConsts;
     const std::size_t end = op.size();
@@ -280,91 +421,157 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
     int count = 0;
 
     const std::uint8_t* code8 = op.data();
-    // Operands are read unchecked: an instruction's length is checked once when it is fetched,
-    // and only near the end of the code, where an operand could be missing.
-    const std::size_t checkFrom = end > kMaxOperandBytes ? end - kMaxOperandBytes : 0;
+    // A single instruction's operands are read unchecked: the decoder marked the ones whose
+    // operands are missing.
     const auto arg = [&]() __attribute__((always_inline)) { return static_cast<std::size_t>(code8[ip++]); };
     const auto jump = [&](std::int64_t target) {
         if (target < 0) Fail("Jump to a negative position");
-        ip = static_cast<std::size_t>(target);
+        ip = std::min(static_cast<std::size_t>(target), end);
     };
 
     Registers r(*this);
+    // Fused steps read and write locals and the float pool unchecked, so they only run when
+    // every slot and entry they use exists; otherwise each instruction runs alone.
+    static const ValueSet noLocals;
+    const ValueSet& own = locals ? *locals : noLocals;
+    const TypeCounts held = {static_cast<std::int32_t>(own.b.size()), static_cast<std::int32_t>(own.i.size()),
+                             static_cast<std::int32_t>(own.f.size()), static_cast<std::int32_t>(own.s.size()),
+                             static_cast<std::int32_t>(own.o.size()), static_cast<std::int32_t>(own.a.size()),
+                             static_cast<std::int32_t>(own.v.size())};
+    bool fuse = pool.f.size() >= decoded.floatPoolNeeded && pool.s.size() >= decoded.stringPoolNeeded;
+    for (std::size_t t = 0; t < held.size(); ++t) fuse = fuse && held[t] >= decoded.localsNeeded[t];
+    const int limit = fuse ? kFetchBudget : 0;
+    Operands fused{};
+    fused.Point(locals.get());
+    fused.pf = pool.f.data();
+    fused.ps = pool.s.data();
+    const DecodedCode::Instr* at = decoded.at.data();
+
     for (;;) {
-        if (ip >= end) {
-            r.Sync();
-            return;
+        const std::size_t p = ip;
+        const DecodedCode::Instr& in = at[p];
+        unsigned h;
+        if (count + in.fetches > limit) [[unlikely]] {
+            if (in.single == DecodedCode::kEnd) {
+                r.Sync();
+                return;
+            }
+            if (count >= kFetchBudget) Fail("script failed to halt");
+            h = in.single;
+            ++count;
+        } else {
+            h = in.handler;
+            count += in.fetches;
         }
-        if (count >= kFetchBudget) [[unlikely]] Fail("script failed to halt");
-        ++count;
-        const auto p = static_cast<std::int64_t>(ip);
-        const std::uint8_t code = code8[ip++];
-        if (ip > checkFrom && ip + static_cast<std::size_t>(kOperandBytes[code]) > end) [[unlikely]]
-            Fail("Truncated instruction at the end of the code");
-        switch (static_cast<Op>(code)) {
-            case Op::B_NOT: r.StackPush(!r.PopBool()); break;
-            case Op::B_AND: { const bool b2 = r.PopBool(), b1 = r.PopBool(); r.StackPush(b1 && b2); break; }
-            case Op::B_OR: { const bool b2 = r.PopBool(), b1 = r.PopBool(); r.StackPush(b1 || b2); break; }
-            case Op::B_XOR: { const bool b2 = r.PopBool(), b1 = r.PopBool(); r.StackPush(b1 != b2); break; }
-            case Op::I_MUL: {
+    dispatch:
+        ip = p + 1;
+        switch (h) {
+            case DecodedCode::kEnd: r.Sync(); return;
+            case DecodedCode::kTruncated: Fail("Truncated instruction at the end of the code");
+            ZS_BINARY_CASES(Int)
+            ZS_BINARY_CASES(Float)
+            case DecodedCode::kArrayGet:
+            case DecodedCode::kArrayGetInt: {
+                // A_LOAD pushes an array, I_LOAD an int and A_GET a var; a null array fails in A_GET.
+                if (spa >= kStackSlots - 1 || r.spi >= kStackSlots - 1 || spv >= kStackSlots - 1) goto alone;
+                const ArrayData* array = fused.la[in.a].get();
+                const std::int32_t index = fused.li[in.b];
+                if (index >= 0 && !array) goto alone;
+                const auto at = static_cast<std::size_t>(index);
+                const Var* item = index >= 0 && at < array->items.size() ? &array->items[at] : nullptr;
+                if (h == DecodedCode::kArrayGetInt) r.StackPush(item ? VarToInt(*item) : VarToInt(Var{}));
+                else StackPush(item ? *item : Var{});
+                ip = p + in.length;
+                break;
+            }
+            case DecodedCode::kObjectGet:
+            case DecodedCode::kObjectGetInt: {
+                // O_LOAD pushes an object, S_CONST a string and O_GET a var; null ones fail in O_GET.
+                if (spo >= kStackSlots - 1 || sps >= kStackSlots - 1 || spv >= kStackSlots - 1) goto alone;
+                const ObjectData* object = fused.lo[in.a].get();
+                const Str& key = fused.ps[in.constant];
+                if (!object || key.IsNull()) goto alone;
+                const Var* value = object->Find(key.Units());
+                if (h == DecodedCode::kObjectGetInt) r.StackPush(value ? VarToInt(*value) : VarToInt(Var{}));
+                else StackPush(value ? *value : Var{});
+                ip = p + in.length;
+                break;
+            }
+            case DecodedCode::kStackArrayGetInt: {
+                // A_GET on the array and index the stacks hold, and V_TO_I of the element.
+                if (spa < 0 || r.spi < 0 || spv >= kStackSlots - 1) goto alone;
+                const std::int32_t index = r.i[r.spi];
+                if (index >= 0 && !stack.a[static_cast<std::size_t>(spa)]) goto alone;
+                const Array array = PopArray();
+                (void)r.PopInt();
+                const auto at = static_cast<std::size_t>(index);
+                r.StackPush(index >= 0 && at < array->items.size() ? VarToInt(array->items[at]) : VarToInt(Var{}));
+                ip = p + in.length;
+                break;
+            }
+            case C(Op::B_NOT): r.StackPush(!r.PopBool()); break;
+            case C(Op::B_AND): { const bool b2 = r.PopBool(), b1 = r.PopBool(); r.StackPush(b1 && b2); break; }
+            case C(Op::B_OR): { const bool b2 = r.PopBool(), b1 = r.PopBool(); r.StackPush(b1 || b2); break; }
+            case C(Op::B_XOR): { const bool b2 = r.PopBool(), b1 = r.PopBool(); r.StackPush(b1 != b2); break; }
+            case C(Op::I_MUL): {
                 const auto i2 = static_cast<std::uint32_t>(r.PopInt()), i1 = static_cast<std::uint32_t>(r.PopInt());
                 r.StackPush(static_cast<std::int32_t>(i1 * i2));
                 break;
             }
-            case Op::I_DIV: {
+            case C(Op::I_DIV): {
                 const std::int32_t i2 = r.PopInt(), i1 = r.PopInt();
                 if (i2 == 0) Fail("Integer division by zero");
                 if (i2 == -1 && i1 == std::numeric_limits<std::int32_t>::min()) Fail("Integer division overflow");
                 r.StackPush(static_cast<std::int32_t>(i1 / i2));
                 break;
             }
-            case Op::I_ADD: {
+            case C(Op::I_ADD): {
                 const auto i2 = static_cast<std::uint32_t>(r.PopInt()), i1 = static_cast<std::uint32_t>(r.PopInt());
                 r.StackPush(static_cast<std::int32_t>(i1 + i2));
                 break;
             }
-            case Op::I_SUB: {
+            case C(Op::I_SUB): {
                 const auto i2 = static_cast<std::uint32_t>(r.PopInt()), i1 = static_cast<std::uint32_t>(r.PopInt());
                 r.StackPush(static_cast<std::int32_t>(i1 - i2));
                 break;
             }
-            case Op::I_NEG: r.StackPush(static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(r.PopInt()))); break;
-            case Op::F_MUL: { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 * f2); break; }
-            case Op::F_DIV: { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 / f2); break; }
-            case Op::F_ADD: { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 + f2); break; }
-            case Op::F_SUB: { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 - f2); break; }
-            case Op::F_NEG: r.StackPush(-r.PopFloat()); break;
-            case Op::S_ADD: {
+            case C(Op::I_NEG): r.StackPush(static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(r.PopInt()))); break;
+            case C(Op::F_MUL): { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 * f2); break; }
+            case C(Op::F_DIV): { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 / f2); break; }
+            case C(Op::F_ADD): { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 + f2); break; }
+            case C(Op::F_SUB): { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 - f2); break; }
+            case C(Op::F_NEG): r.StackPush(-r.PopFloat()); break;
+            case C(Op::S_ADD): {
                 const Str s2 = r.PopString(), s1 = r.PopString();
                 if (s1.Length() + s2.Length() >= kMaxStringLength)
                     Fail("S_ADD would make a string of " + std::to_string(s1.Length() + s2.Length()) + " units");
                 r.StackPush(Str(s1.Units() + s2.Units()));
                 break;
             }
-            case Op::B_EQ: { const bool b2 = r.PopBool(), b1 = r.PopBool(); r.StackPush(b1 == b2); break; }
-            case Op::I_EQ: { const std::int32_t i2 = r.PopInt(), i1 = r.PopInt(); r.StackPush(i1 == i2); break; }
-            case Op::I_LT: { const std::int32_t i2 = r.PopInt(), i1 = r.PopInt(); r.StackPush(i1 < i2); break; }
-            case Op::I_GT: { const std::int32_t i2 = r.PopInt(), i1 = r.PopInt(); r.StackPush(i1 > i2); break; }
-            case Op::F_EQ: { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 == f2); break; }
-            case Op::F_LT: { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 < f2); break; }
-            case Op::F_GT: { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 > f2); break; }
-            case Op::S_EQ: { const Str s2 = r.PopString(), s1 = r.PopString(); r.StackPush(s1 == s2); break; }
-            case Op::S_LEN: r.StackPush(static_cast<std::int32_t>(r.PopString().Length())); break;
-            case Op::S_SUB: {
+            case C(Op::B_EQ): { const bool b2 = r.PopBool(), b1 = r.PopBool(); r.StackPush(b1 == b2); break; }
+            case C(Op::I_EQ): { const std::int32_t i2 = r.PopInt(), i1 = r.PopInt(); r.StackPush(i1 == i2); break; }
+            case C(Op::I_LT): { const std::int32_t i2 = r.PopInt(), i1 = r.PopInt(); r.StackPush(i1 < i2); break; }
+            case C(Op::I_GT): { const std::int32_t i2 = r.PopInt(), i1 = r.PopInt(); r.StackPush(i1 > i2); break; }
+            case C(Op::F_EQ): { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 == f2); break; }
+            case C(Op::F_LT): { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 < f2); break; }
+            case C(Op::F_GT): { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 > f2); break; }
+            case C(Op::S_EQ): { const Str s2 = r.PopString(), s1 = r.PopString(); r.StackPush(s1 == s2); break; }
+            case C(Op::S_LEN): r.StackPush(static_cast<std::int32_t>(r.PopString().Length())); break;
+            case C(Op::S_SUB): {
                 const std::int32_t count2 = r.PopInt(), start = r.PopInt();
                 r.StackPush(Substring(r.PopString(), start, count2));
                 break;
             }
-            case Op::S_TOLOWER: r.StackPush(Str(ToLowerInvariant(NeedString(r.PopString(), "S_TOLOWER")))); break;
-            case Op::S_TOUPPER: r.StackPush(Str(ToUpperInvariant(NeedString(r.PopString(), "S_TOUPPER")))); break;
-            case Op::S_STARTSWITH: {
+            case C(Op::S_TOLOWER): r.StackPush(Str(ToLowerInvariant(NeedString(r.PopString(), "S_TOLOWER")))); break;
+            case C(Op::S_TOUPPER): r.StackPush(Str(ToUpperInvariant(NeedString(r.PopString(), "S_TOUPPER")))); break;
+            case C(Op::S_STARTSWITH): {
                 const Str s2 = r.PopString(), s1 = r.PopString();
                 const std::u16string& whole = NeedString(s1, "S_STARTSWITH");
                 const std::u16string& part = NeedString(s2, "S_STARTSWITH");
                 r.StackPush(whole.size() >= part.size() && whole.compare(0, part.size(), part) == 0);
                 break;
             }
-            case Op::S_ENDSWITH: {
+            case C(Op::S_ENDSWITH): {
                 const Str s2 = r.PopString(), s1 = r.PopString();
                 const std::u16string& whole = NeedString(s1, "S_ENDSWITH");
                 const std::u16string& part = NeedString(s2, "S_ENDSWITH");
@@ -372,75 +579,76 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
                           whole.compare(whole.size() - part.size(), part.size(), part) == 0);
                 break;
             }
-            case Op::B_TRUE: r.StackPush(true); break;
-            case Op::B_FALSE: r.StackPush(false); break;
-            case Op::V_NULL: r.StackPush(Var{}); break;
-            case Op::I_U8: r.StackPush(static_cast<std::int32_t>(arg())); break;
-            case Op::I_CONST: { const std::size_t n = arg(); r.StackPush(Slot(pool.i, n, "Int constant")); break; }
-            case Op::F_CONST: { const std::size_t n = arg(); r.StackPush(Slot(pool.f, n, "Float constant")); break; }
-            case Op::S_CONST: { const std::size_t n = arg(); r.StackPush(Slot(pool.s, n, "String constant")); break; }
-            case Op::CALL: {
+            case C(Op::B_TRUE): r.StackPush(true); break;
+            case C(Op::B_FALSE): r.StackPush(false); break;
+            case C(Op::V_NULL): r.StackPush(Var{}); break;
+            case C(Op::I_U8): r.StackPush(static_cast<std::int32_t>(arg())); break;
+            case C(Op::I_CONST): { const std::size_t n = arg(); r.StackPush(Slot(pool.i, n, "Int constant")); break; }
+            case C(Op::F_CONST): { const std::size_t n = arg(); r.StackPush(Slot(pool.f, n, "Float constant")); break; }
+            case C(Op::S_CONST): { const std::size_t n = arg(); r.StackPush(Slot(pool.s, n, "String constant")); break; }
+            case C(Op::CALL): {
                 const std::size_t n = arg();
                 if (!funcs || n >= funcs->size() || !(*funcs)[n]) Fail("Callee index " + std::to_string(n) + " out of range");
                 const std::shared_ptr<Function> callee = (*funcs)[n];
                 r.Sync();
                 Call(*callee);
                 r.Load();
+                fused.Point(locals.get());
                 break;
             }
-            case Op::RETURN: r.Sync(); return;
-            case Op::IF: { const std::size_t n = arg(); if (!r.PopBool()) jump(p + static_cast<std::int64_t>(n) + 3); break; }
-            case Op::ELSE: jump(p + static_cast<std::int64_t>(arg()) + 3); break;
-            case Op::CONTINUE: jump(p - static_cast<std::int64_t>(arg()) - 5); break;
-            case Op::LONG_IF:
-            case Op::LONG_JUMP: {
+            case C(Op::RETURN): r.Sync(); return;
+            case C(Op::IF): { const std::size_t n = arg(); if (!r.PopBool()) jump(static_cast<std::int64_t>(p) + static_cast<std::int64_t>(n) + 3); break; }
+            case C(Op::ELSE): jump(static_cast<std::int64_t>(p) + static_cast<std::int64_t>(arg()) + 3); break;
+            case C(Op::CONTINUE): jump(static_cast<std::int64_t>(p) - static_cast<std::int64_t>(arg()) - 5); break;
+            case C(Op::LONG_IF):
+            case C(Op::LONG_JUMP): {
                 const std::size_t lo = arg();
                 const auto hi = static_cast<std::int8_t>(static_cast<std::uint8_t>(arg()));
                 const std::int64_t d = static_cast<std::int64_t>(lo) + 256 * static_cast<std::int64_t>(hi);
-                if (static_cast<Op>(code) == Op::LONG_JUMP || !r.PopBool()) jump(p + d + 3);
+                if (h == C(Op::LONG_JUMP) || !r.PopBool()) jump(static_cast<std::int64_t>(p) + d + 3);
                 break;
             }
-            case Op::B_LOAD: { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).b, n, "Local") != 0); break; }
-            case Op::I_LOAD: { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).i, n, "Local")); break; }
-            case Op::F_LOAD: { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).f, n, "Local")); break; }
-            case Op::S_LOAD: { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).s, n, "Local")); break; }
-            case Op::O_LOAD: { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).o, n, "Local")); break; }
-            case Op::A_LOAD: { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).a, n, "Local")); break; }
-            case Op::V_LOAD: { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).v, n, "Local")); break; }
-            case Op::B_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).b, n, "Local"); s = r.PopBool() ? 1 : 0; break; }
-            case Op::I_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).i, n, "Local"); s = r.PopInt(); break; }
-            case Op::F_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).f, n, "Local"); s = r.PopFloat(); break; }
-            case Op::S_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).s, n, "Local"); s = r.PopString(); break; }
-            case Op::O_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).o, n, "Local"); s = r.PopObject(); break; }
-            case Op::A_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).a, n, "Local"); s = r.PopArray(); break; }
-            case Op::V_STORE: { const std::size_t n = arg(); auto& s = Slot(Locals(locals).v, n, "Local"); s = r.PopVar(); break; }
-            case Op::B_POP: r.StackPop(ValueType::Bool); break;
-            case Op::I_POP: r.StackPop(ValueType::Int); break;
-            case Op::F_POP: r.StackPop(ValueType::Float); break;
-            case Op::S_POP: r.StackPop(ValueType::String); break;
-            case Op::O_POP: r.StackPop(ValueType::Object); break;
-            case Op::A_POP: r.StackPop(ValueType::Array); break;
-            case Op::V_POP: r.StackPop(ValueType::Var); break;
-            case Op::B_DUP: { if (r.spb < 0) Underflow(ValueType::Bool); r.StackPush(r.b[r.spb] != 0); break; }
-            case Op::I_DUP: { if (r.spi < 0) Underflow(ValueType::Int); r.StackPush(r.i[r.spi]); break; }
-            case Op::F_DUP: { if (r.spf < 0) Underflow(ValueType::Float); r.StackPush(r.f[r.spf]); break; }
-            case Op::S_DUP: { if (sps < 0) Underflow(ValueType::String); r.StackPush(Str(stack.s[static_cast<std::size_t>(sps)])); break; }
-            case Op::O_DUP: { if (spo < 0) Underflow(ValueType::Object); r.StackPush(Object(stack.o[static_cast<std::size_t>(spo)])); break; }
-            case Op::A_DUP: { if (spa < 0) Underflow(ValueType::Array); r.StackPush(Array(stack.a[static_cast<std::size_t>(spa)])); break; }
-            case Op::V_DUP: { if (spv < 0) Underflow(ValueType::Var); r.StackPush(Var(stack.v[static_cast<std::size_t>(spv)])); break; }
-            case Op::B_TO_V: r.StackPush(Var(r.PopBool())); break;
-            case Op::I_TO_V: r.StackPush(Var(r.PopInt())); break;
-            case Op::F_TO_V: r.StackPush(Var(r.PopFloat())); break;
-            case Op::S_TO_V: r.StackPush(Var(r.PopString())); break;
-            case Op::O_TO_V: r.StackPush(Var(r.PopObject())); break;
-            case Op::A_TO_V: r.StackPush(Var(r.PopArray())); break;
-            case Op::V_TO_B: r.StackPush(VarToBool(r.PopVar())); break;
-            case Op::V_TO_I: r.StackPush(VarToInt(r.PopVar())); break;
-            case Op::V_TO_F: r.StackPush(VarToFloat(r.PopVar())); break;
-            case Op::V_TO_S: r.StackPush(VarToStr(r.PopVar())); break;
-            case Op::V_TO_O: r.StackPush(VarToObject(r.PopVar())); break;
-            case Op::V_TO_A: r.StackPush(VarToArray(r.PopVar())); break;
-            case Op::O_NEW: {
+            case C(Op::B_LOAD): { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).b, n, "Local") != 0); break; }
+            case C(Op::I_LOAD): { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).i, n, "Local")); break; }
+            case C(Op::F_LOAD): { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).f, n, "Local")); break; }
+            case C(Op::S_LOAD): { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).s, n, "Local")); break; }
+            case C(Op::O_LOAD): { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).o, n, "Local")); break; }
+            case C(Op::A_LOAD): { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).a, n, "Local")); break; }
+            case C(Op::V_LOAD): { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).v, n, "Local")); break; }
+            case C(Op::B_STORE): { const std::size_t n = arg(); auto& s = Slot(Locals(locals).b, n, "Local"); s = r.PopBool() ? 1 : 0; break; }
+            case C(Op::I_STORE): { const std::size_t n = arg(); auto& s = Slot(Locals(locals).i, n, "Local"); s = r.PopInt(); break; }
+            case C(Op::F_STORE): { const std::size_t n = arg(); auto& s = Slot(Locals(locals).f, n, "Local"); s = r.PopFloat(); break; }
+            case C(Op::S_STORE): { const std::size_t n = arg(); auto& s = Slot(Locals(locals).s, n, "Local"); s = r.PopString(); break; }
+            case C(Op::O_STORE): { const std::size_t n = arg(); auto& s = Slot(Locals(locals).o, n, "Local"); s = r.PopObject(); break; }
+            case C(Op::A_STORE): { const std::size_t n = arg(); auto& s = Slot(Locals(locals).a, n, "Local"); s = r.PopArray(); break; }
+            case C(Op::V_STORE): { const std::size_t n = arg(); auto& s = Slot(Locals(locals).v, n, "Local"); s = r.PopVar(); break; }
+            case C(Op::B_POP): r.StackPop(ValueType::Bool); break;
+            case C(Op::I_POP): r.StackPop(ValueType::Int); break;
+            case C(Op::F_POP): r.StackPop(ValueType::Float); break;
+            case C(Op::S_POP): r.StackPop(ValueType::String); break;
+            case C(Op::O_POP): r.StackPop(ValueType::Object); break;
+            case C(Op::A_POP): r.StackPop(ValueType::Array); break;
+            case C(Op::V_POP): r.StackPop(ValueType::Var); break;
+            case C(Op::B_DUP): { if (r.spb < 0) Underflow(ValueType::Bool); r.StackPush(r.b[r.spb] != 0); break; }
+            case C(Op::I_DUP): { if (r.spi < 0) Underflow(ValueType::Int); r.StackPush(r.i[r.spi]); break; }
+            case C(Op::F_DUP): { if (r.spf < 0) Underflow(ValueType::Float); r.StackPush(r.f[r.spf]); break; }
+            case C(Op::S_DUP): { if (sps < 0) Underflow(ValueType::String); r.StackPush(Str(stack.s[static_cast<std::size_t>(sps)])); break; }
+            case C(Op::O_DUP): { if (spo < 0) Underflow(ValueType::Object); r.StackPush(Object(stack.o[static_cast<std::size_t>(spo)])); break; }
+            case C(Op::A_DUP): { if (spa < 0) Underflow(ValueType::Array); r.StackPush(Array(stack.a[static_cast<std::size_t>(spa)])); break; }
+            case C(Op::V_DUP): { if (spv < 0) Underflow(ValueType::Var); r.StackPush(Var(stack.v[static_cast<std::size_t>(spv)])); break; }
+            case C(Op::B_TO_V): r.StackPush(Var(r.PopBool())); break;
+            case C(Op::I_TO_V): r.StackPush(Var(r.PopInt())); break;
+            case C(Op::F_TO_V): r.StackPush(Var(r.PopFloat())); break;
+            case C(Op::S_TO_V): r.StackPush(Var(r.PopString())); break;
+            case C(Op::O_TO_V): r.StackPush(Var(r.PopObject())); break;
+            case C(Op::A_TO_V): r.StackPush(Var(r.PopArray())); break;
+            case C(Op::V_TO_B): r.StackPush(VarToBool(r.PopVar())); break;
+            case C(Op::V_TO_I): r.StackPush(VarToInt(r.PopVar())); break;
+            case C(Op::V_TO_F): r.StackPush(VarToFloat(r.PopVar())); break;
+            case C(Op::V_TO_S): r.StackPush(VarToStr(r.PopVar())); break;
+            case C(Op::V_TO_O): r.StackPush(VarToObject(r.PopVar())); break;
+            case C(Op::V_TO_A): r.StackPush(VarToArray(r.PopVar())); break;
+            case C(Op::O_NEW): {
                 const auto n = static_cast<std::int32_t>(arg());
                 if (sps + 1 < n) Underflow(ValueType::String);
                 if (spv + 1 < n) Underflow(ValueType::Var);
@@ -459,7 +667,7 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
                 r.StackPush(std::move(object));
                 break;
             }
-            case Op::O_GET: {
+            case C(Op::O_GET): {
                 const Object object = r.PopObject();
                 const Str key = r.PopString();
                 NeedObject(object, "O_GET");
@@ -467,7 +675,7 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
                 r.StackPush(value ? *value : Var{});
                 break;
             }
-            case Op::O_SET: {
+            case C(Op::O_SET): {
                 Var value = r.PopVar();
                 const Object object = r.PopObject();
                 const Str key = r.PopString();
@@ -476,21 +684,21 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
                 object->Set(NeedString(key, "O_SET key"), std::move(value));
                 break;
             }
-            case Op::O_HAS: {
+            case C(Op::O_HAS): {
                 const Object object = r.PopObject();
                 const Str key = r.PopString();
                 NeedObject(object, "O_HAS");
                 r.StackPush(object->Has(NeedString(key, "O_HAS key")));
                 break;
             }
-            case Op::O_DEL: {
+            case C(Op::O_DEL): {
                 const Object object = r.PopObject();
                 const Str key = r.PopString();
                 NeedObject(object, "O_DEL");
                 object->Remove(NeedString(key, "O_DEL key"));
                 break;
             }
-            case Op::O_KEYS: {
+            case C(Op::O_KEYS): {
                 const Object object = r.PopObject();
                 NeedObject(object, "O_KEYS");
                 Array keys = NewArray();
@@ -499,7 +707,7 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
                 r.StackPush(std::move(keys));
                 break;
             }
-            case Op::A_NEW: {
+            case C(Op::A_NEW): {
                 const auto n = static_cast<std::int32_t>(arg());
                 if (spv + 1 < n) Underflow(ValueType::Var);
                 Array array = NewArray();
@@ -513,8 +721,8 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
                 r.StackPush(std::move(array));
                 break;
             }
-            case Op::A_LEN: r.StackPush(static_cast<std::int32_t>(NeedArray(r.PopArray(), "A_LEN")->items.size())); break;
-            case Op::A_GET: {
+            case C(Op::A_LEN): r.StackPush(static_cast<std::int32_t>(NeedArray(r.PopArray(), "A_LEN")->items.size())); break;
+            case C(Op::A_GET): {
                 const Array array = r.PopArray();
                 const std::int32_t index = r.PopInt();
                 if (index < 0) { r.StackPush(Var{}); break; }
@@ -523,7 +731,7 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
                 r.StackPush(at < array->items.size() ? array->items[at] : Var{});
                 break;
             }
-            case Op::A_SET: {
+            case C(Op::A_SET): {
                 const Array array = r.PopArray();
                 const std::int32_t index = r.PopInt();
                 Var value = r.PopVar();
@@ -540,7 +748,7 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
                 array->items[at] = std::move(value);
                 break;
             }
-            case Op::A_PUSH_V: {
+            case C(Op::A_PUSH_V): {
                 Var value = r.PopVar();
                 const Array array = r.PopArray();
                 NeedArray(array, "A_PUSH_V");
@@ -549,7 +757,7 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
                 array->items.push_back(std::move(value));
                 break;
             }
-            case Op::A_POP_V: {
+            case C(Op::A_POP_V): {
                 const Array array = r.PopArray();
                 NeedArray(array, "A_POP_V");
                 if (array->items.empty()) { r.StackPush(Var{}); break; }
@@ -558,7 +766,7 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
                 r.StackPush(std::move(value));
                 break;
             }
-            case Op::A_SLICE: {
+            case C(Op::A_SLICE): {
                 const std::int32_t n = r.PopInt(), start = r.PopInt();
                 const Array array = r.PopArray();
                 NeedArray(array, "A_SLICE");
@@ -568,7 +776,7 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
                 r.StackPush(std::move(slice));
                 break;
             }
-            case Op::A_REMOVE_AT: {
+            case C(Op::A_REMOVE_AT): {
                 const std::int32_t n = r.PopInt(), start = r.PopInt();
                 const Array array = r.PopArray();
                 NeedArray(array, "A_REMOVE_AT");
@@ -576,7 +784,7 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
                 array->items.erase(array->items.begin() + start, array->items.begin() + start + n);
                 break;
             }
-            case Op::A_INSERT_AT: {
+            case C(Op::A_INSERT_AT): {
                 const Array inserted = r.PopArray();
                 const Array array = r.PopArray();
                 const std::int32_t index = r.PopInt();
@@ -592,10 +800,16 @@ void VM::Execute(const std::vector<std::uint8_t>& op, const ValueSet* consts,
                 array->items.insert(array->items.begin() + index, copy.begin(), copy.end());
                 break;
             }
-            case Op::V_TO_JSON: r.StackPush(JsonStringify(r.PopVar())); break;
-            case Op::S_PARSE_JSON: r.StackPush(JsonParse(r.PopString())); break;
+            case C(Op::V_TO_JSON): r.StackPush(JsonStringify(r.PopVar())); break;
+            case C(Op::S_PARSE_JSON): r.StackPush(JsonParse(r.PopString())); break;
             default: break;  // NOP and the opcodes 101..255 do nothing (and have no operands)
         }
+        continue;
+    alone:
+        // A fused step whose instructions would not all succeed: its first runs alone.
+        count -= in.fetches - 1;
+        h = in.single;
+        goto dispatch;
     }
 }
 

@@ -13,6 +13,7 @@
 
 namespace BriskoScript {
 
+struct DecodedCode;
 struct Function;
 
 /// The interpreter: seven typed operand stacks of 32 slots, the locals of the running call and an
@@ -80,10 +81,13 @@ public:
     void NoteContainerStore(const Array& target);
 
 private:
-    /// Fresh locals for a call, reusing the arrays of an earlier call's locals when there are any.
+    friend struct Function;
+    /// Execute on code decoded beforehand (`op` is the code it was decoded from).
+    void Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, const ValueSet* consts,
+             const std::vector<std::shared_ptr<Function>>* funcs);
+    /// Fresh locals for a call, reusing the arrays of finished calls' locals on this thread.
     std::unique_ptr<ValueSet> TakeLocals(const TypeCounts& counts);
 
-    std::vector<std::unique_ptr<ValueSet>> spareLocals_;  // locals of finished calls, for reuse
     std::vector<std::weak_ptr<ObjectData>> storedObjects_;
     std::vector<std::weak_ptr<ArrayData>> storedArrays_;
     int depth_ = 0;

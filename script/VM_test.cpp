@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include "script/Function.h"
 #include "script/Op.h"
 #include "script/ScriptError.h"
@@ -104,6 +107,99 @@ TEST(VMJumps, TargetsAreRelativeToTheJumpsOwnByte) {
     Exec(vm, {B(Op::ELSE), 200, B(Op::I_U8), 1});
     EXPECT_EQ(vm.spi, -1);
     EXPECT_EQ(RunError(vm, {B(Op::CONTINUE), 10}), "Jump to a negative position");
+}
+
+// The interpreter runs a load, a constant, an operator and the store or branch after it as one
+// step; each such group must still do and fail exactly as its instructions do one by one.
+TEST(VMFusedSteps, GroupsActAndFailAsTheirInstructions) {
+    const TypeCounts twoInts = {0, 2, 1, 0, 0, 0, 0};
+    VM vm(twoInts);
+    vm.locals->i = {5, 2};
+    // x = x * 3 + y; then a jump into the middle of a group: 10 + 7 from the I_U8 on.
+    Exec(vm, {B(Op::I_LOAD), 0, B(Op::I_U8), 3, B(Op::I_MUL), B(Op::I_LOAD), 1, B(Op::I_ADD), B(Op::I_STORE), 0,
+              B(Op::I_U8), 10, B(Op::B_FALSE), B(Op::IF), 1, B(Op::I_LOAD), 0, B(Op::I_U8), 7, B(Op::I_ADD)});
+    EXPECT_EQ(vm.locals->i[0], 17);
+    EXPECT_EQ(vm.PopInt(), 17);
+    EXPECT_EQ(vm.spi, -1);
+    // A negated comparison into IF: x <= 4 is B_NOT of x > 4.
+    for (const auto& [x, pushed] : {std::pair{3, 2}, std::pair{5, 1}}) {
+        vm.locals->i[0] = x;
+        Exec(vm, {B(Op::I_LOAD), 0, B(Op::I_U8), 4, B(Op::I_GT), B(Op::B_NOT), B(Op::IF), 1, B(Op::I_U8), 1,
+                  B(Op::I_U8), 2});
+        EXPECT_EQ(vm.spi + 1, pushed) << x;
+        while (vm.spi >= 0) (void)vm.PopInt();
+    }
+    // Floats read their constants from the pool.
+    ValueSet pool;
+    pool.f = {0.5f};
+    vm.locals->f = {1.0f};
+    Exec(vm, {B(Op::F_LOAD), 0, B(Op::F_CONST), 0, B(Op::F_ADD), B(Op::F_STORE), 0}, &pool);
+    EXPECT_EQ(vm.locals->f[0], 1.5f);
+
+    // The budget runs out inside a group of four fetches, or just fits it.
+    const std::vector<std::uint8_t> increment = {B(Op::I_LOAD), 0, B(Op::I_U8), 1, B(Op::I_ADD), B(Op::I_STORE), 0};
+    for (const auto& [nops, fits] : {std::pair{1997, true}, std::pair{1998, false}}) {
+        std::vector<std::uint8_t> code(static_cast<std::size_t>(nops), B(Op::NOP));
+        code.insert(code.end(), increment.begin(), increment.end());
+        VM counted(twoInts);
+        EXPECT_EQ(RunError(counted, code), fits ? "<no error>" : "script failed to halt") << nops;
+        EXPECT_EQ(counted.locals->i[0], fits ? 1 : 0) << nops;
+    }
+
+    struct Case {
+        std::vector<std::uint8_t> code;
+        std::optional<TypeCounts> locals;
+        int pushedInts;
+        const char* error;
+    };
+    const Case failures[] = {
+        {{B(Op::I_LOAD), 0, B(Op::I_U8), 1, B(Op::I_ADD)}, twoInts, 31, "Stack overflow: more than 32 Int values"},
+        {{B(Op::I_U8), 1, B(Op::I_SUB)}, twoInts, 0, "Stack underflow: no Int value to pop"},
+        {{B(Op::I_LOAD), 0, B(Op::I_U8), 1, B(Op::I_ADD)}, std::nullopt, 0, "Local slot index out of range (no locals)"},
+        {{B(Op::I_LOAD), 3, B(Op::I_U8), 1, B(Op::I_ADD)}, twoInts, 0, "Local index 3 out of range"},
+        {{B(Op::I_LOAD), 0, B(Op::I_U8), 0, B(Op::I_DIV)}, twoInts, 0, "Integer division by zero"},
+        {{B(Op::F_LOAD), 0, B(Op::F_CONST), 0, B(Op::F_ADD)}, twoInts, 0, "Float constant index 0 out of range"},
+        {{B(Op::I_LOAD), 0, B(Op::I_LOAD), 1, B(Op::I_LT), B(Op::IF), 0}, twoInts, 0, "<no error>"},
+    };
+    for (const Case& c : failures) {
+        VM machine(c.locals);
+        for (int k = 0; k < c.pushedInts; ++k) machine.StackPush(k);
+        EXPECT_EQ(RunError(machine, c.code), c.error);
+    }
+}
+
+TEST(VMFusedSteps, ElementReadsFromLocalsAndConstants) {
+    VM vm(TypeCounts{0, 1, 0, 0, 1, 1, 0});
+    ValueSet pool;
+    pool.s = {Str(u"x"), Str(u"y")};
+    const std::vector<std::uint8_t> arrayInt = {B(Op::A_LOAD), 0, B(Op::I_LOAD), 0, B(Op::A_GET), B(Op::V_TO_I)};
+    const std::vector<std::uint8_t> objectInt = {B(Op::O_LOAD), 0, B(Op::S_CONST), 0, B(Op::O_GET), B(Op::V_TO_I)};
+    EXPECT_EQ(RunError(vm, arrayInt), "A_GET on a null array");
+    EXPECT_EQ(RunError(vm, objectInt, &pool), "O_GET on a null object");
+
+    vm.locals->a[0] = ArrayOf({7, Str(u"8"), Str(u"nine")});
+    for (const auto& [index, value] : {std::pair{1, 8}, std::pair{-1, 0}, std::pair{5, 0}}) {
+        vm.locals->i[0] = index;
+        Exec(vm, arrayInt);
+        EXPECT_EQ(vm.PopInt(), value) << index;
+    }
+    vm.locals->i[0] = 2;
+    std::string notANumber;
+    try {
+        (void)VarToInt(Var(Str(u"nine")));
+    } catch (const ScriptError& e) {
+        notANumber = e.what();
+    }
+    EXPECT_EQ(RunError(vm, arrayInt), notANumber);
+
+    vm.locals->o[0] = NewObject();
+    vm.locals->o[0]->Set(u"x", 3);
+    Exec(vm, objectInt, &pool);
+    EXPECT_EQ(vm.PopInt(), 3);
+    Exec(vm, {B(Op::O_LOAD), 0, B(Op::S_CONST), 1, B(Op::O_GET)}, &pool);  // absent: null
+    EXPECT_EQ(vm.PopVar(), Var{});
+    EXPECT_EQ(vm.spo, -1);
+    EXPECT_EQ(vm.sps, -1);
 }
 
 TEST(VMStacks, OverflowUnderflowAndClearedSlots) {

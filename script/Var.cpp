@@ -38,14 +38,19 @@ ArrayData::~ArrayData() {
 }
 
 const Var* ObjectData::Find(const std::u16string& key) const {
+    if (entries_.size() <= kScanned) {
+        for (const auto& [name, value] : entries_) {
+            if (name == key) return &value;
+        }
+        return nullptr;
+    }
     const auto it = index_.find(key);
     return it == index_.end() ? nullptr : &entries_[it->second].second;
 }
 
 void ObjectData::Set(const std::u16string& key, Var value) {
-    const auto it = index_.find(key);
-    if (it != index_.end()) {
-        entries_[it->second].second = std::move(value);
+    if (Var* present = const_cast<Var*>(Find(key))) {
+        *present = std::move(value);
         return;
     }
     index_.emplace(key, entries_.size());

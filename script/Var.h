@@ -48,6 +48,9 @@ public:
     std::vector<std::pair<std::u16string, Var>> TakeEntries();
 
 private:
+    // Up to this many keys a scan finds a key faster than hashing it.
+    static constexpr std::size_t kScanned = 8;
+
     std::vector<std::pair<std::u16string, Var>> entries_;
     std::unordered_map<std::u16string, std::size_t> index_;
 };

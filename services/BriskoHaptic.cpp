@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/SessionReport.h"
 #include "platform/Bridge.h"
 #include "platform/Platform.h"
 
@@ -18,6 +19,7 @@ void BriskoHaptic::Perform(int feedback) {
         ObjectRef view = ToObject(Bridge::Call(activity, "getCurrentFocus"));
         if (!view) return;
         Bridge::Call(view, "performHapticFeedback", {std::int32_t{feedback}});
+        SessionReport::Count("haptics", feedback == 1 ? "short" : "long");
     } catch (const BridgeException&) {
         // A tick that cannot be given is not worth interrupting the prize wheel for.
     }

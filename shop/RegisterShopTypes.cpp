@@ -11,9 +11,15 @@
 #include "shop/InsufficientFundsDialog.h"
 #include "shop/ItemPreviewRack.h"
 #include "shop/ItemPreviewSystem.h"
+#include "shop/ItemPrizeDisplay.h"
 #include "shop/PackScreen.h"
 #include "shop/PackScreenItem.h"
 #include "shop/PresentScreen.h"
+#include "shop/PrizeWheel.h"
+#include "shop/PrizeWheelEnhancementManager.h"
+#include "shop/PrizeWheelHelper.h"
+#include "shop/PrizeWheelItem.h"
+#include "shop/PrizeWheelScreen.h"
 #include "shop/ShopItemDataSet.h"
 #include "shop/ShopProfileServices.h"
 #include "shop/ShopScreen.h"
@@ -38,6 +44,12 @@ void RegisterShopTypes() {
     TypeRegistry::RegisterComponent<PackScreenItem>("PackScreenItem");
     TypeRegistry::RegisterComponent<PresentScreen>("PresentScreen");
     TypeRegistry::RegisterComponent<InsufficientFundsDialog>("InsufficientFundsDialog");
+    TypeRegistry::RegisterComponent<ItemPrizeDisplay>("ItemPrizeDisplay");
+    TypeRegistry::RegisterComponent<PrizeWheel>("PrizeWheel");
+    TypeRegistry::RegisterComponent<PrizeWheelItem>("PrizeWheelItem");
+    TypeRegistry::RegisterComponent<PrizeWheelHelper>("PrizeWheelHelper");
+    TypeRegistry::RegisterComponent<PrizeWheelEnhancementManager>("PrizeWheelEnhancementManager");
+    TypeRegistry::RegisterComponent<PrizeWheelScreen>("PrizeWheelScreen");
     TypeRegistry::RegisterAsset<CharacterDataSet>("CharacterDataSet");
     TypeRegistry::RegisterAsset<ShopItemDataSet>("ShopItemDataSet");
     InstallShopProfileServices();

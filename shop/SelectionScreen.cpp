@@ -16,6 +16,7 @@
 #include "engine/physics/LayerMask.h"
 #include "shop/InsufficientFundsDialog.h"
 #include "shop/ItemPreviewRack.h"
+#include "ui/DragInputZone.h"
 #include "shop/PackScreen.h"
 #include "shop/ScreenLookup.h"
 #include "ui/ScreenManagerMain.h"
@@ -30,6 +31,11 @@ void SelectionScreen::SelectionPart::SelectItem(int target) {
     const auto it = std::find(set.begin(), set.end(), target);
     index = it == set.end() ? 0 : static_cast<int>(it - set.begin());
     if (onIndexUpdate) onIndexUpdate();
+}
+
+float SelectionScreen::SelectionPart::progression() const {
+    const DragInputZone* zone = input.get();
+    return static_cast<float>(index) + (zone ? zone->progression() : 0.0f);
 }
 
 bool SelectionScreen::SelectionPart::TryCycle(int direction) {
@@ -60,6 +66,12 @@ void SelectionScreen::Initialize(const std::vector<std::string>& partNames, cons
         SelectionPart& part = controls[i];
         if (container && i < container->childCount()) part.root = &container->GetChild(i)->gameObject();
         part.onIndexUpdate = [this] { UpdateState(); };
+        if (DragInputZone* zone = part.root ? part.root->GetComponent<DragInputZone>() : nullptr) {
+            part.input = zone;
+            zone->onDirectionIncrement = [this, i](int direction) { return controls[i].TryCycle(direction); };
+            zone->onFocusClick = [this, i] { FocusOn(static_cast<int>(i)); };
+            zone->onShiftClick = [this, i](int direction) { (void)controls[i].TryCycle(direction); };
+        }
         if (i < partSets.size()) UpdateSet(static_cast<int>(i), partSets[i]);
     }
     if (ItemPreviewRack* rack = selectionRack.get())

@@ -17,6 +17,7 @@ class GameObject;
 class Text;
 class Transform;
 }  // namespace engine
+class DragInputZone;
 class ItemPreviewRack;
 
 /// The base of the costume and board screens: several parts, each an ordered set of data-set
@@ -24,9 +25,9 @@ class ItemPreviewRack;
 /// doll, store prices, the coin purchase (3 s, then `Buy`) and the store purchase, and the
 /// purchase status overlay. Subclasses say what the parts mean.
 ///
-/// The parts' roots are the children of "Selection/Controls", one per part name. Until the
-/// interface's swipe zones exist a part moves through `TryCycle` (and the subclasses' buttons);
-/// `progression` is then the part's position.
+/// The parts' roots are the children of "Selection/Controls", one per part name, each with the
+/// part's swipe zone: a swipe slides the part's row and moves on an item per increment, a tap
+/// on the middle focuses the part, a tap on either end moves one item.
 class SelectionScreen : public UIScreen {
 public:
     static constexpr float COIN_PURCHASE_SECONDS = 3.0f;
@@ -37,13 +38,15 @@ public:
         int index = 0;
         /// The part's swipe-zone object (the n-th child of "Selection/Controls").
         engine::Ref<engine::GameObject> root;
+        /// The part's swipe zone (on `root`; null without one).
+        engine::Ref<DragInputZone> input;
         /// Runs after the position changed through the part itself.
         std::function<void()> onIndexUpdate;
 
         /// The data-set index shown; -1 for an empty set.
         [[nodiscard]] int currentItem() const { return GetItem(index); }
         /// The position the rack slides to (fractional while swiping).
-        [[nodiscard]] float progression() const { return static_cast<float>(index); }
+        [[nodiscard]] float progression() const;
         /// The element at `position`; -1 outside the set.
         [[nodiscard]] int GetItem(int position) const;
         /// Shows the first position holding `target` (position 0 when none does).

@@ -142,6 +142,8 @@ TEST_F(SkateWorld, WithoutASectionTheStepDoesNothingAndDisabledMovementReportsNo
 
 TEST_F(SkateWorld, FullSteeringTurnsAtTheLowSpeedRateWhenSlowAndTheHighSpeedRateFromCruiseSpeed) {
     FlatStreet();
+    tuning->boardSettings.lowSpeedTurn = 195.0f;
+    tuning->boardSettings.highSpeedTurn = 90.0f;
     TestSkater s(tuning);
     s.Start();
     engine.Step(kFrame);  // adopt the section speeds
@@ -167,6 +169,7 @@ TEST_F(SkateWorld, FullSteeringTurnsAtTheLowSpeedRateWhenSlowAndTheHighSpeedRate
 TEST_F(SkateWorld, HeldSteeringEasesInAndTurnsTheRollingSkaterAtNinetyDegreesASecond) {
     FlatStreet();
     tuning->turnCrashThreshold = 2.5f;  // this test turns round without skidding
+    tuning->boardSettings.highSpeedTurn = 90.0f;
     TestSkater s(tuning);
     s.Start();
     Run(0.5);

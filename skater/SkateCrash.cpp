@@ -30,6 +30,11 @@ bool InMask(std::uint32_t mask, const engine::GameObject& go) {
     return (mask & (1u << static_cast<unsigned>(go.layer()))) != 0;
 }
 
+// A hazard the revive's protection let the rider pass, for the session report.
+void CountIgnoredHazard(bool ghost) {
+    if (!ghost) SessionReport::Count("skater", "hazardsIgnored");
+}
+
 }  // namespace
 
 void SkateController::SetCrashed(bool value) {
@@ -128,7 +133,11 @@ void SkateController::OnControllerColliderHit(const engine::ControllerColliderHi
 }
 
 void SkateController::OnTriggerEnter(engine::Collider& other) {
-    if (!enableHazards_ || !InMask(hazardMask, other.gameObject())) return;
+    if (!InMask(hazardMask, other.gameObject())) return;
+    if (!enableHazards_) {
+        CountIgnoredHazard(bGhost());
+        return;
+    }
     Crash(CrashType::Hazard, &other.gameObject());
     if (AudioManager* audio = AudioManager::instance)
         audio->PlaySoundEffect(AudioManager::SoundType::HitFlesh, true, false, &transform());
@@ -153,8 +162,9 @@ void SkateController::ProcessHit(glm::vec3 point, glm::vec3 normal, engine::Rigi
             d->Destruct(velocity);
             return;
         }
-    if (enableHazards_ && InMask(hazardMask, *object)) {
-        Crash(CrashType::Hazard, object);
+    if (InMask(hazardMask, *object)) {
+        if (!enableHazards_) CountIgnoredHazard(bGhost());
+        else Crash(CrashType::Hazard, object);
         return;
     }
     if (!InMask(environmentMask, *object)) return;

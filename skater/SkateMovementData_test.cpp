@@ -14,13 +14,15 @@ protected:
     std::filesystem::path previous_;
 };
 
-TEST_F(SkateTuning, ShippedAssetKeepsTheDefaultsAndAPlayableSkidThreshold) {
+TEST_F(SkateTuning, ShippedAssetKeepsTheDefaultsBesideGentleSteeringAndAPlayableSkidThreshold) {
     const auto data = engine::Resources::Load<SkateMovementData>("Zorbi/Skater/SkateMovementData");
     ASSERT_TRUE(data);
     const SkateMovementData defaults;
     EXPECT_FLOAT_EQ(data->boardSettings.groundSpeed, defaults.boardSettings.groundSpeed);
     EXPECT_FLOAT_EQ(data->boardSettings.maxOverSpeed, 35.0f);
-    EXPECT_FLOAT_EQ(data->boardSettings.lowSpeedTurn, 195.0f);
+    // Gentler steering than a new asset's: a tap nudges the rider, a hold crosses the street.
+    EXPECT_FLOAT_EQ(data->boardSettings.lowSpeedTurn, 120.0f);
+    EXPECT_FLOAT_EQ(data->boardSettings.highSpeedTurn, 45.0f);
     EXPECT_FLOAT_EQ(data->jumpCooldown, defaults.jumpCooldown);
     EXPECT_FLOAT_EQ(data->gravity.y, -9.8f);
     EXPECT_FLOAT_EQ(data->grindSettings.pathCooldown, 1.0f);

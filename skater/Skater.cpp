@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <array>
 
+#include <fmt/format.h>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/SessionReport.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Fields.h"
 #include "engine/scene/SceneManager.h"
@@ -70,8 +73,14 @@ void Skater::Start() {
     // While the revive's protection runs, hazards pass through the rider. (The power-up is a
     // child of this skater, so the listeners go with it.)
     if (Powerup* protection = revivePowerup.get()) {
-        protection->onActivate.Add([this] { DetectHazards(false); });
-        protection->onDeactivate.Add([this] { DetectHazards(true); });
+        protection->onActivate.Add([this] {
+            DetectHazards(false);
+            PassThroughHazards(true);
+        });
+        protection->onDeactivate.Add([this] {
+            DetectHazards(true);
+            PassThroughHazards(false);
+        });
     }
 }
 
@@ -103,8 +112,27 @@ void Skater::OnDisable() {
 
 void Skater::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    PassThroughHazards(false);  // the layer settings outlive the level
     if (SkateController* m = movement.get(); m && grindHandler_) m->onGrind.Remove(grindHandler_);
     if (coinHandler_ >= 0 && PickupManager::instance) PickupManager::instance->DeregisterHandler("Coin", coinHandler_);
+}
+
+void Skater::PassThroughHazards(bool pass) {
+    // A protected rider rides through the car that stopped him instead of being held against it
+    // until the protection ends. Only the player's capsule moves with collision.
+    const SkateController* m = movement.get();
+    if (pass == passingHazards_ || !m || (pass && !isPlayer())) return;
+    passingHazards_ = pass;
+    const int own = gameObject().layer();
+    for (int layer = 0; layer < 32; ++layer) {
+        const std::uint32_t bit = 1u << layer;
+        if (!(m->hazardMask & bit)) continue;
+        if (pass) {
+            if (engine::Physics::GetIgnoreLayerCollision(own, layer)) hazardLayersIgnoredBefore_ |= bit;
+            else hazardLayersIgnoredBefore_ &= ~bit;
+        }
+        engine::Physics::IgnoreLayerCollision(own, layer, pass || (hazardLayersIgnoredBefore_ & bit) != 0);
+    }
 }
 
 bool Skater::isPlayer() const {
@@ -208,6 +236,10 @@ void Skater::onSkaterCrash(SkateController* context, glm::vec3 velocity, SkateCo
             vehicle->EnableHandbrake(true);
             crashedVehicle_ = vehicle;
         }
+    // What he ran into and where, for a script author reading the session report.
+    const glm::vec3 at = transform().position();
+    SessionReport::Append("skater", "crashes",
+                          fmt::format("{} at {:.1f} {:.1f} {:.1f}", entity ? entity->name() : "nothing", at.x, at.y, at.z));
     const glm::vec3 v = velocity + entityVelocity;
     m->EnableAnimation(false);
     m->EnableMovement(false);

@@ -127,6 +127,9 @@ private:
     /// A special board's built-in power-up waits in the power-up manager for the player's demand.
     void StoreSpecialBoardPowerup() const;
     engine::Routine MoveToAttachPoint(glm::vec3 offset, float time, bool unscaledTime);
+    /// While the revive's protection runs, the player's capsule does not collide with the hazard
+    /// layers; ending it puts back what the layer settings said before.
+    void PassThroughHazards(bool pass);
     [[nodiscard]] engine::Transform* Pelvis() const;
 
     engine::Ref<engine::Rigidbody> rBody_;
@@ -137,4 +140,6 @@ private:
     int coinHandler_ = -1;
     int grindHandler_ = 0;
     float reviveTimeRemaining_ = 0.0f;
+    bool passingHazards_ = false;
+    std::uint32_t hazardLayersIgnoredBefore_ = 0;
 };

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Instantiate.h"
 #include "engine/math/Quat.h"
+#include "engine/physics/Physics.h"
 #include "skater/Powerup.h"
 #include "skater/RespawnPoint.h"
 #include "skater/SkaterTestSupport.h"
@@ -78,14 +80,40 @@ TEST_F(SkaterRevive, TheInvulnerabilityBlinksFourTimesASecondThenEightInTheLast)
 TEST_F(SkaterRevive, TheReviveProtectionTurnsHazardsOffWhileItRuns) {
     Skater* s = Spawn();
     ASSERT_NE(s->revivePowerup.get(), nullptr);
+    const int own = s->gameObject().layer();
+    // The hazard layers the capsule meets, and one the settings already kept apart from it.
+    std::vector<int> hazards;
+    for (int layer = 0; layer < 32; ++layer)
+        if (s->movement->hazardMask & (1u << layer)) hazards.push_back(layer);
+    ASSERT_GE(hazards.size(), 2u);
+    engine::Physics::IgnoreLayerCollision(own, hazards[0], true);
     s->movement->Crash(CrashType::Hazard, nullptr);
     s->Revive(nullptr);
     StepFrames(1);
     EXPECT_TRUE(s->revivePowerup->isActivated());
     EXPECT_FALSE(s->movement->enableHazards()) << "the next hazard does not crash the rider";
+    for (int layer : hazards)
+        EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(own, layer)) << "nor holds him back: layer " << layer;
     StepFrames(60 * 3 + 5);
     EXPECT_FALSE(s->revivePowerup->isActivated());
     EXPECT_TRUE(s->movement->enableHazards()) << "after 3 s hazards count again";
+    EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(own, hazards[0])) << "kept apart as before";
+    for (std::size_t i = 1; i < hazards.size(); ++i)
+        EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(own, hazards[i])) << "layer " << hazards[i];
+    engine::Physics::IgnoreLayerCollision(own, hazards[0], false);
+}
+
+TEST_F(SkaterRevive, LeavingTheLevelDuringTheProtectionGivesTheHazardsBackTheirCollisions) {
+    Skater* s = Spawn();
+    const int own = s->gameObject().layer();
+    const std::uint32_t mask = s->movement->hazardMask;
+    s->movement->Crash(CrashType::Hazard, nullptr);
+    s->Revive(nullptr);
+    StepFrames(1);
+    engine::Destroy(&s->gameObject());
+    StepFrames(1);
+    for (int layer = 0; layer < 32; ++layer)
+        if (mask & (1u << layer)) EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(own, layer)) << layer;
 }
 
 TEST_F(SkaterRevive, AMarkerFacingBackRevivesTheRiderFacingDownTheStreet) {

@@ -1,6 +1,7 @@
 #include "store/AdMediation.h"
 
 #include "core/Global.h"
+#include "core/SessionReport.h"
 #include "engine/routines/Wait.h"
 #include "platform/AdSdk.h"
 #include "platform/Platform.h"
@@ -72,6 +73,7 @@ std::int32_t AdMediation::GetRewardAmount(const std::string& placementName, std:
 
 void AdMediation::ShowRewardedVideo(RewardCallback onReward, ClosedCallback onClosed,
                                     const std::optional<std::string>& placementName, const std::string&, std::int32_t) {
+    SessionReport::Append("ads", "rewardedShows", placementName.value_or("default"));
     rewardVideoResultCallback = std::move(onReward);
     rewardVideoClosedCallback = std::move(onClosed);
     bShouldTimeOut = true;
@@ -82,7 +84,9 @@ void AdMediation::ShowRewardedVideo(RewardCallback onReward, ClosedCallback onCl
 void AdMediation::RewardVideoResult(const std::string& rewardName, std::int32_t rewardAmount) {
     auto callback = std::move(rewardVideoResultCallback);
     rewardVideoResultCallback = nullptr;
-    if (callback) callback(rewardName, rewardAmount);
+    if (!callback) return;
+    SessionReport::Append("ads", "rewardsDelivered", rewardName + " " + std::to_string(rewardAmount));
+    callback(rewardName, rewardAmount);
 }
 
 void AdMediation::RewardVideoClosed() {

@@ -2,7 +2,11 @@
 
 #include <chrono>
 
+#include <nlohmann/json.hpp>
+
+#include "core/SessionReport.h"
 #include "engine/threads/EventWaitHandle.h"
+#include "engine/time/Time.h"
 #include "platform/AdSdk.h"
 #include "store/AdMediation.h"
 #include "store/StoreAnalytics.h"
@@ -10,6 +14,7 @@
 namespace {
 
 void Report(const char* result) {
+    SessionReport::AppendObject("", "interstitials", {{"result", result}, {"frame", engine::Time::frameCount()}});
     if (StoreAnalytics::AdvertisingEvent) StoreAnalytics::AdvertisingEvent("Interstitial", result);
 }
 

@@ -3,17 +3,21 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 
 #include "StateHash.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/SessionReport.h"
 #include "engine/canvas/Button.h"
+#include "engine/canvas/EventSystem.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/application/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentCensus.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/resources/TypeRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -21,7 +25,11 @@
 #include "replay/RigidBodyRecordingStream.h"
 #include "replay/SkaterReplayManager.h"
 #include "skater/Skater.h"
+#include "skater/RespawnPoint.h"
+#include "skater/SkateController.h"
 #include "skater/SkaterSection.h"
+#include "skater/MovementOverrideConfigData.h"
+#include "world/ThemeInfo.h"
 #include "store/StoreManager.h"
 #include "world/WorldBuilder.h"
 #include "world/WorldSection.h"
@@ -140,6 +148,14 @@ double Percentile(std::vector<double> values, double q) {
     return values[std::min(i, values.size() - 1)];
 }
 
+// The profile's coins collected in all runs: what a game over banks a run's coins into.
+long ProfileCoins() { return GameData::IsLoaded() ? static_cast<long>(GameData::current->coinsCollectedTotal) : 0; }
+
+long SkaterCounter(const char* name) {
+    const nlohmann::json doc = SessionReport::Document();
+    return doc.contains("skater") ? doc["skater"].value(name, 0L) : 0L;
+}
+
 std::string SectionName(const Skater& skater) {
     const auto* section = dynamic_cast<const engine::Component*>(skater.currentSection.get());
     return section ? section->gameObject().name() : std::string();
@@ -168,6 +184,18 @@ void CollectButtons(const engine::GameObject& go, nlohmann::json& out) {
     }
     const engine::Transform& t = go.transform();
     for (std::size_t i = 0; i < t.childCount(); ++i) CollectButtons(t.GetChild(i)->gameObject(), out);
+}
+
+// One event-log line as a short text a check can name: a web-analytics hit as
+// "category/action/label" (a social hit "social network/action", an exception "exception"),
+// an attribution event by its name.
+std::string EventName(const nlohmann::json& line) {
+    if (line.contains("event")) return line.value("event", "");
+    const std::string hit = line.value("hit", "");
+    if (hit == "event")
+        return line.value("category", "") + "/" + line.value("action", "") + "/" + line.value("label", "");
+    if (hit == "social") return "social " + line.value("network", "") + "/" + line.value("action", "");
+    return hit;
 }
 
 } // namespace
@@ -218,11 +246,18 @@ nlohmann::json SessionObserver::Counters() {
     return out;
 }
 
+void SessionObserver::WatchHeadStart() {
+    const std::string stored = engine::Prefs::GetString("HeadStartPowerup", "");
+    if (hasRun_ && stored.empty() && !storedHeadStart_.empty()) run_.headStart = storedHeadStart_;
+    storedHeadStart_ = stored;
+}
+
 void SessionObserver::OpenRun() {
     run_ = Run{};
     run_.manager = GameManager::instance;
     run_.loadFrame = engine::Time::frameCount();
     run_.countersAtStart = Counters();
+    run_.profileCoinsAtStart = ProfileCoins();
     run_.sectionsBuilt = std::move(earlySections_);
     earlySections_.clear();
     hasRun_ = true;
@@ -233,15 +268,22 @@ void SessionObserver::OnFrame() {
     GameManager* manager = GameManager::instance;
     if (hasRun_ && run_.manager != manager) CloseRun();
     if (!hasRun_ && manager != nullptr) OpenRun();
+    WatchHeadStart();
     if (hasRun_) {
         const std::string state = StateName(manager->currentState);
+        // The revive offer counts in `reviveCount` when it opens; the revive itself is the way
+        // from the offer back to play.
+        const bool revived = !run_.states.empty() && run_.states.back() == "Revive" && state == "Play";
         if (run_.states.empty() || run_.states.back() != state) run_.states.push_back(state);
         if (run_.mode.empty() && SkaterReplayManager::instance != nullptr &&
             SkaterReplayManager::instance->GetState() != SkaterReplayManager::State::Idle)
             run_.mode = ModeName(SkaterReplayManager::instance->GetState());
         const bool playing = manager->currentState == GameManager::LevelState::Play ||
                              manager->currentState == GameManager::LevelState::Replay;
-        if (run_.startFrame < 0 && playing) run_.startFrame = frame;
+        if (run_.startFrame < 0 && playing) {
+            run_.startFrame = frame;
+            run_.theme = ThemeInfo::currentIndex;
+        }
         if (manager->currentState == GameManager::LevelState::GameOver) {
             if (run_.endFrame < 0) {
                 run_.endFrame = frame;
@@ -267,20 +309,7 @@ void SessionObserver::OnFrame() {
                 run_.trace.push_back({frame, replay->ReplayTime(), p.x, p.y, p.z});
             }
             run_.replayWasActive = replaying;
-            if (const Skater* skater = Skater::Instance) {
-                const float x = skater->transform().position().x;
-                if (!run_.sampledX) run_.xMin = run_.xMax = x;
-                run_.sampledX = true;
-                run_.xMin = std::min(run_.xMin, x);
-                run_.xMax = std::max(run_.xMax, x);
-                const std::string section = SectionName(*skater);
-                if (!section.empty() && section != run_.lastSection) {
-                    run_.lastSection = section;
-                    run_.sectionsEntered.push_back(section);
-                    // In the timeline too, so a script can find when the rider gets somewhere.
-                    SessionReport::Append("street", "entered", section);
-                }
-            }
+            SampleSkater(frame, revived);
         }
     }
     // Where the buttons a player could tap are, whenever they change: what a script taps.
@@ -294,8 +323,76 @@ void SessionObserver::OnFrame() {
             SessionReport::AppendObject("", "buttons", {{"frame", frame}, {"shown", buttons}});
         }
     }
+    // The control keys and pads act on, whenever it changes: what a keys-only script steers by.
+    if (hashEvery_ > 0) {
+        const engine::EventSystem* events = engine::EventSystem::current();
+        const engine::GameObject* selected = events != nullptr ? events->currentSelectedGameObject() : nullptr;
+        const std::string name = selected != nullptr ? ButtonName(*selected) : std::string();
+        if (name != lastSelected_) {
+            lastSelected_ = name;
+            if (!name.empty()) SessionReport::AppendObject("", "selected", {{"frame", frame}, {"name", name}});
+        }
+    }
     if (hashEvery_ > 0 && frame > 0 && frame % hashEvery_ == 0)
         SessionReport::AppendObject("", "stateHashes", {{"frame", frame}, {"hash", StateHash::Compute()}});
+}
+
+void SessionObserver::SampleSkater(int frame, bool revived) {
+    const Skater* skater = Skater::Instance;
+    if (skater == nullptr) return;
+    const glm::vec3 position = skater->transform().position();
+    if (!run_.sampledX) run_.xMin = run_.xMax = position.x;
+    run_.sampledX = true;
+    run_.xMin = std::min(run_.xMin, position.x);
+    run_.xMax = std::max(run_.xMax, position.x);
+    const SkateController* movement = skater->movement.get();
+    if (movement != nullptr && movement->groundSpeed > 0.0f) {
+        if (!run_.sampledSpeed) run_.groundSpeedMin = run_.groundSpeedMax = movement->groundSpeed;
+        run_.sampledSpeed = true;
+        run_.groundSpeedMin = std::min(run_.groundSpeedMin, movement->groundSpeed);
+        run_.groundSpeedMax = std::max(run_.groundSpeedMax, movement->groundSpeed);
+    }
+    const SkaterSection* current = skater->currentSection.get();
+    const std::string section = SectionName(*skater);
+    if (!section.empty() && section != run_.lastSection) {
+        run_.lastSection = section;
+        run_.sectionsEntered.push_back(section);
+        // In the timeline too, so a script can find when the rider gets somewhere.
+        SessionReport::Append("street", "entered", section);
+    }
+    if (current != nullptr && movement != nullptr)
+        if (const MovementOverrideConfigData* speeds = current->movementOverride())
+            run_.overrides[section] = {{"target", speeds->groundSpeed}, {"reached", movement->groundSpeed}};
+
+    // (The counter is read only around a revive: reading the report copies it.)
+    if (!revived && !run_.protecting) return;
+    const long ignored = SkaterCounter("hazardsIgnored");
+    if (revived) {
+        const engine::Transform* marker = RespawnPoint::lastTransform.get();
+        const glm::vec3 respawn = marker != nullptr ? marker->position() : glm::vec3(0.0f);
+        run_.revives.push_back({{"frame", frame},
+                                {"at", {position.x, position.y, position.z}},
+                                {"respawn", {respawn.x, respawn.y, respawn.z}},
+                                {"offset", marker != nullptr ? glm::distance(position, respawn) : -1.0f},
+                                {"section", section},
+                                {"hazardsIgnored", 0},
+                                {"crashedWhileProtected", false}});
+        run_.protecting = true;
+        run_.ignoredAtRevive = ignored;
+        run_.crashesAtRevive = GameData::crashTypes.size();
+    }
+    if (run_.protecting && !run_.revives.empty()) {
+        nlohmann::json& revive = run_.revives.back();
+        revive["hazardsIgnored"] = ignored - run_.ignoredAtRevive;
+        if (GameData::crashTypes.size() > run_.crashesAtRevive) {
+            revive["crashedWhileProtected"] = true;
+            run_.protecting = false;
+        }
+        if (movement != nullptr && movement->enableHazards()) {
+            revive["protectedSeconds"] = static_cast<double>(frame - revive["frame"].get<int>()) / 60.0;
+            run_.protecting = false;
+        }
+    }
 }
 
 nlohmann::json SessionObserver::RunDocument(const Run& run) const {
@@ -332,7 +429,14 @@ nlohmann::json SessionObserver::RunDocument(const Run& run) const {
         {"crashTypes", run.crashes},
         {"crashType", run.crashes.empty() ? 0 : run.crashes.back()},
         {"reviveUsed", run.reviveCount > 0},
+        {"headStart", run.headStart},
         {"sectionsEntered", run.sectionsEntered},
+        {"overrides", run.overrides},
+        {"groundSpeed", {{"min", run.groundSpeedMin}, {"max", run.groundSpeedMax}}},
+        {"revives", run.revives},
+        {"hazardsIgnored", Delta(now["skater"], run.countersAtStart["skater"]).value("hazardsIgnored", 0)},
+        {"theme", run.theme},
+        {"coinsBanked", (run.profileCoinsAtEnd >= 0 ? run.profileCoinsAtEnd : ProfileCoins()) - run.profileCoinsAtStart},
         {"sectionsBuilt", run.sectionsBuilt},
         {"pickups", Delta(now["pickups"], run.countersAtStart["pickups"])},
         {"powerups", Delta(now["powerups"], run.countersAtStart["powerups"])},
@@ -372,6 +476,7 @@ nlohmann::json SessionObserver::RecordedTrace(const SkaterReplay& replay) {
 }
 
 void SessionObserver::CloseRun() {
+    if (run_.endFrame >= 0) run_.profileCoinsAtEnd = ProfileCoins();
     nlohmann::json doc = RunDocument(run_);
     if (!run_.then.empty()) doc["then"] = run_.then;
     // The replay manager still holds this run's replay until the next level sets one up.
@@ -394,6 +499,8 @@ void SessionObserver::Finish(long frames) {
     if (hasRun_) CloseRun();
     SessionReport::Set("session", "frames", frames);
     SessionReport::Set("", "profile", Profile());
+    // The player's settings as they stand (what the next launch starts with).
+    SessionReport::Set("prefs", "QualitySetting", engine::Prefs::GetInt("QualitySetting", 4));
     SessionReport::Set("frameTime", "medianMs", Percentile(frameTimes_, 0.5) * 1000.0);
     SessionReport::Set("frameTime", "p99Ms", Percentile(frameTimes_, 0.99) * 1000.0);
     nlohmann::json census = nlohmann::json::object();
@@ -401,4 +508,23 @@ void SessionObserver::Finish(long frames) {
         if (engine::TypeRegistry::FindComponent(name) != nullptr) census[name] = count;
     SessionReport::Set("", "components", census);
     SessionReport::Set("", "stateHash", StateHash::Compute());
+}
+
+void SessionObserver::ReadEventLogs() {
+    const std::filesystem::path folder = engine::Application::persistentDataPath() / "platform";
+    for (const char* name : {"analytics", "attribution"}) {
+        // Each event by its name with how often it came, and the lines themselves in order.
+        nlohmann::json counts = nlohmann::json::object();
+        nlohmann::json lines = nlohmann::json::array();
+        std::ifstream in(folder / (std::string(name) + ".jsonl"));
+        for (std::string text; std::getline(in, text);) {
+            const nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
+            if (line.is_discarded()) continue;
+            const std::string event = EventName(line);
+            counts[event] = counts.value(event, 0) + 1;
+            lines.push_back(line);
+        }
+        SessionReport::Set("eventLog", name, counts);
+        SessionReport::Set("eventLog", std::string(name) + "Lines", lines);
+    }
 }

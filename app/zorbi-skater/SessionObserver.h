@@ -12,8 +12,10 @@ class Engine;
 class SkaterReplay;
 
 /// Watches a session of the game from outside its code and fills the session report: the
-/// scenes loaded, every run (frames, distance, coins, keys, pickups, power-ups, tricks, grinds,
-/// sections entered, vehicles, crashes, revive, how it ended, its replay bytes), the purchases,
+/// scenes loaded, every run (frames, theme, distance, coins and the coins the profile banked of
+/// them, keys, pickups, power-ups, tricks, grinds, sections entered and the speed overrides met
+/// in them, the cruise speed's range, vehicles, crashes, each revive with its respawn marker and
+/// what its protection let through, how it ended, its replay bytes), the purchases,
 /// the frame times, the state hashes, where the tappable buttons are whenever they change and,
 /// at the end, the profile and the component census.
 /// Created by the game's main when a report or a state hash is asked for.
@@ -30,6 +32,10 @@ public:
     /// Closes an open run as unfinished and puts the session, profile, purchases, frame times
     /// and census into the report. Call once, after the last frame and before the scenes go.
     void Finish(long frames);
+    /// Puts the analytics and attribution event logs of the data folder into the report's
+    /// "eventLog" section, as the SDK stand-ins wrote them: call after the quit, which flushes
+    /// them.
+    static void ReadEventLogs();
 
 private:
     struct Run {
@@ -43,10 +49,26 @@ private:
         std::int32_t coins = 0, trickCoins = 0, keys = 0, grinds = 0, tricks = 0, helicopterRides = 0;
         std::vector<std::int32_t> crashes;
         int reviveCount = 0;
+        /// The head start (a power-up's id) the run began with; empty for none.
+        std::string headStart;
         /// The skater's sideways range while playing, metres (the street runs along z).
         float xMin = 0, xMax = 0;
         bool sampledX = false;
         std::vector<std::string> sectionsEntered;
+        /// Sections entered that carry a speed override: {name: {target, reached}}, where
+        /// reached is the rider's cruise speed on his last frame in it.
+        nlohmann::json overrides = nlohmann::json::object();
+        /// The rider's cruise speed (the skate controller's `groundSpeed`) while playing.
+        float groundSpeedMin = 0, groundSpeedMax = 0;
+        bool sampledSpeed = false;
+        /// One entry per revive: where he was put back, the respawn marker, and what the
+        /// protection that followed met.
+        nlohmann::json revives = nlohmann::json::array();
+        bool protecting = false;
+        long ignoredAtRevive = 0;
+        std::size_t crashesAtRevive = 0;
+        int theme = -1;
+        long profileCoinsAtStart = 0, profileCoinsAtEnd = -1;
         /// Every section the street builder laid, in order (the street ahead of the rider).
         std::vector<std::string> sectionsBuilt;
         std::string lastSection;
@@ -59,7 +81,12 @@ private:
     };
 
     void OnFrame();
+    /// A stored head start taken off the preferences is the one the open run begins with.
+    void WatchHeadStart();
     void OpenRun();
+    /// The skater's part of a playing frame: sideways range, sections, speed overrides, revives.
+    /// `revived`: this frame is the first one back in play after a revive.
+    void SampleSkater(int frame, bool revived);
     void CloseRun();
     [[nodiscard]] nlohmann::json RunDocument(const Run& run) const;
     /// The skater's recorded samples of a recorded run, [frame, replay time, x, y, z] (the
@@ -81,4 +108,6 @@ private:
     std::vector<double> frameTimes_;
     std::vector<std::string> earlySections_;
     nlohmann::json lastButtons_ = nlohmann::json::array();
+    std::string lastSelected_;
+    std::string storedHeadStart_; ///< the head-start preference as last seen
 };

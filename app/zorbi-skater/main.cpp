@@ -146,6 +146,8 @@ int main(int argc, char** argv) {
     if (observer) observer->Finish(frames);
     if (options.stateHash) std::printf("state-hash %s\n", StateHash::Compute().c_str());
     engine.SendApplicationQuit();
+    // The quit flushed the analytics: what reached the event logs goes into the report.
+    if (!options.report.empty()) SessionObserver::ReadEventLogs();
     // Components save as they are torn down (missions at disable); tearing the scenes down
     // here puts those saves before the last wait instead of racing the library clean-up at exit.
     engine.UnloadAllScenes();

@@ -21,28 +21,44 @@ namespace {
 const RenderDevice* installedOn = nullptr;
 std::weak_ptr<int> installedToken;
 
-void CollectUnder(const Transform& node, Canvas& canvas, std::vector<CanvasDrawer::Item>& out) {
+// One frame's collection: the shader colour every graphic is tinted by (it cannot change while
+// the frame is collected) and the lists reused from graphic to graphic.
+struct Collection {
+    Color global;
+    VertexHelper vh;
+    std::vector<Graphic*> graphics;
+    std::vector<CanvasDrawer::Item>& out;
+};
+
+void CollectUnder(const Transform& node, Canvas& canvas, Collection& collection) {
     const GameObject& object = node.gameObject();
     if (!object.activeInHierarchy()) return;
     if (auto* nested = object.GetComponent<Canvas>();
         nested && nested != &canvas && nested->isActiveAndEnabled() && nested->overrideSorting)
         return;  // draws in its own turn
-    std::vector<Graphic*> graphics;
+    std::vector<Graphic*>& graphics = collection.graphics;
+    graphics.clear();
     object.GetComponents(graphics);
     const Camera* camera = canvas.eventCamera();
-    for (Graphic* g : graphics) {
+    const Color global = collection.global;
+    VertexHelper& vh = collection.vh;
+    for (std::size_t k = 0; k < graphics.size(); ++k) {
+        Graphic* g = graphics[k];
         if (!g->isActiveAndEnabled()) continue;
         if (auto* mask = object.GetComponent<Mask>(); mask && mask->isActiveAndEnabled() && !mask->showMaskGraphic)
             continue;
-        VertexHelper vh;
+        vh.Clear();
         g->OnPopulateMesh(vh);
         if (vh.currentIndexCount() == 0) continue;
         Color tint = g->tint();
         tint.a *= CanvasGroup::AlphaOf(object);
-        const Color global = Shader::GetGlobalColor("globalColor");
+        const std::size_t count = vh.vertices().size();
         std::vector<glm::vec3> positions;
         std::vector<Color> colors;
         std::vector<glm::vec2> uvs;
+        positions.reserve(count);
+        colors.reserve(count);
+        uvs.reserve(count);
         for (const UIVertex& v : vh.vertices()) {
             const glm::vec3 world = node.TransformPoint(v.position);
             positions.emplace_back(RectTransformUtility::WorldToScreenPoint(camera, world), 0.0f);
@@ -60,9 +76,9 @@ void CollectUnder(const Transform& node, Canvas& canvas, std::vector<CanvasDrawe
         item.mesh = std::move(mesh);
         item.texture = g->mainTexture();
         item.clipped = Mask::ClipRectFor(object, camera, false, item.clip);
-        out.push_back(std::move(item));
+        collection.out.push_back(std::move(item));
     }
-    for (std::size_t i = 0; i < node.childCount(); ++i) CollectUnder(*node.GetChild(i), canvas, out);
+    for (std::size_t i = 0; i < node.childCount(); ++i) CollectUnder(*node.GetChild(i), canvas, collection);
 }
 } // namespace
 
@@ -78,7 +94,8 @@ void CanvasDrawer::EnsureInstalled() {
 std::vector<CanvasDrawer::Item> CanvasDrawer::Collect() {
     Canvas::ForceUpdateCanvases();
     std::vector<Item> out;
-    for (Canvas* canvas : Canvas::SortedCanvases()) CollectUnder(canvas->transform(), *canvas, out);
+    Collection collection{Shader::GetGlobalColor("globalColor"), {}, {}, out};
+    for (Canvas* canvas : Canvas::SortedCanvases()) CollectUnder(canvas->transform(), *canvas, collection);
     return out;
 }
 

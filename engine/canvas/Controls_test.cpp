@@ -3,6 +3,7 @@
 #include "engine/canvas/Button.h"
 #include "engine/canvas/CanvasTestSupport.h"
 #include "engine/canvas/ScrollRect.h"
+#include "engine/canvas/Slider.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine::testing {
@@ -89,6 +90,41 @@ TEST_F(CanvasControls, ScrollRectFollowsTheDragAndStopsAtTheEnds) {
     EXPECT_FALSE(positions.empty());
     scroll->SetNormalizedPosition({0.0f, 1.0f});
     EXPECT_FLOAT_EQ(contentRect->anchoredPosition().y, 0.0f);
+}
+
+TEST_F(CanvasControls, SliderFollowsTheFingerAndStepsWithTheArrows) {
+    Build();
+    // 400 wide across the middle of the 800-pixel screen: x 200 .. 600.
+    GameObject* go = MakeRect("Quality", root, {0, 0}, {400, 40});
+    auto* slider = go->AddComponent<Slider>();
+    GameObject* fill = MakeRect("Fill", go, {0, 0}, {0, 0}, false);
+    GameObject* handle = MakeRect("Handle", go, {0, 0}, {20, 40}, false);
+    slider->fillRect = fill->GetComponent<RectTransform>();
+    slider->handleRect = handle->GetComponent<RectTransform>();
+    slider->minValue = 0.0f;
+    slider->maxValue = 4.0f;
+    slider->wholeNumbers = true;
+    std::vector<float> changes;
+    slider->onValueChanged.AddListener([&](float v) { changes.push_back(v); });
+    slider->SetValueWithoutNotify(9.0f);
+    EXPECT_EQ(slider->value(), 4.0f) << "clamped, and not told";
+    EXPECT_TRUE(changes.empty());
+    // A press a quarter along, then a drag nearly to the end (past no threshold).
+    Play("frame 3 touch begin 1 300 300\nframe 5 touch move 1 560 300\nframe 6 touch end 1\n");
+    StepTo(4);
+    EXPECT_EQ(slider->value(), 1.0f);
+    EXPECT_FLOAT_EQ(fill->GetComponent<RectTransform>()->anchorMax().x, 0.25f);
+    EXPECT_FLOAT_EQ(handle->GetComponent<RectTransform>()->anchorMin().x, 0.25f);
+    StepTo(7);
+    EXPECT_EQ(slider->value(), 4.0f) << "3.6 rounds to 4";
+    // Left and right step by one and stop at the ends; up and down are left to navigation.
+    AxisEventData move(system);
+    for (MoveDirection dir : {MoveDirection::Right, MoveDirection::Left, MoveDirection::Left, MoveDirection::Up}) {
+        move.moveDir = dir;
+        slider->OnMove(move);
+    }
+    EXPECT_EQ(slider->value(), 2.0f);
+    EXPECT_EQ(changes, (std::vector<float>{1.0f, 4.0f, 3.0f, 2.0f}));
 }
 
 TEST_F(CanvasControls, CanvasDrawsThroughTheNullDeviceEachFrame) {

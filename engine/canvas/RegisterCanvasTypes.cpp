@@ -12,6 +12,7 @@
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/ScrollRect.h"
+#include "engine/canvas/Slider.h"
 #include "engine/canvas/Sprite.h"
 #include "engine/canvas/StandaloneInputModule.h"
 #include "engine/canvas/Text.h"
@@ -35,6 +36,7 @@ void RegisterCanvasTypes() {
     TypeRegistry::RegisterComponent<Button>("Button");
     TypeRegistry::RegisterComponent<Toggle>("Toggle");
     TypeRegistry::RegisterComponent<ToggleGroup>("ToggleGroup");
+    TypeRegistry::RegisterComponent<Slider>("Slider");
     TypeRegistry::RegisterComponent<ScrollRect>("ScrollRect");
     TypeRegistry::RegisterComponent<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     TypeRegistry::RegisterComponent<VerticalLayoutGroup>("VerticalLayoutGroup");

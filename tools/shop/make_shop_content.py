@@ -306,6 +306,12 @@ def screens():
                          button("Ad", "Popup/Dialog/Offers/Ad", rect((0.55, 0.2), (0.95, 0.8)), [0.9, 0.6, 0.1, 1], "Watch")]}]}]}]})
 
 
+def swipe_zone():
+    """A selection part's swipe zone, with a clear picture that catches the pointer."""
+    return [{"type": "UIImage", "color": [1, 1, 1, 0]},
+            {"type": "DragInputZone", "incrementSize": 160, "tapNavigation": True}]
+
+
 def doll():
     default = "Zorbi/Shop/Materials/Costumes/Kit_Default_"
     part = lambda name, pos, scale: {"name": "MESH_" + name, "position": pos, "scale": scale, "components": [
@@ -328,7 +334,7 @@ def costume_screen():
          "lockedLightingLayer": 0, "unlockedLightingLayer": 0}],
         "children": [{"name": n} for n in ("Head", "Torso", "Legs", "Feet")]}
     small = lambda x, y: rect((0.5, 0.5), (0.5, 0.5), (x, y), (160, 70))
-    controls = [{"name": part, "components": [rect((0, 0.75 - 0.2 * i), (0.5, 0.95 - 0.2 * i))]}
+    controls = [{"name": part, "components": [rect((0, 0.75 - 0.2 * i), (0.5, 0.95 - 0.2 * i))] + swipe_zone()}
                 for i, part in enumerate(("Head", "Torso", "Legs", "Feet"))]
     write("Shop/CostumeScreen.prefab.json", {
         "name": "Costumes", "components": canvas("Costumes", "CostumeScreen", 2)[:-1] + [
@@ -368,7 +374,7 @@ def board_screen():
          "adjacentItemScaleCurve": {"keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0.5}]}}],
         "children": [{"name": n} for n in ("Deck", "Trucks", "Graphic", "SpecialBoard")]}
     small = lambda x, y: rect((0.5, 0.5), (0.5, 0.5), (x, y), (160, 70))
-    controls = [{"name": part, "components": [rect((0, 0.75 - 0.2 * i), (0.5, 0.95 - 0.2 * i))]}
+    controls = [{"name": part, "components": [rect((0, 0.75 - 0.2 * i), (0.5, 0.95 - 0.2 * i))] + swipe_zone()}
                 for i, part in enumerate(("Deck", "Trucks", "Graphic", "SpecialBoard"))]
     write("Shop/BoardScreen.prefab.json", {
         "name": "Boards", "components": canvas("Boards", "BoardScreen", 2)[:-1] + [

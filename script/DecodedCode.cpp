@@ -1,0 +1,215 @@
+#include "script/DecodedCode.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "script/Op.h"
+
+namespace BriskoScript {
+namespace {
+
+using Family = DecodedCode::Family;
+using BinOp = DecodedCode::BinOp;
+using Src = DecodedCode::Src;
+using Dst = DecodedCode::Dst;
+
+// One operand pushed by a single instruction: a local slot or a constant.
+struct Operand {
+    bool local = false;
+    std::int32_t value = 0;  // the slot, the I_U8 value or the float pool index
+};
+
+class Decoder {
+public:
+    Decoder(const std::vector<std::uint8_t>& code, DecodedCode& out) : code_(code), out_(out) {}
+
+    // The fused step starting at p, when there is one.
+    void FuseAt(std::size_t p) {
+        if (TryElement(p)) return;
+        for (const Family family : {Family::Int, Family::Float}) {
+            if (TryBinary(p, family)) return;
+        }
+    }
+
+private:
+    [[nodiscard]] bool Has(std::size_t q, std::size_t bytes) const { return q + bytes <= code_.size(); }
+    [[nodiscard]] Op OpAt(std::size_t q) const { return static_cast<Op>(code_[q]); }
+
+    // I_LOAD n / I_U8 k for ints, F_LOAD n / F_CONST n for floats.
+    [[nodiscard]] std::optional<Operand> OperandAt(std::size_t q, Family family) const {
+        if (!Has(q, 2)) return std::nullopt;
+        const Op op = OpAt(q);
+        const std::int32_t n = code_[q + 1];
+        if (op == (family == Family::Int ? Op::I_LOAD : Op::F_LOAD)) return Operand{true, n};
+        if (op == (family == Family::Int ? Op::I_U8 : Op::F_CONST)) return Operand{false, n};
+        return std::nullopt;
+    }
+
+    [[nodiscard]] std::optional<BinOp> BinOpAt(std::size_t q, Family family) const {
+        if (!Has(q, 1)) return std::nullopt;
+        const bool isInt = family == Family::Int;
+        switch (OpAt(q)) {
+            case Op::I_ADD: if (isInt) return BinOp::Add; break;
+            case Op::I_SUB: if (isInt) return BinOp::Sub; break;
+            case Op::I_MUL: if (isInt) return BinOp::Mul; break;
+            case Op::I_DIV: if (isInt) return BinOp::Div; break;
+            case Op::I_LT: if (isInt) return BinOp::Lt; break;
+            case Op::I_GT: if (isInt) return BinOp::Gt; break;
+            case Op::I_EQ: if (isInt) return BinOp::Eq; break;
+            case Op::F_ADD: if (!isInt) return BinOp::Add; break;
+            case Op::F_SUB: if (!isInt) return BinOp::Sub; break;
+            case Op::F_MUL: if (!isInt) return BinOp::Mul; break;
+            case Op::F_DIV: if (!isInt) return BinOp::Div; break;
+            case Op::F_LT: if (!isInt) return BinOp::Lt; break;
+            case Op::F_GT: if (!isInt) return BinOp::Gt; break;
+            case Op::F_EQ: if (!isInt) return BinOp::Eq; break;
+            default: break;
+        }
+        return std::nullopt;
+    }
+
+    void NeedLocal(Family family, std::int32_t slot) {
+        NeedSlot(family == Family::Int ? ValueType::Int : ValueType::Float, slot);
+    }
+    void NeedOperand(Family family, const Operand& operand) {
+        if (operand.local) NeedLocal(family, operand.value);
+        else if (family == Family::Float) out_.floatPoolNeeded = std::max<std::size_t>(out_.floatPoolNeeded, static_cast<std::size_t>(operand.value) + 1);
+    }
+
+    void NeedSlot(ValueType type, std::int32_t slot) {
+        auto& need = out_.localsNeeded[static_cast<std::size_t>(TypeSlot(type))];
+        need = std::max(need, slot + 1);
+    }
+
+    // A_LOAD a; I_LOAD b; A_GET [V_TO_I] / O_LOAD a; S_CONST n; O_GET [V_TO_I] / A_GET; V_TO_I.
+    bool TryElement(std::size_t p) {
+        DecodedCode::Instr step = out_.at[p];
+        const bool toInt = [&](std::size_t q) { return Has(q, 1) && OpAt(q) == Op::V_TO_I; }(p + 5);
+        if (Has(p, 5) && OpAt(p) == Op::A_LOAD && OpAt(p + 2) == Op::I_LOAD && OpAt(p + 4) == Op::A_GET) {
+            step.handler = toInt ? DecodedCode::kArrayGetInt : DecodedCode::kArrayGet;
+            NeedSlot(ValueType::Array, code_[p + 1]);
+            NeedSlot(ValueType::Int, code_[p + 3]);
+        } else if (Has(p, 5) && OpAt(p) == Op::O_LOAD && OpAt(p + 2) == Op::S_CONST && OpAt(p + 4) == Op::O_GET) {
+            step.handler = toInt ? DecodedCode::kObjectGetInt : DecodedCode::kObjectGet;
+            NeedSlot(ValueType::Object, code_[p + 1]);
+            out_.stringPoolNeeded = std::max<std::size_t>(out_.stringPoolNeeded, code_[p + 3] + 1u);
+        } else if (Has(p, 2) && OpAt(p) == Op::A_GET && OpAt(p + 1) == Op::V_TO_I) {
+            step.handler = DecodedCode::kStackArrayGetInt;
+            step.fetches = 2;
+            step.length = 2;
+            out_.at[p] = step;
+            return true;
+        } else {
+            return false;
+        }
+        step.a = code_[p + 1];
+        step.b = code_[p + 3];
+        step.constant = code_[p + 3];
+        step.fetches = toInt ? 4 : 3;
+        step.length = toInt ? 6 : 5;
+        out_.at[p] = step;
+        return true;
+    }
+
+    // [operand [operand]] operator [store | [B_NOT] IF], as one step.
+    bool TryBinary(std::size_t p, Family family) {
+        std::size_t q = p;
+        int fetches = 0;
+        std::optional<Operand> first = OperandAt(q, family), second;
+        if (first) {
+            q += 2, ++fetches;
+            second = OperandAt(q, family);
+            if (second) q += 2, ++fetches;
+            else second = std::exchange(first, std::nullopt);
+        }
+        const std::optional<BinOp> op = BinOpAt(q, family);
+        if (!op) return false;
+        q += 1, ++fetches;
+        if (first && second && !first->local && !second->local) return false;  // folded by the compiler anyway
+
+        DecodedCode::Instr step = out_.at[p];
+        const bool compare = *op == BinOp::Lt || *op == BinOp::Gt || *op == BinOp::Eq;
+        Dst dst = Dst::Push;
+        if (!compare && Has(q, 2) && OpAt(q) == (family == Family::Int ? Op::I_STORE : Op::F_STORE)) {
+            dst = Dst::Store;
+            step.store = code_[q + 1];
+            NeedLocal(family, step.store);
+            q += 2, ++fetches;
+        } else if (compare) {
+            const bool negated = Has(q, 3) && OpAt(q) == Op::B_NOT && OpAt(q + 1) == Op::IF;
+            if (negated) q += 1, ++fetches;
+            if (Has(q, 2) && OpAt(q) == Op::IF) {
+                dst = Dst::Branch;
+                step.jumpWhen = negated;
+                step.target = static_cast<std::int32_t>(std::min(q + code_[q + 1] + 3, code_.size()));
+                q += 2, ++fetches;
+            } else if (negated) {
+                q -= 1, --fetches;
+            }
+        }
+        Src src = Src::SS;
+        if (first && second) src = !first->local ? Src::KL : second->local ? Src::LL : Src::LK;
+        else if (second) src = second->local ? Src::SL : Src::SK;
+        if (src == Src::SS && dst == Dst::Push) return false;  // that is the operator alone
+
+        if (first) {
+            NeedOperand(family, *first);
+            if (first->local) step.a = static_cast<std::uint8_t>(first->value);
+            else step.constant = first->value;
+        }
+        if (second) {
+            NeedOperand(family, *second);
+            if (second->local) step.b = static_cast<std::uint8_t>(second->value);
+            else step.constant = second->value;
+        }
+        step.handler = DecodedCode::BinHandler(family, *op, src, dst);
+        step.fetches = static_cast<std::uint8_t>(fetches);
+        step.length = static_cast<std::uint8_t>(q - p);
+        out_.at[p] = step;
+        return true;
+    }
+
+    const std::vector<std::uint8_t>& code_;
+    DecodedCode& out_;
+};
+
+}  // namespace
+
+DecodedCode::DecodedCode(const std::vector<std::uint8_t>& code, bool fuse) : source(code), at(code.size() + 1) {
+    for (std::size_t p = 0; p < code.size(); ++p) {
+        Instr& instr = at[p];
+        const auto opcode = static_cast<Op>(code[p]);
+        const auto operands = static_cast<std::size_t>(code[p] <= 100 ? OpHelper::OperandBytes(opcode) : 0);
+        instr.single = p + 1 + operands > code.size() ? static_cast<std::uint16_t>(kTruncated) : code[p];
+        instr.handler = instr.single;
+        instr.fetches = 1;
+        instr.length = static_cast<std::uint8_t>(1 + operands);
+    }
+    if (!fuse) return;
+    Decoder decoder(code, *this);
+    for (std::size_t p = 0; p < code.size(); ++p) {
+        if (at[p].single != kTruncated) decoder.FuseAt(p);
+    }
+}
+
+DecodedCodeCache& DecodedCodeCache::operator=(const DecodedCodeCache& that) {
+    if (this != &that) delete kept_.exchange(nullptr);
+    return *this;
+}
+
+DecodedCodeCache::~DecodedCodeCache() { delete kept_.load(); }
+
+const DecodedCode& DecodedCodeCache::For(const std::vector<std::uint8_t>& code, std::unique_ptr<DecodedCode>& scratch) {
+    DecodedCode* kept = kept_.load(std::memory_order_acquire);
+    if (!kept) {
+        auto fresh = std::make_unique<DecodedCode>(code, true);
+        fresh->source = code;
+        if (kept_.compare_exchange_strong(kept, fresh.get(), std::memory_order_acq_rel)) kept = fresh.release();
+    }
+    if (kept->source == code) return *kept;
+    scratch = std::make_unique<DecodedCode>(code, true);
+    return *scratch;
+}
+
+}  // namespace BriskoScript

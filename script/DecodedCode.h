@@ -1,0 +1,86 @@
+#pragma once
+#include <cstddef>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "script/ValueType.h"
+
+namespace BriskoScript {
+
+/// Bytecode as the interpreter runs it: for every byte position the instruction that starts there,
+/// either alone or fused with the instructions that follow it into one step (a load and a constant
+/// with the int or float operator that uses them, the store or the branch that takes the result).
+/// A fused step stands for its instructions' fetches and does exactly what they do; when the fetch
+/// budget, a stack's room or a missing local would make one of them fail, the interpreter runs the
+/// instruction at that position alone instead, so every failure happens where and as it always did.
+/// Jumps land on byte positions, so they need no translation; the entry past the last byte ends
+/// the code.
+struct DecodedCode {
+    /// Handlers beyond the opcodes 0..255 (which run one instruction, reading its operands from the code).
+    enum Handler : std::uint16_t { kTruncated = 256, kEnd = 257, kFusedBase = 258 };
+    /// The operators, where their operands come from and where their result goes.
+    enum class BinOp : std::uint8_t { Add, Sub, Mul, Div, Lt, Gt, Eq, Count };
+    /// S: the stack, L: a local slot, K: a constant (I_U8's operand, a float pool entry).
+    enum class Src : std::uint8_t { SS, SL, SK, LL, LK, KL, Count };
+    /// Push: onto the stack; Store: into a local slot; Branch: into the IF that follows.
+    enum class Dst : std::uint8_t { Push, Store, Branch, Count };
+    enum class Family : std::uint8_t { Int, Float, Count };
+
+    static constexpr int kBinHandlers = static_cast<int>(BinOp::Count) * static_cast<int>(Src::Count) *
+                                        static_cast<int>(Dst::Count);
+    /// Element reads: A_LOAD a; I_LOAD b; A_GET / O_LOAD a; S_CONST n; O_GET, each also with the
+    /// V_TO_I after it, and A_GET; V_TO_I on what the stacks hold.
+    enum ElementHandler : std::uint16_t {
+        kArrayGet = kFusedBase + 2 * kBinHandlers, kArrayGetInt, kObjectGet, kObjectGetInt, kStackArrayGetInt,
+        kHandlerCount
+    };
+    static constexpr std::uint16_t BinHandler(Family family, BinOp op, Src src, Dst dst) {
+        return static_cast<std::uint16_t>(
+            kFusedBase + static_cast<int>(family) * kBinHandlers +
+            (static_cast<int>(op) * static_cast<int>(Src::Count) + static_cast<int>(src)) * static_cast<int>(Dst::Count) +
+            static_cast<int>(dst));
+    }
+
+    struct Instr {
+        std::uint16_t handler = kEnd;  ///< a fused handler, or the same as `single`
+        std::uint16_t single = kEnd;   ///< the opcode alone (kTruncated when its operands are missing)
+        std::uint8_t fetches = 0;      ///< the instructions `handler` stands for
+        std::uint8_t length = 0;       ///< the bytes `handler` spans
+        std::uint8_t a = 0, b = 0;     ///< local slots of the first and second operand
+        std::uint8_t store = 0;        ///< the local slot a Store result goes to
+        bool jumpWhen = false;         ///< a Branch jumps when the comparison is this
+        std::int32_t constant = 0;     ///< an int constant, or the float or string pool index
+        std::int32_t target = 0;       ///< a Branch's landing position (at most the end)
+    };
+
+    std::vector<std::uint8_t> source;  ///< the bytes decoded
+    std::vector<Instr> at;             ///< one entry per byte position and one for the end
+    /// Local slots and pool entries the fused steps use without checking: they may only run when
+    /// the locals and pools are at least this large.
+    TypeCounts localsNeeded{};
+    std::size_t floatPoolNeeded = 0, stringPoolNeeded = 0;
+
+    /// Decodes `code`; `fuse` false keeps every instruction alone. `source` stays empty.
+    DecodedCode(const std::vector<std::uint8_t>& code, bool fuse);
+};
+
+/// A function's decoded code, made on its first run and kept while its bytecode stays the same.
+/// Runs on several threads may share it. A copy starts empty.
+class DecodedCodeCache {
+public:
+    DecodedCodeCache() = default;
+    DecodedCodeCache(const DecodedCodeCache&) {}
+    DecodedCodeCache& operator=(const DecodedCodeCache& that);
+    ~DecodedCodeCache();
+
+    /// The decoded form of `code`: the kept one, or, when `code` differs from what it was made
+    /// from, a fresh one that `scratch` holds.
+    const DecodedCode& For(const std::vector<std::uint8_t>& code, std::unique_ptr<DecodedCode>& scratch);
+
+private:
+    std::atomic<DecodedCode*> kept_{nullptr};
+};
+
+}  // namespace BriskoScript
