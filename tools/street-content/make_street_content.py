@@ -206,7 +206,20 @@ def sensor(name, z, size, senses):
         {"type": "TriggerZone", "detectionLayer": mask(senses)}])
 
 
-def vehicle(name, size, colour, crash_on_collision=False):
+def passenger(height):
+    """The driver of an open car: seated and still until the car crashes, then thrown out as a
+    tumbling body that passes through the car for a moment."""
+    def part(part_name, position, size, colour, children=None):
+        return node(part_name, position, layer="Debris", components=[
+            {"type": "Rigidbody", "mass": 8, "isKinematic": True}, {"type": "BoxCollider", "size": list(size)}],
+            children=[node("Mesh", scale=size, components=visual(f"Box_{colour}"))] + (children or []))
+    head = part("Head", (0, 0.4, 0), (0.24, 0.24, 0.24), "Sand")
+    return node("Passenger", (-0.4, height, -0.2), components=[{"type": "VehiclePassenger", "pose": 1}], children=[
+        part("Pelvis", (0, 0.15, 0), (0.4, 0.3, 0.4), "Black"),
+        part("MiddleSpine", (0, 0.55, 0), (0.42, 0.5, 0.25), "Orange", children=[head])])
+
+
+def vehicle(name, size, colour, crash_on_collision=False, driver=False):
     """A lane vehicle: the root holds the body ("Body", with the `Vehicle`), which carries its
     collider root, look-ahead point, mesh, sensors and four wheels."""
     w, h, d = size
@@ -219,7 +232,8 @@ def vehicle(name, size, colour, crash_on_collision=False):
             children=[node("Mesh", scale=(0.25, 0.7, 0.7), components=visual("Box_Black"))]))
     body = node("Body", (0, 0.35, 0), layer="Vehicle", components=[
         {"type": "Rigidbody", "mass": 1200, "angularDrag": 0.5},
-        {"type": "Vehicle", "motorTorque": 400.0, "brakeTorque": 800.0, "crashOnCollision": crash_on_collision},
+        {"type": "Vehicle", "motorTorque": 400.0, "brakeTorque": 800.0, "crashOnCollision": crash_on_collision}
+        | ({"passenger": "Body/Passenger"} if driver else {}),
         {"type": "Repellable"}],
         children=[node("COM", (0, 0.2, 0)),
                   node("Collision", layer="Vehicle", children=[
@@ -229,7 +243,8 @@ def vehicle(name, size, colour, crash_on_collision=False):
                   node("Mesh", (0, h / 2 + 0.1, 0), scale=size, components=visual(f"Box_{colour}")),
                   node("LOD", (0, h / 2 + 0.1, 0), scale=size, components=visual(f"Box_{colour}")),
                   sensor("BrakeSensor", d / 2 + 2.0, (w * 0.8, 1.5, 4.0), VEHICLE_SENSES),
-                  sensor("HornSensor", d / 2 + 6.0, (w * 1.5, 2.0, 8.0), HORN_SENSES)] + wheels)
+                  sensor("HornSensor", d / 2 + 6.0, (w * 1.5, 2.0, 8.0), HORN_SENSES)] + wheels
+        + ([passenger(h * 0.5)] if driver else []))
     return node(name, children=[body], components=[{"type": "InstanceLimit"}])
 
 
@@ -246,7 +261,7 @@ def vehicles():
     for name, size, colour in (("Car_Sedan", (1.8, 1.3, 4.4), "Blue"), ("Car_Hatchback", (1.7, 1.4, 3.8), "Green"),
                                ("Car_Taxi", (1.8, 1.3, 4.4), "Yellow"), ("Van_Delivery", (2.0, 2.2, 5.0), "Paint"),
                                ("Car_Convertible", (1.8, 1.0, 4.2), "Red"), ("Bus_City", (2.5, 3.0, 10.0), "Orange")):
-        write(f"Zorbi/Props/{name}.prefab.json", vehicle(name, size, colour))
+        write(f"Zorbi/Props/{name}.prefab.json", vehicle(name, size, colour, driver=name == "Car_Convertible"))
 
 
 # --- pedestrians ----------------------------------------------------------------------------
@@ -339,18 +354,21 @@ def pedestrians():
         {"name": "Idle", "clip": "Zorbi/Pedestrians/Animation/Idle"}]}]})
     for name, shirt in (("Bystander_Blue", "Blue"), ("Bystander_Orange", "Orange")):
         write(f"Zorbi/Pedestrians/{name}.prefab.json", bystander(name, shirt))
+    # Pedestrians are props: the prop rules place them at a crowd's spots, and a recycled section
+    # gives them back to the props pool.
     for name, shirt, trousers, bag in (("Pedestrian_Suit", "Black", "Stone", True), ("Pedestrian_Tourist", "Yellow", "Sand", False),
                                        ("Pedestrian_Jogger", "Red", "Blue", False), ("Pedestrian_Shopper", "Green", "Black", True)):
-        write(f"Zorbi/Pedestrians/{name}.prefab.json", pedestrian(name, shirt, trousers, bag))
+        write(f"Zorbi/Props/{name}.prefab.json", pedestrian(name, shirt, trousers, bag))
 
 
 def crowd(name, position, points, walkers, parent="", randomise=True):
-    """Pedestrians walking back and forth along `points` (in the crowd's own space); `parent` is
-    the path of the object holding the crowd inside its section."""
+    """Pedestrians (`walkers` spots, each filled by the prop rule "Pedestrians") walking back and
+    forth along `points` (in the crowd's own space); `parent` is the path of the object holding
+    the crowd inside its section."""
+    spots = [random_prop(f"Walker_{i}", points[0], "Pedestrians", snap=False) for i in range(walkers)]
     return node(name, position, components=[{"type": "CrowdController", "path": f"{parent}{name}/Path",
                                              "randomiseDirection": randomise}],
-                children=[node("Path", components=[{"type": "Spline", "points": points, "interpolation": 1}])]
-                + [placed(f"Zorbi/Pedestrians/{w}", f"{w}_{i}", points[0]) for i, w in enumerate(walkers)])
+                children=[node("Path", components=[{"type": "Spline", "points": points, "interpolation": 1}])] + spots)
 
 
 # --- sections -------------------------------------------------------------------------------
@@ -520,7 +538,7 @@ def sections():
                                                        zone("TrickHint", "TrickHint", (0, 0, 2))] + trees_and_lights(20))
     s["Road_Straight"] = section("Road_Straight", 20, kerbside(20) + [hazards([(-2, 10), (2, 16)]), coins("Coins", 4),
                                  crow_perch("Crow", (4.5, 0.2, 12), [(0, 0.5, 0)]),
-        crowd("Walkers", (-5.6, 0.2, 0), [[0, 0, 2], [0, 0, 18]], ["Pedestrian_Jogger"]),
+        crowd("Walkers", (-5.6, 0.2, 0), [[0, 0, 2], [0, 0, 18]], 1),
                                  traffic_lane("Lane_Oncoming", -2.0, 20, inverse=True)] + trees_and_lights(20))
     s["Road_StraightLong"] = section("Road_StraightLong", 40, [
         random_prop(f"ParkedCars_{side}{i}", (x, -0.1, z), "ParkedCars")
@@ -531,13 +549,13 @@ def sections():
     s["Road_Crossing"] = section("Road_Crossing", 20, [
         solid("Road_Cross", (0, -0.25, 10), (40, 0.5, 8), "Asphalt"), zebra(4, "Meshes_Zebra_Near"),
         zebra(16, "Meshes_Zebra_Far"), mode_prop("Busy", "busy", [
-            crowd("Crowd_Left", (-6, 0.2, 10), [[0, 0, -6], [0, 0, 6]], ["Pedestrian_Suit", "Pedestrian_Shopper"], "Busy/"),
-            crowd("Crowd_Right", (6, 0.2, 10), [[0, 0, -6], [0, 0, 6]], ["Pedestrian_Tourist", "Pedestrian_Jogger"], "Busy/"),
+            crowd("Crowd_Left", (-6, 0.2, 10), [[0, 0, -6], [0, 0, 6]], 2, "Busy/"),
+            crowd("Crowd_Right", (6, 0.2, 10), [[0, 0, -6], [0, 0, 6]], 2, "Busy/"),
             crowd_audio("CrowdAudio", (0, 1.5, 10)),
             placed("Zorbi/Pedestrians/Bystander_Blue", "Bystander_0", (-5, 0.2, 2.5), rotation=[0, 90, 0]),
             placed("Zorbi/Pedestrians/Bystander_Orange", "Bystander_1", (5.2, 0.2, 17.5), rotation=[0, -90, 0])]),
         # People crossing on the far zebra, busy or not.
-        crowd("Crowd_Zebra", (0, 0, 16), [[-6.5, 0.2, 0], [6.5, 0.2, 0]], ["Pedestrian_Tourist", "Pedestrian_Suit"]),
+        crowd("Crowd_Zebra", (0, 0, 16), [[-6.5, 0.2, 0], [6.5, 0.2, 0]], 2),
         tram()]
         + trees_and_lights(20))
     s["Road_Ramp"] = section("Road_Ramp", 20, [wedge("Bumps_Ramp", 7, 3, 1.0, 3), coins("Coins", 11),
@@ -577,7 +595,7 @@ def sections():
         for side, x in (("L", -9.0), ("R", 9.0))] + [
         rail("Rail_Stair", 5.0, 12, 28, 0.8), mode_prop("Busy", "busy", [
             crowd("Crowd_Plaza", (-8, 0.2, 20), [[-2, 0, -10], [1, 0, 0], [-2, 0, 10]],
-                  ["Pedestrian_Shopper", "Pedestrian_Tourist", "Pedestrian_Suit"], "Busy/"),
+                  3, "Busy/"),
             placed("Zorbi/Pedestrians/Bystander_Orange", "Bystander", (7, 0.2, 10), rotation=[0, -90, 0])]),
         murmur("Murmur_Plaza", (-8, 1.5, 20)), zone("ManualZone", "ManualZone", (0, 0, 2)),
         zone("FlatlandDanceZone", "FlatlandDanceZone", (0, 0, 30)), zone("TrickHint", "TrickHint_Rail", (5, 0, 9)),
@@ -721,7 +739,7 @@ def barrier():
         {"type": "BoxCollider", "center": [0, 0.5, 0], "size": [2.0, 1.0, 0.3]},
         {"type": "Rigidbody", "mass": 30, "isKinematic": True},
         {"type": "SectionRigidBody", "nonKinematicOnCollision": True},
-        {"type": "PropExplosion", "payload": "Pieces", "shell": "Stripes", "explosionForce": 8, "explosionRadius": 3,
+        {"type": "PropExplosion", "payload": "Pieces", "shell": "Stripes", "explosionForce": 300, "explosionRadius": 3,
          "origin": [0, 0.4, -0.5]},
         {"type": "ExplosionTrigger", "meshToHide": ["Frame"], "FX": ["Puff"]},
         {"type": "LogCollision", "detectionLayer": mask(["Vehicle"])}],
@@ -779,7 +797,7 @@ def helicopter():
     heli = node("Helicopter", (0, 6.5, 0), layer="Sensor", components=[
         {"type": "BoxCollider", "isTrigger": True, "center": [0, -5.0, 0], "size": [2.0, 3.0, 1.0]},
         {"type": "DistanceBooster", "actionCamera": "Helicopter/ActionCamera", "actionCameraFovStart": 60,
-         "actionCameraFovEnd": 40, "attachTime": 2, "travelTime": 5, "altitude": 15,
+         "actionCameraFovEnd": 40, "attachTime": 2, "travelTime": 3, "altitude": 8,
          "attachStartPoint": "Helicopter/AttachStart", "attachPoint": "Helicopter/AttachPoint"},
         # Shadows reach from the grab camera to the helicopter and the rider under it.
         {"type": "ShadowScaler", "target": "Helicopter", "sourceCamera": "Helicopter/ActionCamera", "extraDistance": 6}],
@@ -794,6 +812,15 @@ def helicopter():
                   node("ActionCamera", (5.0, -3.0, -7.0), rotation=[10, -35, 0],
                        components=[{"type": "Camera", "fieldOfView": 60, "depth": 1}])])
     return node("Helicopter", children=[heli])
+
+
+def fire(barrel):
+    """The flames of a burning barrel: a flickering orange light over its rim."""
+    barrel["children"].append(node("Fire", (0, 1.3, 0), components=[
+        {"type": "Light", "lightType": 1, "color": [1, 0.55, 0.15, 1], "intensity": 1.5, "range": 6},
+        {"type": "LightOscillator", "minIntensity": 0.8, "maxIntensity": 1.8, "speed": 9}],
+        children=[node("Mesh_Flames", scale=(0.5, 0.4, 0.5), components=visual("Box_Orange"))]))
+    return barrel
 
 
 def coin_line(name, points, coin="Coin"):
@@ -852,7 +879,7 @@ def props():
     }
     game = {
         "Gravestone": prop("Gravestone", (0.8, 1.1, 0.25), "Stone"),
-        "Barrel_Burning": breakable("Barrel_Burning", (0.7, 1.0, 0.7), "Rust", f"{FX}/ImpactPuff", [0.45, 0.22, 0.1, 1], 1),
+        "Barrel_Burning": fire(breakable("Barrel_Burning", (0.7, 1.0, 0.7), "Rust", f"{FX}/ImpactPuff", [0.45, 0.22, 0.1, 1], 1)),
         "ParkedCar_Sedan": parked_car("ParkedCar_Sedan", (1.8, 1.4, 4.4), "Blue"),
         "ParkedCar_Van": parked_car("ParkedCar_Van", (2.0, 2.2, 5.0), "Paint"),
         "Car_Wreck": parked_car("Car_Wreck", (1.8, 1.2, 4.2), "Rust", wheels=False),

@@ -94,7 +94,7 @@ TEST_F(TrafficWorld, AnExplosionThrowsItsPiecesAndPutsThemBackWhenReused) {
     EXPECT_FALSE(body->isKinematic());
     EXPECT_FALSE(body->detectCollisions()) << "the pieces fly apart before they can collide";
     StepFrames(10);
-    EXPECT_GT(glm::length(board->transform().localPosition() - glm::vec3(0.5f, 0.5f, 0)), 0.05f);
+    EXPECT_GT(board->transform().localPosition().x, 0.51f) << "thrown away from the blast's centre";
     StepFrames(30);
     EXPECT_TRUE(body->detectCollisions());
 
