@@ -592,7 +592,8 @@ def front_stage():
          "rotation": [0, 70, 0]},
         {"name": "RiderTap", "position": [0, 0.9, 0], "components": [
             {"type": "BoxCollider", "size": [0.8, 1.9, 0.6]}, {"type": "ClickableObject"}]}]}
-    return [{"name": "Stage", "components": [
+    return [{"name": "Sun", "rotation": [40, 30, 0], "components": [{"type": "Light", "lightType": 0, "intensity": 1.1}]},
+            {"name": "Stage", "components": [
         {"type": "Animator", "controller": folder + "Plates"},
         {"type": "PlateAnimatorController", "animator": "Stage", "cameraAnimator": "CameraRig"}],
         "children": [plate]},
