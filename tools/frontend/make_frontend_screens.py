@@ -451,7 +451,7 @@ def prize_wheel_screen():
     write("UI/PrizeWheel/Rim.json", material([0.95, 0.95, 0.9, 1]))
     write("UI/PrizeWheel/Rod.json", material([0.25, 0.25, 0.3, 1]))
     write("UI/PrizeWheel/Arm.json", material([0.85, 0.15, 0.15, 1]))
-    write("UI/PrizeWheel/CameraNormal.json", camera_clip((0, 0, -10)))
+    write("UI/PrizeWheel/CameraNormal.json", camera_clip((0, -0.3, -10)))
     write("UI/PrizeWheel/CameraCostume.json", camera_clip((-WHEEL_X, 0.3, -6.2)))
     write("UI/PrizeWheel/CameraBoard.json", camera_clip((WHEEL_X, 0.3, -6.2)))
     write("UI/PrizeWheel/StageCamera.json", stage_controller())
@@ -493,7 +493,7 @@ def prize_wheel_screen():
     stage = {"name": "Stage", "active": False, "position": [0, -400, 0],
              "components": [{"type": "Animator", "controller": "Zorbi/UI/PrizeWheel/StageCamera"}],
              "children": [
-                 {"name": "StageCamera", "position": [0, 0, -10], "components": [
+                 {"name": "StageCamera", "position": [0, -0.3, -10], "components": [
                      {"type": "Camera", "clearFlags": 1, "backgroundColor": BG, "fieldOfView": 40, "depth": 5}]},
                  prize_wheel("CostumeWheel", -WHEEL_X, COSTUME_WHEEL, COSTUME_STEPS),
                  prize_wheel("BoardWheel", WHEEL_X, BOARD_WHEEL, BOARD_STEPS)]}
