@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/core/GameObject.h"
+#include "engine/time/Time.h"
 #include "online/DeepLinks.h"
 #include "online/Translation.h"
 #include "presentation/AudioManager.h"
@@ -27,6 +28,8 @@
 #include "store/BannerSystem.h"
 #include "ui/Fader.h"
 #include "ui/Gamepad.h"
+#include "ui/PopupDialog.h"
+#include "ui/YesNoDialog.h"
 #include "ui/ScreenManagerMain.h"
 #include "ui/YesNoDialog.h"
 #include "world/ThemeInfo.h"
@@ -91,12 +94,15 @@ void GameOverScreen::Awake() {
         prizeWheelScreen = GameManager::instance->screens->Get<PrizeWheelScreen>();
     }
     if (yesNoDialog) {
+        // The offer's answers close its popup with 1 (race again) or 0 (no thanks).
         engine::Transform* dialog = &yesNoDialog->transform();
-        (void)ScreenChildren::OnClick(dialog, "Dialog/Options/Confirm", [this] {
-            CloseRematch();
-            RaceGhost();
+        auto* popup = yesNoDialog->GetComponent<PopupDialog>();
+        (void)ScreenChildren::OnClick(dialog, "Dialog/Options/Confirm", [popup] {
+            if (popup) popup->DismissWithResult(1);
         });
-        (void)ScreenChildren::OnClick(dialog, "Dialog/Options/Dismiss", [this] { DeclineRematch(); });
+        (void)ScreenChildren::OnClick(dialog, "Dialog/Options/Dismiss", [popup] {
+            if (popup) popup->DismissWithResult(0);
+        });
     }
 }
 
@@ -130,13 +136,11 @@ void GameOverScreen::Update() {
     }
     // BACK belongs to an open dialog: the rematch offer takes it as "no thanks", the head-start
     // offer answers it with its own decline, the share menu and its error dialog close.
-    const bool rematchOpen = yesNoDialog && yesNoDialog->activeSelf();
+    // (The rematch popup answers BACK itself; the frame it closed in keeps that BACK too.)
+    const bool rematchOpen = (yesNoDialog && yesNoDialog->activeSelf()) || rematchClosedFrame_ == engine::Time::frameCount();
     const bool dialogOpen = rematchOpen || (headStartDialog && headStartDialog->gameObject().activeSelf()) ||
                             shareMenu.activeSelf() || (shareError_ && shareError_->activeSelf());
-    if (Gamepad::GetButtonDown(Gamepad::Button::BACK)) {
-        if (rematchOpen) DeclineRematch();
-        else if (!dialogOpen) End(true);
-    }
+    if (Gamepad::GetButtonDown(Gamepad::Button::BACK) && !dialogOpen) End(true);
     DeepLinks::DoDeepPendingDeeplinks();
 }
 
@@ -298,20 +302,24 @@ bool GameOverScreen::ShowReplayKitUI(engine::Transform*) {
 }
 
 void GameOverScreen::OfferRematch(const std::string& offer) {
-    if (!yesNoDialog) {
+    if (!yesNoDialog || !yesNoDialog->GetComponent<PopupDialog>()) {
         ScreenChildren::SetActive(mainRoot.get(), true);
         return;
     }
-    engine::Transform* dialog = &yesNoDialog->transform();
-    ScreenChildren::SetText(dialog, "Dialog/Text", offer);
-    ScreenChildren::SetText(dialog, "Dialog/Options/Confirm/Text", Translation::Get("common.restart"));
-    ScreenChildren::SetText(dialog, "Dialog/Options/Dismiss/Text", Translation::Get("common.nothanks"));
-    yesNoDialog->SetActive(true);
+    const engine::Ref<GameOverScreen> self(this);
+    YesNoDialog(yesNoDialog->transform())
+        .Activate(
+            offer, Translation::Get("common.restart"), Translation::Get("common.nothanks"),
+            [self] {
+                if (!self) return;
+                self->rematchClosedFrame_ = engine::Time::frameCount();
+                self->RaceGhost();
+            },
+            [self] {
+                if (!self) return;
+                self->rematchClosedFrame_ = engine::Time::frameCount();
+                self->DeclineRematch();
+            });
 }
 
-void GameOverScreen::CloseRematch() { ScreenChildren::SetActive(yesNoDialog.get(), false); }
-
-void GameOverScreen::DeclineRematch() {
-    CloseRematch();
-    ScreenChildren::SetActive(mainRoot.get(), true);
-}
+void GameOverScreen::DeclineRematch() { ScreenChildren::SetActive(mainRoot.get(), true); }

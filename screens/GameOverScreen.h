@@ -91,6 +91,9 @@ public:
     /// The platform's screen-recording share sheet; there is no screen recording on this
     /// platform, so false.
     bool ShowReplayKitUI(engine::Transform* anchor);
+    /// The lost-race dialog (the level's "YesNoDialog", a popup): restart races the ghost
+    /// again, no thanks (also Escape and BACK) shows the results.
+    void OfferRematch(const std::string& offer);
 
     // --- Sharing the run by link (GameOverScreenShare.cpp) --------------------------------
     /// The menu over "Main/ShareMenu": its popup answers 0 (dismissed), 1 (a link) or 2 (the
@@ -137,16 +140,15 @@ protected:
 private:
     void ReportScore();
     void ShowSignedIn(bool signedIn);
-    /// The lost-race dialog: restart races the ghost again, no-thanks shows the results.
-    void OfferRematch(const std::string& offer);
-    void CloseRematch();
-    /// "No thanks" (its button, or BACK): the dialog closes and the results show.
+    /// "No thanks" (its button, Escape or BACK): the results show.
     void DeclineRematch();
 
     /// Finds the share menu, overlay and error dialog and hooks the share button.
     void WireSharing();
 
     int signedInHandler_ = -1;
+    /// The frame the rematch popup last closed in (its BACK is not also the results' BACK).
+    int rematchClosedFrame_ = -1;
     bool ending_ = false;
     std::shared_ptr<YesNoDialog> shareError_;
     std::shared_ptr<ReplayShareExchange> shareExchange_;

@@ -126,7 +126,8 @@ TEST_F(GameOverScreenTest, BackDeclinesTheRematchInsteadOfLeaving) {
     GameOverScreen* screen = gameOver();
     ASSERT_TRUE(screen->yesNoDialog);
     screen->mainRoot->SetActive(false);
-    screen->yesNoDialog->SetActive(true);
+    screen->OfferRematch("Your ghost wins!");
+    ASSERT_TRUE(screen->yesNoDialog->activeSelf());
     Script("frame 0 key tap escape");
     Step(3);
     EXPECT_FALSE(screen->yesNoDialog->activeSelf());

@@ -26,7 +26,7 @@ void HomeScreen::VisitFields(engine::FieldVisitor& v) {
 void HomeScreen::Awake() {
     instance = this;
     FindScreens({"Splash", "Front", "Missions", "Settings", "Credits", "Brisko", "Present"});
-    if (const BoardSkin* board = boardPreview.get()) boardZeroPos = board->transform().position();
+    if (const BoardSkin* board = boardPreview.get()) boardZeroPos = board->transform().localPosition();
     if (ClickableObject* tap = previewTap.get()) tap->onClick.AddListener([this] {
         // Only a tap on the rider himself, on the main menu: not one that a button above him took.
         const engine::EventSystem* events = engine::EventSystem::current();
@@ -61,7 +61,9 @@ void HomeScreen::RefreshBoard() {
     BoardSkin* board = boardPreview.get();
     if (!board) return;
     board->LoadSavedBoard();
-    board->transform().SetPosition(boardZeroPos + glm::vec3(0.0f, std::max(0.0f, board->deck.height) + board->trucks.height, 0.0f));
+    // In the plate's space: the stage moves between the menu's places.
+    board->transform().SetLocalPosition(boardZeroPos +
+                                        glm::vec3(0.0f, std::max(0.0f, board->deck.height) + board->trucks.height, 0.0f));
 }
 
 void HomeScreen::RefreshPresent() {

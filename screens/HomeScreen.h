@@ -33,7 +33,8 @@ public:
     /// The tap area around the preview rider: on the main menu it opens the costumes (set in the
     /// scene; may be unset).
     engine::Ref<ClickableObject> previewTap;
-    /// The preview board's world position when the home screen was created.
+    /// The preview board's position on the plate (its parent) when the home screen was created;
+    /// the plate itself moves with the stage.
     glm::vec3 boardZeroPos{0.0f};
 
     void Open(Screen screen) { ScreenManager::Open(static_cast<int>(screen), -1); }

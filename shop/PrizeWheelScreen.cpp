@@ -151,6 +151,7 @@ int PrizeWheelScreen::PriceOf(const PrizeWheel* wheel) const {
 }
 
 void PrizeWheelScreen::UpdateSpinAvaliability() {
+    if (!GameData::IsLoaded()) return;
     const int coins = GameData::GetTotalCoinCount();
     const engine::Color red{1, 0, 0, 1}, white{1, 1, 1, 1};
     if (engine::Text* t = costumeSpinCostText.get()) {
@@ -249,9 +250,13 @@ void PrizeWheelScreen::OnResult(const std::string& prizeID) {
 }
 
 void PrizeWheelScreen::OnPrizeClosed(int result, const std::string& prizeID, std::function<void()> equip) {
+    // A popup that goes off with the whole screen (the scene unloading) closes nothing more.
+    if (!gameObject().activeInHierarchy()) return;
     if (PrizeWheel* wheel = activeWheel.get()) wheel->Reset();
     activeWheel = nullptr;
     EnableInteraction(true);
+    // The spin was paid: the prices show what the coins left buy.
+    UpdateSpinAvaliability();
     ChangeState(State::Normal);
     if (result <= 0) return;
     StartRoutine(Exit([this, prizeID, equip] {

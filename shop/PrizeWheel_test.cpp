@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/Selectable.h"
 #include "engine/canvas/Text.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
@@ -24,6 +25,7 @@
 #include "shop/PrizeWheelItem.h"
 #include "shop/PrizeWheelScreen.h"
 #include "shop/ShopTestSupport.h"
+#include "ui/Gamepad.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ protected:
     void SetUp() override {
         ShopTest::SetUp();
         ItemPrize::prizePool.reset();
+        engine::GameObject::Create("Gamepad")->AddComponent<Gamepad>();
         screen = Spawn("Zorbi/UI/PrizeWheelScreen")->GetComponent<PrizeWheelScreen>();
         ASSERT_NE(screen, nullptr);
         screen->Show([this] { ++exits; }, [this](const std::string& id) { equipped = id; });
@@ -97,6 +100,9 @@ TEST_F(PrizeWheelTest, OnlyAFlickFasterThanTheLaunchSpeedSpinsAndPays) {
         screen->SelectWheel(screen->costumeWheel.get(), screen->costumeWheelEnhancement.get());
         ASSERT_EQ(screen->state, State::Prespin);
         EXPECT_EQ(GameData::GetTotalCoinCount(), 150) << "choosing a wheel costs nothing";
+        for (int i = 0; i < 120; ++i) Frame();
+        EXPECT_LT(screen->prizeWheelRootObj->transform().Find("StageCamera")->localPosition().x, -2.0f)
+            << "the camera closes in on the chosen wheel";
         costume().Flick(c.flick);
         Frame();
         EXPECT_EQ(costume().spinLaunched, c.launches);
@@ -108,6 +114,11 @@ TEST_F(PrizeWheelTest, OnlyAFlickFasterThanTheLaunchSpeedSpinsAndPays) {
         if (c.launches) {
             ASSERT_GT(FramesUntilPrize(), 0);
             screen->prizeDisplay->DismissWithResult(0);
+            // Keys and pads go on from the wheel choice, not from the closed popup's answers.
+            const engine::Selectable* first = Gamepad::GetFirstButtonForNavigation();
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(first->gameObject().name(), "Button");
+            EXPECT_TRUE(first->gameObject().activeInHierarchy());
         } else {
             screen->activeWheel = nullptr;
             screen->ChangeState(State::Normal);

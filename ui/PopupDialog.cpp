@@ -71,14 +71,16 @@ void PopupDialog::Update() {
 }
 
 void PopupDialog::OnDisable() {
+    // The dialog's own first button goes first, so a close callback that moves on (a new page
+    // or state) hands keys and pads its own button rather than having it replaced.
+    if (pushedFirst_) {
+        pushedFirst_ = false;
+        Gamepad::PopFirstButtonForNavigation();
+    }
     if (result >= 0 && result < static_cast<int>(onResult.size())) onResult[static_cast<std::size_t>(result)].Invoke();
     engine::Event<int> callbacks = std::move(onClosed);
     onClosed = engine::Event<int>();
     callbacks.Invoke(result);
     closing = false;
     opening = false;
-    if (pushedFirst_) {
-        pushedFirst_ = false;
-        Gamepad::PopFirstButtonForNavigation();
-    }
 }

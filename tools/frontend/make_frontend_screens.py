@@ -194,7 +194,11 @@ def settings_screen():
     note = image("Note", PANEL, rect((0.5, 0), (0, -40), (520, 60)),
                  [text("Text", "", 26, stretch())])
     grid = {"name": "Grid", "components": [rect((0.5, 0.5), (0, -20), (560, 460))], "children": [
-        {"name": "Audio", "components": [rect((0.5, 1), (0, -60), (560, 120))], "children": [
+        # The two switches share the row, whatever its width.
+        {"name": "Audio", "components": [rect((0.5, 1), (0, -60), (560, 120)),
+                                         {"type": "DynamicGridLayout", "constraint": 0, "constraintCount": 2,
+                                          "spacing": [20, 0], "padding": {"left": 0, "right": 0, "top": 15, "bottom": 15}}],
+         "children": [
             toggle(g + "Audio/Sound", "Sound", "t9n:settings.sound", rect((0, 0.5), (135, 0), (270, 90))),
             toggle(g + "Audio/Music", "Music", "t9n:settings.music", rect((1, 0.5), (-135, 0), (270, 90)))]},
         button(g + "RestorePurchases", "RestorePurchases", "t9n:settings.restorepurchases",
@@ -329,12 +333,12 @@ def wheel_segment(name, prize_id, index, active=True):
     # Fanned out about its pivot, the wheel's centre; the label is mirrored back, since the item
     # canvas is turned so that the segment under the arm is floor(progression).
     label = {"name": "Label", "scale": [-1, 1, 1], "components": [
-        rect((0.5, 1), (0, -50), (150, 60)),
-        {"type": "Text", "text": "t9n:prize." + prize_id.lower(), "fontSize": 20, "alignment": 4, "color": WHITE}]}
+        rect((0.5, 0.5), (0, 0), (150, 60)),
+        {"type": "Text", "text": "t9n:prize." + prize_id.lower(), "fontSize": 18, "alignment": 4, "color": WHITE}]}
     glow = image("SelectedGlow", [1, 1, 0.6, 0.55], stretch())
     glow["active"] = False
     node = {"name": name, "components": [
-        rect((0.5, 0.5), (0, 0), (130, 175), pivot=(0.5, 0)),
+        rect((0.5, 0.5), (0, 0), (90, 95), pivot=(0.5, -0.85)),
         {"type": "UIImage", "color": prize_colour(prize_id, index)},
         {"type": "PrizeWheelItem", "ID": prize_id}],
         "children": [{"name": "Root", "components": [stretch()], "children": [glow, label]}]}
@@ -387,7 +391,8 @@ def camera_clip(position):
 
 
 def stage_controller():
-    """The stage camera: both wheels in view, or close on the chosen one."""
+    """The stage camera: both wheels in view, or close on the chosen one. Every trigger is taken,
+    also towards the state shown, so none waits to undo a later move."""
     clip = "Zorbi/UI/PrizeWheel/"
     triggers = ["Normal"] + [w + s for w in ("CostumeWheel", "BoardWheel") for s in ("Normal", "Prespin", "Spinning")]
     to_state = {"Normal": "Normal"}
@@ -400,7 +405,7 @@ def stage_controller():
                         "states": [{"name": "Normal", "clip": clip + "CameraNormal"},
                                    {"name": "CostumeWheel", "clip": clip + "CameraCostume"},
                                    {"name": "BoardWheel", "clip": clip + "CameraBoard"}],
-                        "anyStateTransitions": [{"to": to_state[t], "duration": 0.4, "canTransitionToSelf": False,
+                        "anyStateTransitions": [{"to": to_state[t], "duration": 0.4, "canTransitionToSelf": True,
                                                  "conditions": [{"parameter": t, "mode": "if"}]} for t in triggers]}]}
 
 
@@ -446,7 +451,7 @@ def prize_wheel_screen():
     write("UI/PrizeWheel/Rim.json", material([0.95, 0.95, 0.9, 1]))
     write("UI/PrizeWheel/Rod.json", material([0.25, 0.25, 0.3, 1]))
     write("UI/PrizeWheel/Arm.json", material([0.85, 0.15, 0.15, 1]))
-    write("UI/PrizeWheel/CameraNormal.json", camera_clip((0, 0, -10)))
+    write("UI/PrizeWheel/CameraNormal.json", camera_clip((0, -0.3, -10)))
     write("UI/PrizeWheel/CameraCostume.json", camera_clip((-WHEEL_X, 0.3, -6.2)))
     write("UI/PrizeWheel/CameraBoard.json", camera_clip((WHEEL_X, 0.3, -6.2)))
     write("UI/PrizeWheel/StageCamera.json", stage_controller())
@@ -461,7 +466,7 @@ def prize_wheel_screen():
     hint["components"] += [{"type": "IgnoreLayout"},
                            {"type": "TweenColor", "from": WHITE, "to": GOLD, "duration": 0.8, "mode": 3,
                             "ignoreTimeScale": True}]
-    badge = image("EnhanceBadge", RED, rect((1, 0), (-60, 150), (36, 36)))
+    badge = image("EnhanceBadge", RED, rect((0.5, 0), (405, 112), (30, 30)))
     badge["components"].append({"type": "IgnoreLayout"})
     prespin = {"name": "Prespin", "active": False, "components": canvas_components(None, 2)[:4] + [
         {"type": "HorizontalLayoutGroup", "childAlignment": 7, "spacing": 40, "childControlWidth": False,
@@ -488,7 +493,7 @@ def prize_wheel_screen():
     stage = {"name": "Stage", "active": False, "position": [0, -400, 0],
              "components": [{"type": "Animator", "controller": "Zorbi/UI/PrizeWheel/StageCamera"}],
              "children": [
-                 {"name": "StageCamera", "position": [0, 0, -10], "components": [
+                 {"name": "StageCamera", "position": [0, -0.3, -10], "components": [
                      {"type": "Camera", "clearFlags": 1, "backgroundColor": BG, "fieldOfView": 40, "depth": 5}]},
                  prize_wheel("CostumeWheel", -WHEEL_X, COSTUME_WHEEL, COSTUME_STEPS),
                  prize_wheel("BoardWheel", WHEEL_X, BOARD_WHEEL, BOARD_STEPS)]}
@@ -556,11 +561,12 @@ def position_clip(path, position):
 
 
 def any_state_controller(states, triggers, first, clip_folder, duration):
-    """A controller whose triggers cross-fade to the state each names."""
+    """A controller whose triggers cross-fade to the state each names. A trigger for the state
+    already shown is taken too (a fade to itself), so none is left waiting to fire later."""
     return {"parameters": [{"name": t, "type": "trigger"} for t in triggers],
             "layers": [{"name": "Base Layer", "defaultState": first,
                         "states": [{"name": st, "clip": clip_folder + st} for st in states],
-                        "anyStateTransitions": [{"to": to, "duration": duration, "canTransitionToSelf": False,
+                        "anyStateTransitions": [{"to": to, "duration": duration, "canTransitionToSelf": True,
                                                  "conditions": [{"parameter": t, "mode": "if"}]}
                                                 for t, to in triggers.items()]}]}
 
@@ -586,7 +592,8 @@ def front_stage():
          "rotation": [0, 70, 0]},
         {"name": "RiderTap", "position": [0, 0.9, 0], "components": [
             {"type": "BoxCollider", "size": [0.8, 1.9, 0.6]}, {"type": "ClickableObject"}]}]}
-    return [{"name": "Stage", "components": [
+    return [{"name": "Sun", "rotation": [40, 30, 0], "components": [{"type": "Light", "lightType": 0, "intensity": 1.1}]},
+            {"name": "Stage", "components": [
         {"type": "Animator", "controller": folder + "Plates"},
         {"type": "PlateAnimatorController", "animator": "Stage", "cameraAnimator": "CameraRig"}],
         "children": [plate]},
