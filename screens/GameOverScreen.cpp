@@ -25,12 +25,13 @@
 #include "shop/SpecialBoardSet.h"
 #include "ui/Fader.h"
 #include "ui/Gamepad.h"
+#include "ui/UIDistance.h"
 #include "ui/ScreenManagerMain.h"
 #include "world/ThemeInfo.h"
 
 namespace {
 
-std::string Metres(float metres) { return fmt::format("{0}m", static_cast<long long>(std::lround(metres))); }
+std::string Metres(float metres) { return UIDistance::Metres(std::lround(metres)); }
 
 void PlaySelect() {
     if (AudioManager::instance != nullptr) AudioManager::instance->PlaySoundEffect(SoundType::UI_Select);

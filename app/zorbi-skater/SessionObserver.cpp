@@ -274,7 +274,8 @@ void SessionObserver::OnFrame() {
             }
         }
     }
-    // Where the buttons a player could tap are, whenever they change: what a script taps.
+    // Where the buttons a player could tap are, whenever they change (what a script taps), and
+    // the texts on screen.
     if (hashEvery_ > 0 && frame % 10 == 0) {
         nlohmann::json buttons = nlohmann::json::array();
         engine::SceneManager& scenes = engine::SceneManager::Get();
@@ -284,6 +285,7 @@ void SessionObserver::OnFrame() {
             lastButtons_ = buttons;
             SessionReport::AppendObject("", "buttons", {{"frame", frame}, {"shown", buttons}});
         }
+        texts_.Sample();
     }
     if (hashEvery_ > 0 && frame > 0 && frame % hashEvery_ == 0)
         SessionReport::AppendObject("", "stateHashes", {{"frame", frame}, {"hash", StateHash::Compute()}});
@@ -388,4 +390,5 @@ void SessionObserver::Finish(long frames) {
         if (engine::TypeRegistry::FindComponent(name) != nullptr) census[name] = count;
     SessionReport::Set("", "components", census);
     SessionReport::Set("", "stateHash", StateHash::Compute());
+    if (hashEvery_ > 0) texts_.Report();
 }

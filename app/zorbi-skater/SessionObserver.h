@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ShownTexts.h"
+
 namespace engine {
 class Engine;
 }
@@ -14,8 +16,8 @@ class SkaterReplay;
 /// Watches a session of the game from outside its code and fills the session report: the
 /// scenes loaded, every run (frames, distance, coins, keys, pickups, power-ups, tricks, grinds,
 /// sections entered, vehicles, crashes, revive, how it ended, its replay bytes), the purchases,
-/// the frame times, the state hashes, where the tappable buttons are whenever they change and,
-/// at the end, the profile and the component census.
+/// the frame times, the state hashes, where the tappable buttons are whenever they change, the
+/// texts shown on each screen and, at the end, the profile and the component census.
 /// Created by the game's main when a report or a state hash is asked for.
 class SessionObserver {
 public:
@@ -81,4 +83,5 @@ private:
     std::vector<double> frameTimes_;
     std::vector<std::string> earlySections_;
     nlohmann::json lastButtons_ = nlohmann::json::array();
+    ShownTexts texts_;
 };
