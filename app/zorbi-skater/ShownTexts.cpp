@@ -85,6 +85,8 @@ void ShownTexts::Sample() {
     engine::SceneManager& scenes = engine::SceneManager::Get();
     for (std::size_t i = 0; i < scenes.sceneCount(); ++i)
         for (const engine::GameObject* root : scenes.GetSceneAt(i).GetRootGameObjects()) Visit(*root);
+    // What survives scene loads: the platform's overlay (toasts, the store's sheet, ads).
+    for (const engine::GameObject* root : scenes.dontDestroyOnLoadScene().GetRootGameObjects()) Visit(*root);
 }
 
 void ShownTexts::Visit(const engine::GameObject& go) {

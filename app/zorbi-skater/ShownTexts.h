@@ -13,13 +13,14 @@ class Text;
 }
 
 /// The texts a session put in front of the player, for the session report's "texts" section;
-/// made only when a report is kept. Each `Sample` walks the loaded scenes and notes every text
-/// a player can see (an active, enabled text with something to say, under a canvas, not faded
-/// out) under the screen it belongs to ("Home/Front"; a text outside every screen goes under
-/// its root object's name). Each new text is checked once for code points that no installed
-/// font can draw, and for English where the player's language has its own text: a text of the
-/// English table (its placeholders standing for anything) shown while the language's table
-/// says something else for that key.
+/// made only when a report is kept. Each `Sample` walks the loaded scenes and what survives
+/// scene loads (the platform's toasts and sheets), and notes every text a player can see (an
+/// active, enabled text with something to say, under a canvas, not faded out) under the screen
+/// it belongs to ("Home/Front"; a text outside every screen goes under its root object's name).
+/// Each new text is checked once for code points that no installed font can draw, and for
+/// English where the player's language has its own text: a text of the English table (its
+/// placeholders standing for anything) shown while the language's table says something else
+/// for that key.
 class ShownTexts {
 public:
     void Sample();
