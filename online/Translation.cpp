@@ -156,10 +156,10 @@ void Translation::ApplyOverride()
 
 std::string Translation::Get(const std::optional<std::string>& key)
 {
+    const auto& table = Instance().lookupTable_;
     if (!key) {
         return {};
     }
-    const auto& table = Instance().lookupTable_;
     const std::string* text = nullptr;
     if (table) {
         const auto it = table->find(*key);
