@@ -11,7 +11,9 @@
 // tracer scans a wild range and dies, failing the test. Without the interception the leak
 // check still scans every thread's stack, registers and static TLS; only pointers kept solely
 // in the thread-locals of libraries loaded at run time go unseen, and the project keeps none
-// there.
+// there. tests/sanitizer/ reproduces the crash every time with the interception on (small
+// thread-locals of a library opened with dlopen, threads still running at exit) and passes only
+// while this option holds.
 extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
     return "intercept_tls_get_addr=0";
 }

@@ -167,9 +167,10 @@ public:
     /// use must not overwrite it, so `Save` refuses until the next `Load`. Also true when a
     /// damaged save could not be kept aside.
     [[nodiscard]] static bool IsSaveLocked();
-    /// What the last `Load` has to tell the player (a damaged or unreadable save, and what was
-    /// done about it), or empty. A damaged newest save is copied aside first, as
-    /// "savegame-<ticks>.damaged", where no later save touches it.
+    /// The translation key of what the last `Load` has to tell the player (a damaged or
+    /// unreadable save, and what was done about it: "save.damagedrestored",
+    /// "save.damagedlost", "save.unreadable", "save.notkept"), or empty. A damaged newest
+    /// save is copied aside first, as "savegame-<ticks>.damaged", where no later save touches it.
     [[nodiscard]] static const std::string& LoadProblem();
 
     /// Writes this profile as a layout 0.12 record (247 bytes).

@@ -18,14 +18,11 @@ std::string saveFolder;
 bool saveLocked = false;
 std::string loadProblem;
 
-constexpr const char* DAMAGED_RESTORED =
-    "Your latest save was damaged, so the one before it was loaded. The damaged file was kept.";
-constexpr const char* DAMAGED_LOST =
-    "Your save was damaged and could not be loaded, so a new profile was started. The damaged file was kept.";
-constexpr const char* UNREADABLE =
-    "Your save could not be read. Progress will not be saved until the game is restarted, so it is not lost.";
-constexpr const char* NOT_KEPT =
-    "Your save was damaged and could not be copied aside. Progress will not be saved until the game is restarted.";
+// What a load tells the player: keys of the translation tables.
+constexpr const char* DAMAGED_RESTORED = "save.damagedrestored";
+constexpr const char* DAMAGED_LOST = "save.damagedlost";
+constexpr const char* UNREADABLE = "save.unreadable";
+constexpr const char* NOT_KEPT = "save.notkept";
 
 struct SavePaths {
     std::string final, temp, backup;

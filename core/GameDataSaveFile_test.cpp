@@ -314,8 +314,7 @@ TEST_F(SaveFileTest, ADamagedSaveIsKeptAsideAndReportedAndSavesGoOn) {
     ASSERT_TRUE(Persist::WriteAllBytes(SaveFile(".dat"), image, false));
     ASSERT_TRUE(GameData::Load());
     EXPECT_EQ(*GameData::current, first) << "the backup";
-    EXPECT_EQ(GameData::LoadProblem(),
-              "Your latest save was damaged, so the one before it was loaded. The damaged file was kept.");
+    EXPECT_EQ(GameData::LoadProblem(), "save.damagedrestored");
     EXPECT_FALSE(GameData::IsSaveLocked());
     const auto aside = KeptAside(folder);
     ASSERT_EQ(aside.size(), 1u);
@@ -337,8 +336,7 @@ TEST_F(SaveFileTest, ADamagedSaveWithoutBackupIsReportedAndKept) {
     ASSERT_TRUE(Persist::WriteAllBytes(SaveFile(".dat"), image, false));
     EXPECT_FALSE(GameData::Load());
     EXPECT_TRUE(GameData::IsNewSaveGame());
-    EXPECT_EQ(GameData::LoadProblem(),
-              "Your save was damaged and could not be loaded, so a new profile was started. The damaged file was kept.");
+    EXPECT_EQ(GameData::LoadProblem(), "save.damagedlost");
     ASSERT_EQ(KeptAside(folder).size(), 1u);
     EXPECT_EQ(Persist::ReadAllBytes(KeptAside(folder)[0], false), image);
 }
@@ -351,8 +349,7 @@ TEST_F(SaveFileTest, AnUnreadableNewestSaveLocksSavingEvenWhenTheBackupLoads) {
     EXPECT_EQ(*GameData::current, first);
     EXPECT_TRUE(GameData::IsSaveLocked());
     EXPECT_FALSE(GameData::Save());
-    EXPECT_EQ(GameData::LoadProblem(),
-              "Your save could not be read. Progress will not be saved until the game is restarted, so it is not lost.");
+    EXPECT_EQ(GameData::LoadProblem(), "save.unreadable");
     EXPECT_TRUE(fs::is_directory(SaveFile(".dat")));
 }
 

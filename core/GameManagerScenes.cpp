@@ -1,18 +1,16 @@
 // GameManager: loading the profile, configuring and loading levels, and leaving them.
 
-#include <cstdio>
-
 #include "core/BridgeScene.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
+#include "core/LoadProblemNotice.h"
 #include "core/SkaterGlobal.h"
 #include "engine/routines/Wait.h"
 #include "engine/scene/SceneManager.h"
 #include "replay/SkaterReplayManager.h"
 #include "skater/Skater.h"
 #include "store/InterstitialAd.h"
-#include "store/android/Toast.h"
 #include "world/SeasonsBase.h"
 #include "world/ThemeInfo.h"
 #include "world/WorldBuilder.h"
@@ -21,14 +19,7 @@
 void GameManager::LoadGameData() {
     if (GameData::IsLoaded()) return;
     GameData::Load();
-    if (const auto& problem = GameData::LoadProblem(); !problem.empty()) {
-        std::fprintf(stderr, "%s\n", problem.c_str());
-        try {
-            android::widget::Toast::showText(problem, android::widget::Toast::LENGTH_LONG);
-        } catch (const std::exception&) {
-            // No platform to show it on (a test or a tool): stderr has it.
-        }
-    }
+    LoadProblemNotice::Show(GameData::LoadProblem());
     if (GameData::IsNewSaveGame()) {
         // A first launch: the file exists before the home scene shows.
         (void)GameData::Save();

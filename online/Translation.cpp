@@ -1,6 +1,7 @@
 #include "online/Translation.h"
 
 #include "core/Global.h"
+#include "core/SessionReport.h"
 #include "engine/canvas/SystemFonts.h"
 #include "engine/canvas/Text.h"
 #include "online/BriskoKey.h"
@@ -69,41 +70,48 @@ void Translation::Recreate()
 }
 
 Translation::Translation()
-    : language_(LanguageFor(OnlineEnvironment::Get().systemLanguage)), culture_(TranslationCulture::For(language_))
+    : language_(LanguageFor(OnlineEnvironment::Get().systemLanguage)), culture_(TranslationCulture::For(language_)),
+      lookupTable_(Layers(language_))
 {
-    const std::string& root = OnlineEnvironment::Get().resourceRoot;
-    Apply("Common/Translation/" + language_);
-    Apply(root + "/Translation/" + language_);
-    if (Global::instance != nullptr) {
-        for (const auto& name : Global::instance->GetAdditionalCommonTranslationFiles()) {
-            Apply("Common/Translation/" + name + "/" + language_);
-        }
-        for (const auto& name : Global::instance->GetAdditionalTranslationFiles()) {
-            Apply(root + "/Translation/" + name + "/" + language_);
-        }
-    }
     ApplyOverride();
 }
 
-void Translation::Apply(const std::string& resource)
+std::optional<std::map<std::string, std::string>> Translation::Layers(const std::string& code)
 {
-    const auto text = OnlineEnvironment::Get().LoadTextResource(resource);
-    if (!text) {
-        return;
+    std::optional<std::map<std::string, std::string>> table;
+    const std::string& root = OnlineEnvironment::Get().resourceRoot;
+    auto apply = [&table](const std::string& resource) {
+        const auto text = OnlineEnvironment::Get().LoadTextResource(resource);
+        if (auto layer = text ? ParseTable(*text) : std::nullopt) {
+            Merge(table, std::move(*layer));
+        }
+    };
+    apply("Common/Translation/" + code);
+    apply(root + "/Translation/" + code);
+    if (Global::instance != nullptr) {
+        for (const auto& name : Global::instance->GetAdditionalCommonTranslationFiles()) {
+            apply("Common/Translation/" + name + "/" + code);
+        }
+        for (const auto& name : Global::instance->GetAdditionalTranslationFiles()) {
+            apply(root + "/Translation/" + name + "/" + code);
+        }
     }
-    if (auto table = ParseTable(*text)) {
-        Merge(std::move(*table));
-    }
+    return table;
 }
 
-void Translation::Merge(std::map<std::string, std::string> table)
+std::map<std::string, std::string> Translation::ResourceTable(const std::string& code)
 {
-    if (!lookupTable_) {
-        lookupTable_ = std::move(table);
+    return Layers(code).value_or(std::map<std::string, std::string>{});
+}
+
+void Translation::Merge(std::optional<std::map<std::string, std::string>>& into, std::map<std::string, std::string> table)
+{
+    if (!into) {
+        into = std::move(table);
         return;
     }
     for (auto& [key, value] : table) {
-        (*lookupTable_)[key] = std::move(value);
+        (*into)[key] = std::move(value);
     }
 }
 
@@ -139,7 +147,7 @@ void Translation::ApplyOverride()
         const auto body = BriskoKey::GetVerifiedString(text.str());
         auto table = body ? ParseTable(*body) : std::nullopt;
         if (table) {
-            Merge(std::move(*table));
+            Merge(lookupTable_, std::move(*table));
         }
     } catch (const std::exception&) {
         // A broken override leaves the table as it was.
@@ -149,11 +157,20 @@ void Translation::ApplyOverride()
 std::string Translation::Get(const std::optional<std::string>& key)
 {
     const auto& table = Instance().lookupTable_;
-    if (!key || !table) {
+    if (!key) {
         return {};
     }
-    auto it = table->find(*key);
-    return it != table->end() ? it->second : std::string();
+    const std::string* text = nullptr;
+    if (table) {
+        const auto it = table->find(*key);
+        text = it != table->end() ? &it->second : nullptr;
+    }
+    if (text == nullptr || text->empty()) {
+        // A label that would show nothing: the session report names the key.
+        SessionReport::Count("missingKeys", *key);
+        return {};
+    }
+    return *text;
 }
 
 std::string Translation::Str(const std::optional<std::string>& input)

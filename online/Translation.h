@@ -57,6 +57,10 @@ public:
     [[nodiscard]] static std::string LanguageFor(const std::string& systemLanguage);
     /// One table: the top-level object's text values by key; none for text that is no object.
     [[nodiscard]] static std::optional<std::map<std::string, std::string>> ParseTable(const std::string& json);
+    /// A language's table as the game's text resources give it (every layer but the
+    /// override); empty when the language has none. The session report compares the texts on
+    /// screen with the English one.
+    [[nodiscard]] static std::map<std::string, std::string> ResourceTable(const std::string& code);
     /// Dotted version comparison; a missing component counts lower than 0. Throws on a
     /// component that is no number.
     [[nodiscard]] static bool IsNewerVersion(const std::string& version, const std::string& than);
@@ -76,9 +80,10 @@ public:
 private:
     Translation();
     static Translation& Instance();
-    void Apply(const std::string& resource);
+    /// Layers 1 to 4 (the text resources) of a language merged; none without any table.
+    static std::optional<std::map<std::string, std::string>> Layers(const std::string& code);
+    static void Merge(std::optional<std::map<std::string, std::string>>& into, std::map<std::string, std::string> table);
     void ApplyOverride();
-    void Merge(std::map<std::string, std::string> table);
 
     std::string language_;
     TranslationCulture culture_;

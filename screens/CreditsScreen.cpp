@@ -14,10 +14,12 @@
 
 namespace {
 // The order matters: a later heading is replaced inside the earlier ones' translations too.
+// After the headings, the credit text's other English lines (the names stay as they are).
 constexpr std::pair<const char*, const char*> kHeadings[] = {
     {"Created By", "credits.createdby"},           {"Producers", "credits.producers"},
     {"Game Director", "credits.leaddesigner"},     {"Technical Director", "credits.leadprogrammer"},
     {"Brisko Games", "credits.brisko"},            {"Music", "credits.music"},
+    {"The Zorbi Team", "credits.team"},            {"Thanks for playing!", "credits.thanks"},
 };
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {

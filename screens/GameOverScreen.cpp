@@ -29,14 +29,14 @@
 #include "ui/Fader.h"
 #include "ui/Gamepad.h"
 #include "ui/PopupDialog.h"
-#include "ui/YesNoDialog.h"
+#include "ui/UIDistance.h"
 #include "ui/ScreenManagerMain.h"
 #include "ui/YesNoDialog.h"
 #include "world/ThemeInfo.h"
 
 namespace {
 
-std::string Metres(float metres) { return fmt::format("{0}m", static_cast<long long>(std::lround(metres))); }
+std::string Metres(float metres) { return UIDistance::Metres(std::lround(metres)); }
 
 void PlaySelect() {
     if (AudioManager::instance != nullptr) AudioManager::instance->PlaySoundEffect(SoundType::UI_Select);

@@ -3,8 +3,10 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
+#include "core/LoadProblemNotice.h"
 #include "engine/core/GameObject.h"
 #include "services/BriskoCompass.h"
+#include "services/GameServices.h"
 #include "skater/SkateController.h"
 
 void BriskoCompassWrapper::Setup() {
@@ -12,6 +14,7 @@ void BriskoCompassWrapper::Setup() {
     if (BriskoCompass::instance == nullptr)
         BriskoCompass::instance = Global::instance->gameObject().AddComponent<BriskoCompass>();
     BriskoCompass::Init("", "", {}, "");
+    LoadProblemNotice::Show(GameServices::LoadProblem());
     if (subscribed_) return;
     subscribed_ = true;
     BriskoCompass::onGrantDigitalProductItem.Add(&HandleGrantDigitalProductItem);

@@ -15,6 +15,7 @@ std::unique_ptr<GameServices::User> GameServices::user_;
 std::deque<GameServices::StatMod> GameServices::statMods_;
 std::unique_ptr<GameServices::StatsCollection> GameServices::statsCollection_;
 std::string GameServices::initializeError_;
+std::string GameServices::loadProblem_;
 bool GameServices::saveLocked_ = false;
 
 namespace {
@@ -110,6 +111,7 @@ bool GameServices::Initialize(const std::string& /*gameId*/)
     statsCollection_.reset();
     statMods_.clear();
     initializeError_.clear();
+    loadProblem_.clear();
     saveLocked_ = false;
     usingRankingMultiplier = false;
 
@@ -152,6 +154,8 @@ bool GameServices::IsInitialized() { return config_ != nullptr && user_ != nullp
 
 const std::string& GameServices::InitializeError() { return initializeError_; }
 
+const std::string& GameServices::LoadProblem() { return loadProblem_; }
+
 void GameServices::Shutdown()
 {
     config_.reset();
@@ -159,6 +163,7 @@ void GameServices::Shutdown()
     user_.reset();
     statMods_.clear();
     initializeError_.clear();
+    loadProblem_.clear();
     saveLocked_ = false;
     usingRankingMultiplier = false;
     OnGrantDigitalProductItem.Clear();
@@ -196,22 +201,36 @@ void GameServices::LoadUser(int64_t now)
         }
     };
 
+    using Outcome = MissionsEnvironment::LoadOutcome;
     const auto load = env.loadOrBackup(paths.final, paths.temp, paths.backup, handler);
-    if (load.finalFile == MissionsEnvironment::LoadOutcome::Rejected) {
-        // Not this game's progress (another version, damage): keep it for a later build or a
-        // rescue instead of letting the next saves rotate it away.
-        const auto aside = paths.final.parent_path() / (std::string(UserFileName) + "-" + std::to_string(now) + ".unreadable");
-        saveLocked_ = !env.copyFile(paths.final, aside);
-    } else if (load.finalFile == MissionsEnvironment::LoadOutcome::Unreadable) {
-        // It may hold good progress that could not be read this time: never overwrite it.
+    const bool found = load.outcome == Outcome::Loaded && loaded;
+    // A progress file that is there but could not be read may hold good progress that could
+    // not be read this time: never overwrite it.
+    if (load.finalFile == Outcome::Unreadable || (!found && load.outcome == Outcome::Unreadable)) {
         saveLocked_ = true;
+        loadProblem_ = "save.missionsunreadable";
     }
-    if (load.outcome == MissionsEnvironment::LoadOutcome::Loaded && loaded) {
+    // The newest progress (the final file, or with none the backup) was refused: not this
+    // game's progress (another version, damage). Keep it for a later build or a rescue before a
+    // save can rotate it away, and tell the player.
+    const std::filesystem::path* refused = nullptr;
+    if (load.finalFile == Outcome::Rejected) {
+        refused = &paths.final;
+    } else if (!found && load.finalFile == Outcome::Missing && load.backupFile == Outcome::Rejected) {
+        refused = &paths.backup;
+    }
+    if (refused != nullptr && !saveLocked_) {
+        const auto aside = paths.final.parent_path() / (std::string(UserFileName) + "-" + std::to_string(now) + ".unreadable");
+        if (env.copyFile(*refused, aside)) {
+            loadProblem_ = found ? "save.missionsdamagedrestored" : "save.missionsdamagedlost";
+        } else {
+            saveLocked_ = true;
+            loadProblem_ = "save.missionsnotkept";
+        }
+    }
+    if (found) {
         user_ = std::move(loaded);
         return;
-    }
-    if (load.outcome == MissionsEnvironment::LoadOutcome::Unreadable) {
-        saveLocked_ = true;
     }
     NewUser();
 }

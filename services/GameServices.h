@@ -75,6 +75,12 @@ public:
     [[nodiscard]] static bool IsInitialized();
     /// Why the last `Initialize` failed; empty after a success.
     [[nodiscard]] static const std::string& InitializeError();
+    /// The translation key of what loading the progress file has to tell the player, or empty:
+    /// "save.missionsdamagedrestored" (the newest file was refused and kept aside, an older copy
+    /// loaded), "save.missionsdamagedlost" (the same with nothing loadable: new progress),
+    /// "save.missionsunreadable" (a file could not be read: saving is locked) and
+    /// "save.missionsnotkept" (a refused file could not be kept aside: saving is locked).
+    [[nodiscard]] static const std::string& LoadProblem();
     /// Forgets definitions, progress, queue and handlers (the game runs one engine per
     /// process; tests start each case from nothing).
     static void Shutdown();
@@ -168,5 +174,6 @@ private:
     static std::deque<StatMod> statMods_;
     static std::unique_ptr<StatsCollection> statsCollection_;
     static std::string initializeError_;
+    static std::string loadProblem_;
     static bool saveLocked_;
 };

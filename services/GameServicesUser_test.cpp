@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 #include "core/Persist.h"
@@ -158,6 +159,58 @@ TEST(MissionsProgressFile, ForeignFinalFileFallsBackAndIsKeptAside)
         EXPECT_TRUE(GameServices::Save());
         ASSERT_EQ(world.KeptAside().size(), 1u);
         EXPECT_EQ(world.files[world.folder / world.KeptAside()[0]], foreign);
+    }
+}
+
+TEST(MissionsProgressFile, RefusedOrUnreadableProgressIsToldOnceAndNeverRotatedAway)
+{
+    const std::string golden = ReadServicesFixture("progress_current.bin");
+    const std::string damaged = golden.substr(0, 30);
+    struct Case {
+        const char* name;
+        std::optional<std::string> final, backup;
+        bool finalUnreadable, copyFails;
+        const char* problem;
+        const char* uuid;                  ///< of the progress in use
+        std::optional<std::string> aside;  ///< the one file kept aside
+        bool saves;
+    } cases[] = {
+        {"a damaged newest file, a good backup", damaged, golden, false, false, "save.missionsdamagedrestored",
+         "0123456789abcdef0123456789abcdef", damaged, true},
+        {"a damaged newest file alone", damaged, std::nullopt, false, false, "save.missionsdamagedlost",
+         "00000000000000000000000000000000", damaged, true},
+        {"no newest file, a damaged backup", std::nullopt, damaged, false, false, "save.missionsdamagedlost",
+         "00000000000000000000000000000000", damaged, true},
+        {"an unreadable newest file", golden, golden, true, false, "save.missionsunreadable",
+         "0123456789abcdef0123456789abcdef", std::nullopt, false},
+        {"a damaged file that cannot be copied aside", damaged, std::nullopt, false, true, "save.missionsnotkept",
+         "00000000000000000000000000000000", std::nullopt, false},
+        {"good progress", golden, std::nullopt, false, false, "", "0123456789abcdef0123456789abcdef", std::nullopt,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MissionsTestWorld world;
+        if (c.final) world.files[world.Final()] = *c.final;
+        if (c.backup) world.files[world.Backup()] = *c.backup;
+        if (c.finalUnreadable) world.unreadable.insert(world.Final());
+        if (c.copyFails) MissionsEnvironment::Get().copyFile = [](const auto&, const auto&) { return false; };
+        ASSERT_TRUE(world.Start(kOneRank));
+        EXPECT_EQ(GameServices::LoadProblem(), c.problem);
+        EXPECT_EQ(GameServices::user()->uuid_, c.uuid);
+        for (int round = 0; round < 3; ++round) {
+            GameServices::StartRound();
+            GameServices::EndRound();
+            EXPECT_EQ(GameServices::Save(), c.saves);
+        }
+        const auto kept = world.KeptAside();
+        ASSERT_EQ(kept.size(), c.aside ? 1u : 0u);
+        if (c.aside) {
+            EXPECT_EQ(world.files[world.folder / kept[0]], *c.aside) << "rotated away by the saves";
+        }
+        if (!c.saves && c.final) {
+            EXPECT_EQ(world.files[world.Final()], *c.final) << "overwritten";
+        }
     }
 }
 

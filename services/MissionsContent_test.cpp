@@ -74,4 +74,23 @@ TEST(MissionsContent, ShippedDefinitionsLoadAndAreComplete)
     }
 }
 
+TEST(MissionsContent, EveryLanguageOfTheGameHasEveryMissionText)
+{
+    MissionsTestWorld world;
+    MissionsEnvironment::Get().loadText = MissionsEnvironment::Defaults().loadText;
+    ASSERT_TRUE(GameServices::Initialize("zorbi")) << GameServices::InitializeError();
+    const auto& langs = GameServices::config()->loc_.langs_;
+    const auto& english = langs.at("en").text_;
+    for (const std::string code : {"en", "cs", "zh-CN", "ja", "fr", "de", "ko", "it", "ru", "zh-TW", "sv", "da", "vi",
+                                   "id", "th", "es", "no", "pt-PT"}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(langs.contains(code));
+        const auto& texts = langs.at(code).text_;
+        for (const auto& [token, text] : english) {
+            EXPECT_FALSE(!texts.contains(token) || texts.at(token).empty()) << token;
+        }
+        EXPECT_EQ(texts.size(), english.size()) << "a token English lacks";
+    }
+}
+
 } // namespace

@@ -4,12 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/resources/Fields.h"
 
-namespace {
-
-// The path of a shown screen for the session report: the names of the screens from the
-// outermost manager down to `leaf` ("Home/Front").
-void ReportShown(const UIScreen& leaf) {
-    if (!SessionReport::enabled()) return;
+std::string ScreenManager::PathOf(const UIScreen& leaf) {
     std::string path = leaf.gameObject().name();
     for (engine::Transform* up = leaf.transform().parent(); up != nullptr; up = up->parent()) {
         engine::GameObject& owner = up->gameObject();
@@ -20,10 +15,8 @@ void ReportShown(const UIScreen& leaf) {
             nested = t->gameObject().GetComponent<ScreenManager>() != nullptr;
         if (nested) path = owner.name() + "/" + path;
     }
-    SessionReport::Append("session", "screens", path);
+    return path;
 }
-
-} // namespace
 
 void ScreenManager::VisitFields(engine::FieldVisitor& v) {
     UIScreen::VisitFields(v);
@@ -61,7 +54,8 @@ void ScreenManager::Open(int screen, int subScreen) {
     }
     auto* manager = dynamic_cast<ScreenManager*>(Get(screen));
     if (!manager) {
-        if (UIScreen* leaf = Get(screen)) ReportShown(*leaf);
+        if (UIScreen* leaf = Get(screen); leaf != nullptr && SessionReport::enabled())
+            SessionReport::Append("session", "screens", PathOf(*leaf));
         return;
     }
     manager->Open(subScreen >= 0 ? subScreen : manager->defaultScreen, -1);

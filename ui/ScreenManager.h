@@ -28,6 +28,9 @@ public:
     /// opens `subScreen`, or its own default when `subScreen` is negative.
     virtual void Open(int screen, int subScreen);
     [[nodiscard]] bool isShowingScreen(int screenId) const { return screenId == current; }
+    /// The names of the screens from the outermost manager's child down to `leaf`
+    /// ("Home/Front"): how the session report names a shown screen.
+    [[nodiscard]] static std::string PathOf(const UIScreen& leaf);
 
 protected:
     void Enabled() override {}

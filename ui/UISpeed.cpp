@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "engine/canvas/Text.h"
 #include "engine/resources/Fields.h"
+#include "online/Translation.h"
 #include "skater/SkateController.h"
 #include "skater/Skater.h"
 
@@ -11,11 +12,16 @@ void UISpeed::VisitFields(engine::FieldVisitor& v) { engine::Field(v, "unit", un
 void UISpeed::Awake() { text = gameObject().GetComponent<engine::Text>(); }
 
 std::string UISpeed::GetUnit() const {
+    const auto local = [](const char* key, const char* symbol) {
+        // The unit as the player's language writes it; the symbol where no table has one.
+        std::string text = Translation::Get(key);
+        return text.empty() ? std::string(symbol) : text;
+    };
     switch (unit) {
-    case Unit::KmPerHour: return KPH_UNIT;
-    case Unit::MilesPerHour: return MPH_UNIT;
-    case Unit::MetersPerSecond: return MPS_UNIT;
-    case Unit::BriskosPerHour: return "bk/h";
+    case Unit::KmPerHour: return local("units.kmh", KPH_UNIT);
+    case Unit::MilesPerHour: return local("units.mph", MPH_UNIT);
+    case Unit::MetersPerSecond: return local("units.mps", MPS_UNIT);
+    case Unit::BriskosPerHour: return local("units.bkh", "bk/h");
     }
     return "";
 }

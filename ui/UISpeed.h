@@ -30,7 +30,7 @@ public:
     engine::Ref<engine::Text> text;
     int lastValue = -1;
 
-    /// The unit text ("" for an unknown unit).
+    /// The unit text in the player's language ("km/h" in English; "" for an unknown unit).
     [[nodiscard]] std::string GetUnit() const;
     /// Metres per second in `unit`.
     [[nodiscard]] float Convert(float metersPerSecond) const;

@@ -312,7 +312,8 @@ void SessionObserver::OnFrame() {
             SampleSkater(frame, revived);
         }
     }
-    // Where the buttons a player could tap are, whenever they change: what a script taps.
+    // Where the buttons a player could tap are, whenever they change (what a script taps), and
+    // the texts on screen.
     if (hashEvery_ > 0 && frame % 10 == 0) {
         nlohmann::json buttons = nlohmann::json::array();
         engine::SceneManager& scenes = engine::SceneManager::Get();
@@ -322,6 +323,7 @@ void SessionObserver::OnFrame() {
             lastButtons_ = buttons;
             SessionReport::AppendObject("", "buttons", {{"frame", frame}, {"shown", buttons}});
         }
+        texts_.Sample();
     }
     // The control keys and pads act on, whenever it changes: what a keys-only script steers by.
     if (hashEvery_ > 0) {
@@ -508,6 +510,7 @@ void SessionObserver::Finish(long frames) {
         if (engine::TypeRegistry::FindComponent(name) != nullptr) census[name] = count;
     SessionReport::Set("", "components", census);
     SessionReport::Set("", "stateHash", StateHash::Compute());
+    if (hashEvery_ > 0) texts_.Report();
 }
 
 void SessionObserver::ReadEventLogs() {

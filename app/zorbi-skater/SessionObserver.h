@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ShownTexts.h"
+
 namespace engine {
 class Engine;
 }
@@ -16,8 +18,8 @@ class SkaterReplay;
 /// them, keys, pickups, power-ups, tricks, grinds, sections entered and the speed overrides met
 /// in them, the cruise speed's range, vehicles, crashes, each revive with its respawn marker and
 /// what its protection let through, how it ended, its replay bytes), the purchases,
-/// the frame times, the state hashes, where the tappable buttons are whenever they change and,
-/// at the end, the profile and the component census.
+/// the frame times, the state hashes, where the tappable buttons are whenever they change, the
+/// texts shown on each screen and, at the end, the profile and the component census.
 /// Created by the game's main when a report or a state hash is asked for.
 class SessionObserver {
 public:
@@ -110,4 +112,5 @@ private:
     nlohmann::json lastButtons_ = nlohmann::json::array();
     std::string lastSelected_;
     std::string storedHeadStart_; ///< the head-start preference as last seen
+    ShownTexts texts_;
 };
