@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "shop/Costume.h"
 #include "skater/IKController.h"
 #include "skater/LookAtConstraint.h"
+#include "presentation/AudioZone.h"
 #include "skater/SkaterTestSupport.h"
 
 namespace {
@@ -91,6 +94,32 @@ TEST_F(SkinnedRider, TheRagdollCarriesTheBodyAndAResetStandsItUpAgain) {
     EXPECT_TRUE(r->gameObject().GetComponentInChildren<LookAtConstraint>(true)->enabled());
     EXPECT_NEAR(glm::distance(shin->localPosition(), restShin), 0.0f, 1e-5f);
     EXPECT_NEAR(std::abs(glm::dot(r->pelvis->localRotation(), restPelvis)), 1.0f, 1e-5f);
+}
+
+// The crowd's murmur: the rider's own zone swells while people are near him, and a crowd's zone
+// placed in the street swells while he rides through it.
+TEST_F(SkinnedRider, CrowdMurmursSwellWhilePeopleAndTheRiderMeet) {
+    Skater* s = Spawn();
+    AudioZone* own = s->rider->ambientPedestrianAudio.get();
+    ASSERT_NE(own, nullptr);
+    own->SetClip(engine::Resources::Load<engine::AudioClip>("Common/Audio/Music/Crowd"));  // as the theme's skin load does
+    engine::GameObject* tpl = engine::Resources::LoadTemplate("Zorbi/Props/CrowdAudioZone");
+    ASSERT_NE(tpl, nullptr);
+    engine::GameObject* crowd = engine::Instantiate(*tpl);
+    crowd->transform().SetPosition({0, 0, 60});  // down the street, out of his reach
+    const AudioZone* street = crowd->GetComponent<AudioZone>();
+    StepFrames(30);
+    EXPECT_EQ(own->audioSource->volume(), 0.0f) << "nobody about";
+    EXPECT_EQ(street->audioSource->volume(), 0.0f);
+    EXPECT_TRUE(street->audioSource->isPlaying());
+
+    // A passer-by 8 m away, and the crowd's zone brought to where the rider is.
+    engine::GameObject* person = Box("Person", {8, 1, 0}, {0.5f, 1.8f, 0.5f}, "Pedestrian");
+    person->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    crowd->transform().SetPosition(s->transform().position());
+    StepFrames(30);
+    EXPECT_GT(own->audioSource->volume(), 0.5f);
+    EXPECT_GT(street->audioSource->volume(), 0.5f);
 }
 
 }  // namespace

@@ -351,14 +351,14 @@ def screens():
 
 
 def doll():
-    """The costume screen's model: the rider's skeleton facing the camera (no quarter turn) with
-    his five skinned parts."""
+    """The costume screen's model: the rider's skeleton without his quarter turn, the whole
+    turned round to face the screen's camera, with his five skinned parts."""
     default = "Zorbi/Shop/Materials/Costumes/Kit_Default_"
     parts = [{"name": "MESH_" + part, "components": [renderer(part, default + part)]}
              for part in ("Head", "Torso", "Legs", "Feet")]
     parts.append({"name": "Body", "components": [renderer("Skin", "Zorbi/Skater/Materials/Skin")]})
     face = {"Head": {"children": [{"name": "Face", "template": "Zorbi/Characters/Face_Kit"}]}}
-    return {"name": "Doll", "components": [{"type": "Costume", "face": "MiddleSpine/Head/Face"}],
+    return {"name": "Doll", "rotation": [0, 180, 0], "components": [{"type": "Costume", "face": "MiddleSpine/Head/Face"}],
             "children": skeleton(yaw=False, extra=face) + parts}
 
 
