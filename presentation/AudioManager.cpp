@@ -17,6 +17,7 @@
 #include "core/SessionReport.h"
 #include "presentation/IntroSequence.h"
 #include "shop/CharacterDataSet.h"
+#include "world/SkaterThemeInfo.h"
 #include "world/ThemeInfo.h"
 
 namespace {
@@ -35,7 +36,6 @@ engine::AudioSource* SourceOn(const engine::Ref<engine::GameObject>& go) {
 void AudioManager::VisitFields(engine::FieldVisitor& v) {
     engine::Field(v, "soundEffects", soundEffects);
     engine::Field(v, "soundBank", soundBank);
-    engine::Field(v, "gameAudioPaths", gameAudioPaths);
     engine::Field(v, "homeMusicClip", homeMusicClip);
     engine::Field(v, "outroClip", outroClip);
     engine::Field(v, "ambientClip", ambientClip);
@@ -147,9 +147,9 @@ void AudioManager::EnableMusic(bool enable) {
 
 void AudioManager::LoadGameMusic() {
     if (gameMusicClip) return;
-    const int theme = ThemeInfo::currentIndex;
-    if (theme < 0 || theme >= static_cast<int>(gameAudioPaths.size())) return;
-    gameMusicClip = engine::Resources::Load<engine::AudioClip>(gameAudioPaths[static_cast<std::size_t>(theme)]);
+    const auto* theme = dynamic_cast<const SkaterThemeInfo*>(ThemeInfo::current().get());
+    if (!theme) return;
+    gameMusicClip = engine::Resources::Load<engine::AudioClip>(theme->gameAudioPath);
     if (musicMainSource) musicMainSource->SetClip(gameMusicClip);
 }
 

@@ -35,8 +35,6 @@ public:
     /// The effect table; filled from `soundBank` at creation when empty.
     std::vector<SoundEffect> soundEffects;
     std::shared_ptr<SoundBank> soundBank;
-    /// The run's music per theme index (resource paths, without the resource root).
-    std::vector<std::string> gameAudioPaths;
     std::shared_ptr<engine::AudioClip> homeMusicClip, outroClip, ambientClip;
     /// Seconds of game time between the crash and the outro.
     float outroDelay = 1.0f;

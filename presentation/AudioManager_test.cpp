@@ -12,6 +12,7 @@
 #include "presentation/AudioManager.h"
 #include "presentation/AudioSourcePool.h"
 #include "presentation/IntroSequence.h"
+#include "world/SkaterThemeInfo.h"
 #include "world/ThemeInfo.h"
 
 namespace {
@@ -71,7 +72,10 @@ protected:
         ThemeInfo::currentIndex = 0;
         pool = engine::GameObject::Create("Pool")->AddComponent<AudioSourcePool>();
     }
-    ~AudioManagerTest() override { std::filesystem::remove_all(dataDir); }
+    ~AudioManagerTest() override {
+        ThemeInfo::SetCurrent(nullptr, 0);
+        std::filesystem::remove_all(dataDir);
+    }
 
     /// A manager with "Music" and "Ambient" below it, created as the scenes hold it.
     AudioManager* MakeManager(std::vector<SoundEffect> effects = {}) {
@@ -88,7 +92,6 @@ protected:
         root->transform().Find("Ambient")->gameObject().SetActive(false);
         auto* manager = root->AddComponent<AudioManager>();
         manager->soundEffects = std::move(effects);
-        manager->gameAudioPaths = {"Common/Audio/Music/Theme0", "Common/Audio/Music/Theme1"};
         manager->outroClip = engine::testing::SilentClip(44100 * 4);
         manager->ambientClip = ambientClip;
         root->SetActive(true);
@@ -181,7 +184,9 @@ TEST_F(AudioManagerTest, MusicSwitchAlwaysWritesAndSwapsMusicForAmbient) {
 }
 
 TEST_F(AudioManagerTest, GameMusicFollowsTheThemeAndASkippedIntroLoopsFromItsMiddle) {
-    ThemeInfo::currentIndex = 1;
+    auto theme = std::make_shared<SkaterThemeInfo>();
+    theme->gameAudioPath = "Common/Audio/Music/Theme1";
+    ThemeInfo::SetCurrent(theme, 3);  // the theme's own path, whatever its index
     AudioManager* manager = MakeManager();
     manager->StartMusic();
     ASSERT_TRUE(manager->gameMusicClip);

@@ -11,6 +11,7 @@
 #include "presentation/CameraNoise.h"
 #include "presentation/DynamicFOV.h"
 #include "presentation/RenderTargetCamera.h"
+#include "skater/Lookat.h"
 
 namespace {
 
@@ -36,6 +37,21 @@ TEST_F(CameraComponentsTest, DynamicFovFramesTheHeightWithinItsLimits) {
         fov->UpdatFieldOfView();
         EXPECT_NEAR(cam->fieldOfView, c.fov, 1e-3f);
     }
+}
+
+TEST_F(CameraComponentsTest, DynamicFovFramesTheTargetOfTheLookatOnItsNode) {
+    engine::GameObject* subject = engine::GameObject::Create("Subject");
+    subject->transform().SetPosition({0, 0, 4});
+    engine::GameObject* go = engine::GameObject::Create("Cam");
+    go->transform().SetPosition({3, 0, 0});
+    auto* cam = go->AddComponent<engine::Camera>();
+    go->AddComponent<Lookat>()->target = &subject->transform();
+    auto* fov = go->AddComponent<DynamicFOV>();
+    fov->minFov = 1.0f;
+    StepFrames(1);
+    EXPECT_EQ(fov->target.get(), &subject->transform());
+    // Aimed at the subject 5 m away, 2 m of height fill the view.
+    EXPECT_NEAR(cam->fieldOfView, 2 * std::atan(1.0f / 5.0f) * 57.29578f, 1e-2f);
 }
 
 TEST_F(CameraComponentsTest, AspectRatioFovPicksByScreenShape) {

@@ -3,6 +3,14 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "skater/Lookat.h"
+
+void DynamicFOV::Awake() {
+    myCamera = gameObject().GetComponent<engine::Camera>();
+    lookAt = gameObject().GetComponent<Lookat>();
+    if (!target)
+        if (const Lookat* l = lookAt.get()) target = l->target;
+}
 
 void DynamicFOV::UpdatFieldOfView() {
     if (!myCamera || !target) return;

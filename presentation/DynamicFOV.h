@@ -6,8 +6,11 @@
 #include "engine/resources/Fields.h"
 #include "engine/resources/Serializable.h"
 
+class Lookat;
+
 /// Keeps `fovHeight` metres framed vertically at the depth of `target`, within `minFov`..`maxFov`
-/// degrees, on the camera of its node.
+/// degrees, on the camera of its node. Without a `target` of its own it takes, at creation, the
+/// target of a `Lookat` on its node (the camera that aims at a subject also frames it).
 class DynamicFOV : public engine::Serializable<DynamicFOV> {
 public:
     void VisitFields(engine::FieldVisitor& v) {
@@ -21,11 +24,12 @@ public:
     float minFov = 35.0f, maxFov = 65.0f;
     engine::Ref<engine::Transform> target;
     engine::Ref<engine::Camera> myCamera;
+    engine::Ref<Lookat> lookAt;
 
     /// The field of view for `target` as seen from the node now.
     void UpdatFieldOfView();
 
 protected:
-    void Awake() override { myCamera = gameObject().GetComponent<engine::Camera>(); }
+    void Awake() override;
     void LateUpdate() override { UpdatFieldOfView(); }
 };

@@ -14,6 +14,8 @@
 #include "presentation/FXManager.h"
 #include "presentation/GameCamera.h"
 #include "presentation/ParticleFX.h"
+#include "world/SkaterThemeInfo.h"
+#include "world/ThemeInfo.h"
 
 namespace {
 
@@ -45,9 +47,13 @@ TEST_F(LevelContentTest, TheLevelTemplateSetsUpTheCamerasAndTheSound) {
     ASSERT_NE(audio, nullptr);
     ASSERT_TRUE(audio->soundBank);
     EXPECT_EQ(audio->soundBank->soundEffects.size(), 38u);
-    EXPECT_EQ(audio->gameAudioPaths.size(), 4u);
-    for (const std::string& path : audio->gameAudioPaths)
-        EXPECT_TRUE(engine::Resources::Load<engine::AudioClip>(path)) << path;
+    for (int theme = 0; theme < 4; ++theme) {
+        ThemeInfo::SetTheme(theme);
+        const auto* info = dynamic_cast<const SkaterThemeInfo*>(ThemeInfo::current().get());
+        ASSERT_NE(info, nullptr) << theme;
+        EXPECT_TRUE(engine::Resources::Load<engine::AudioClip>(info->gameAudioPath)) << info->gameAudioPath;
+    }
+    ThemeInfo::SetCurrent(nullptr, 0);
     EXPECT_TRUE(audio->outroClip && audio->homeMusicClip && audio->ambientClip);
     for (const char* child : {"Music", "Ambient"})
         EXPECT_NE(level->transform().Find(child)->gameObject().GetComponent<engine::AudioSource>(), nullptr);

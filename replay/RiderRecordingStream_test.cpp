@@ -129,9 +129,9 @@ TEST_F(RiderStreamPlayback, RecordsBothHalvesAndPosesTheRagdollKinematic) {
     stream.RecordFrame();
     const Frame first = stream.FrameAt(0);
     // Upper half: middle spine, head, both arms and the hat and torso attach points; lower half:
-    // pelvis and both legs.
+    // pelvis, both legs and the crowd-ambience sensor.
     EXPECT_EQ(first.upperBody.limbs.size(), 8u);
-    EXPECT_EQ(first.lowerBody.limbs.size(), 5u);
+    EXPECT_EQ(first.lowerBody.limbs.size(), 6u);
     const engine::Rigidbody* pelvis = rider->pelvis->gameObject().GetComponent<engine::Rigidbody>();
     EXPECT_NEAR(glm::distance(first.lowerBody.rootBonePosition, pelvis->position()), 0.0f, 1e-4f);
 

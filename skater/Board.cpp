@@ -168,7 +168,8 @@ void Board::Reset(engine::Transform* spawn) {
     xf.SetLocalRotation(glm::quat(1, 0, 0, 0));
     xf.SetLocalPosition(glm::vec3(0.0f));
     xf.SetLocalScale(glm::vec3(1.0f));
-    // The leg IK takes the anchors as its targets here once the skate controller has leg IK.
+    if (Skater* s = skater_.get())
+        if (SkateController* m = s->movement.get()) m->SetIKTargets(footIKFront_.get(), footIKRear_.get());
     for (BoardToggle* t : gameObject().GetComponentsInChildren<BoardToggle>(true)) t->Reset();
     SetEnabled(true);
 }

@@ -15,11 +15,6 @@
 namespace {
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 const glm::vec3 kRight{1.0f, 0.0f, 0.0f};
-
-engine::Transform* LegUnder(engine::Transform& pelvis, const char* name, const char* templateName) {
-    if (engine::Transform* t = pelvis.Find(name)) return t;
-    return pelvis.Find(templateName);
-}
 }  // namespace
 
 void HamsterBall::VisitFields(engine::FieldVisitor& v) {
@@ -42,9 +37,8 @@ void HamsterBall::SetupEffect() {
     pelvisRoot = r->pelvis;
     ragdollLimbs.clear();
     if (engine::Transform* pelvis = pelvisRoot.get()) {
-        // The rider template names its upper legs after the thighs.
-        leftLegXform = LegUnder(*pelvis, "UpperLegLeft", "ThighLeft");
-        rightLegXform = LegUnder(*pelvis, "UpperLegRight", "ThighRight");
+        leftLegXform = pelvis->Find("UpperLegLeft");
+        rightLegXform = pelvis->Find("UpperLegRight");
         ragdollLimbs = pelvis->gameObject().GetComponentsInChildren<engine::Rigidbody>(true);
         pelvisRB = pelvis->gameObject().GetComponent<engine::Rigidbody>();
     }

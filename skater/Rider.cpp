@@ -18,9 +18,12 @@
 #include "world/SkaterThemeInfo.h"
 #include "skater/AttachPoint.h"
 #include "skater/CrashEffectPickup.h"
+#include "skater/IKController.h"
+#include "skater/LookAtConstraint.h"
 #include "skater/PickupManager.h"
 #include "skater/RiderBone.h"
 #include "skater/RiderHead.h"
+#include "skater/RiderLookAt.h"
 #include "skater/Skater.h"
 #include "skater/SkaterAttachable.h"
 
@@ -78,6 +81,9 @@ void Rider::Awake() {
     limbs_.clear();
     for (RiderBone* bone : gameObject().GetComponentsInChildren<RiderBone>(true))
         if (auto* body = bone->gameObject().GetComponent<engine::Rigidbody>()) limbs_.push_back(body);
+    restPose_.clear();
+    for (RiderBone* bone : gameObject().GetComponentsInChildren<RiderBone>(true))
+        restPose_.push_back({&bone->transform(), bone->transform().localPosition(), bone->transform().localRotation()});
     attachPoints.clear();
     for (AttachPoint* point : gameObject().GetComponentsInChildren<AttachPoint>(true)) attachPoints.emplace_back(point);
     head = gameObject().GetComponentInChildren<RiderHead>(true);
@@ -146,6 +152,11 @@ void Rider::Reset(engine::Transform* parent) {
     xf.SetLocalPosition(glm::vec3(0.0f));
     xf.SetLocalRotation(glm::quat(1, 0, 0, 0));
     xf.SetLocalScale(glm::vec3(1.0f));
+    for (const BonePose& pose : restPose_)
+        if (engine::Transform* bone = pose.bone.get()) {
+            bone->SetLocalPosition(pose.position);
+            bone->SetLocalRotation(pose.rotation);
+        }
     isEjected = false;
     skaterAtRest = false;
     nextImpactTime = 0.0f;
@@ -153,6 +164,7 @@ void Rider::Reset(engine::Transform* parent) {
         h->SetMood(Head::FaceState::Shock);
         h->ClearEmote();
     }
+    EnablePoseControl(true);
     // A rider back on the board has nothing to roll; a later rest starts one afresh.
     StopRoutine(rollRoutine_);
     if (auto* s = stars.get()) s->gameObject().SetActive(false);
@@ -189,10 +201,20 @@ void Rider::EjectRagdoll(glm::vec3 force) {
     isEjected = true;
     if (RiderHead* h = head.get()) h->SetMood(Head::FaceState::Shock);
     transform().SetParent(nullptr, true);
+    EnablePoseControl(false);
     PhysicsTools::SetLimbState(limbs_, false, force, true, true);
     // The physics drops a velocity given to a body while it is still kinematic: give it again.
     for (engine::Rigidbody* limb : limbs_) limb->SetVelocity(force);
     StartRoutine(Twist(crashedBy));
+}
+
+void Rider::EnablePoseControl(bool enable) {
+    for (IKController* ik : gameObject().GetComponentsInChildren<IKController>(true)) ik->SetEnabled(enable);
+    for (LookAtConstraint* look : gameObject().GetComponentsInChildren<LookAtConstraint>(true)) {
+        if (!enable) look->ClearTarget();
+        look->SetEnabled(enable);
+    }
+    for (RiderLookAt* scan : gameObject().GetComponentsInChildren<RiderLookAt>(true)) scan->SetActive(enable);
 }
 
 void Rider::EnableRagdoll(bool enable) {

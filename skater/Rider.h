@@ -153,8 +153,19 @@ private:
     [[nodiscard]] float Now() const;
     /// Plays an impact effect and records it into the replay.
     void SpawnImpactFx(const ParticleFX& fx, glm::vec3 point, glm::quat rotation);
+    /// Switches the pose components that rewrite the bones late in the frame (the leg IK, the
+    /// head's look-at) on while riding and off while the ragdoll moves the same bones.
+    void EnablePoseControl(bool enable);
 
     std::vector<engine::Rigidbody*> limbs_;
+    /// Each limb's local pose as authored: a rider put back on the board stands in it again
+    /// (nothing else poses the skeleton's bones once the ragdoll has thrown them about).
+    struct BonePose {
+        engine::Ref<engine::Transform> bone;
+        glm::vec3 position;
+        glm::quat rotation;
+    };
+    std::vector<BonePose> restPose_;
     std::vector<engine::Ref<engine::Renderer>> activeMeshRenderers_;
     engine::Ref<Skater> skater_;
     engine::RoutineHandle rollRoutine_;

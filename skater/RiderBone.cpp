@@ -8,6 +8,7 @@
 #include "engine/time/Time.h"
 #include "presentation/AudioManager.h"
 #include "skater/Rider.h"
+#include "engine/physics/Rigidbody.h"
 #include "world/traffic/Vehicle.h"
 
 void RiderBone::VisitFields(engine::FieldVisitor& v) {
@@ -26,7 +27,9 @@ void RiderBone::OnCollisionEnter(const engine::Collision& collision) {
     r->BoneImpact(contact.point, glm::length(collision.relativeVelocity), contact.normal);
     const float now = engine::Time::time();
     if (now >= nextSound) {
-        engine::GameObject* hit = collision.gameObject;
+        // The object hit is the body the collider belongs to: a vehicle is one body whose
+        // colliders sit on children of the object that carries its `Vehicle`.
+        engine::GameObject* hit = collision.rigidbody ? &collision.rigidbody->gameObject() : collision.gameObject;
         if (AudioManager* audio = AudioManager::instance; audio && hit && hit->GetComponent<Vehicle>())
             audio->PlaySoundEffect(AudioManager::SoundType::HitMetal, true, false, &hit->transform());
         nextSound = now + soundRate;

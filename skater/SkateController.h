@@ -32,6 +32,7 @@ class Spline;
 }  // namespace engine
 
 class Board;
+class IKController;
 class Skater;
 class TrickController;
 class TrickData;
@@ -180,6 +181,12 @@ public:
     /// controller in an override controller first; an unknown name changes nothing.
     void SetAnimationClip(const std::string& name, std::shared_ptr<engine::AnimationClip> clip);
     void ClearCrouch();
+    /// The targets of the foot IK controllers `LEFT_LEG_IK` and `RIGHT_LEG_ID` (the board's
+    /// anchors, at each board reset); the controllers are looked up again under the body first,
+    /// so a newly attached rider's legs are the ones posed.
+    void SetIKTargets(engine::Transform* leftFootAnchor, engine::Transform* rightFootAnchor);
+    /// Every foot IK controller under "Character/Skater", in hierarchy order.
+    std::vector<engine::Ref<IKController>> ikControllers;
     [[nodiscard]] bool isHoldingAirTrick() const;
 
     // --- Limits, hits and crashes -------------------------------------------------------------

@@ -13,6 +13,8 @@
 #include "engine/math/Vec.h"
 #include "skater/Board.h"
 #include "skater/SkateController.h"
+
+#include "skater/IKController.h"
 #include "skater/SkateMovementData.h"
 #include "skater/TrickController.h"
 
@@ -170,7 +172,19 @@ void SkateController::UpdateAnimation(float step) {
         b->UpdatePosition(step);
         b->SetTurn(isGrounded_ ? boardLeanRoll : 0.0f);
     }
-    // The foot IK controllers are resolved here once the leg IK exists.
+    // The rider's switched-off controllers (a ragdoll) keep their bones to the physics.
+    for (const auto& ref : ikControllers)
+        if (IKController* ik = ref.get(); ik && ik->enabled()) ik->Resolve();
+}
+
+void SkateController::SetIKTargets(engine::Transform* leftFootAnchor, engine::Transform* rightFootAnchor) {
+    ikControllers.clear();
+    if (engine::Transform* body = skaterXf_.get())
+        for (IKController* ik : body->gameObject().GetComponentsInChildren<IKController>(true)) ikControllers.emplace_back(ik);
+    if (ikControllers.size() > LEFT_LEG_IK)
+        if (IKController* ik = ikControllers[LEFT_LEG_IK].get()) ik->target = leftFootAnchor;
+    if (ikControllers.size() > RIGHT_LEG_ID)
+        if (IKController* ik = ikControllers[RIGHT_LEG_ID].get()) ik->target = rightFootAnchor;
 }
 
 void SkateController::EnableAnimation(bool enable) {

@@ -16,6 +16,7 @@
 #include "presentation/FXManager.h"
 #include "skater/SkaterTestSupport.h"
 #include "skater/WheelEffects.h"
+#include "world/traffic/Vehicle.h"
 
 namespace {
 
@@ -132,6 +133,30 @@ TEST_F(SkaterFeedback, TheRiderJumpsScreamsAndFeelsEveryHardKnock) {
         EXPECT_EQ(Sounds("HitFlesh"), flesh) << c.speed;
         EXPECT_EQ(Effects("ImpactDebris"), debris) << c.speed;
         EXPECT_EQ(Effects("ImpactPuff"), puff) << c.speed;
+    }
+}
+
+// A vehicle is one body whose colliders sit on its children: a limb that knocks one rings metal,
+// a knock on a body without a `Vehicle` does not.
+TEST_F(SkaterFeedback, ALimbKnockingAVehicleRingsMetal) {
+    for (const bool vehicle : {false, true}) {
+        const float x = vehicle ? 10.0f : 0.0f;
+        Skater* s = Spawn({x, 0, 0});
+        engine::GameObject* body = engine::GameObject::Create(vehicle ? "Van" : "Crate");
+        body->transform().SetPosition({x, 1.5f, 2.5f});
+        body->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        if (vehicle) body->AddComponent<Vehicle>();
+        engine::GameObject* shell = engine::GameObject::Create("Collision", &body->transform());
+        shell->SetLayer(engine::LayerMask::NameToLayer("Vehicle"));
+        shell->AddComponent<engine::BoxCollider>()->SetSize({3, 3, 1});
+        const int before = Sounds("HitMetal");
+        s->movement->velocity = {0, 0, 8};
+        s->movement->Crash(CrashType::Hazard, nullptr);
+        StepFrames(60);
+        if (vehicle)
+            EXPECT_GT(Sounds("HitMetal"), before) << "the van rings";
+        else
+            EXPECT_EQ(Sounds("HitMetal"), before) << "a crate does not";
     }
 }
 

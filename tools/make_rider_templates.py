@@ -1,54 +1,65 @@
 #!/usr/bin/env python3
-"""Writes the rider, board and skater templates and the street markers under content/Zorbi.
+"""Writes the rider, board and skater templates and the street markers under content/Zorbi,
+and the rider's skinned body meshes under content/Zorbi/Skater/Meshes.
 
-The rider is a ragdoll of boxes: every limb a rigid body with a RiderBone, joined to its
-parent limb. Run from the repository root; the output is committed."""
+The rider is a skinned body on a skeleton whose limbs are the ragdoll's rigid bodies (each with
+a RiderBone, joined to its parent limb); the skeleton and the meshes are `rider_rig`'s. Run from
+the repository root; the output is committed."""
 import json, math, os
+
+from rider_rig import BONES, body_parts, path, renderer
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "Zorbi")
 
-# name, parent path ("" = the rider), local position, box size (or sphere radius), mass, joint, anchor
+# The ragdoll's bodies, each at its joint: bone, collider, mass, joint (kind, connected body
+# path, anchor in the bone's frame). Hands and feet are plain bones of the limb below them.
 LIMBS = [
-    ("Pelvis", "", [0, 1.0, 0], [0.36, 0.25, 0.22], 12, None, None),
-    ("MiddleSpine", "", [0, 1.35, 0], [0.38, 0.45, 0.22], 15, ("CharacterJoint", "Pelvis"), [0, -0.2, 0]),
-    ("Head", "MiddleSpine", [0, 0.4, 0], 0.13, 5, ("CharacterJoint", "MiddleSpine"), [0, -0.15, 0]),
-    ("UpperArmLeft", "MiddleSpine", [-0.26, 0.1, 0], [0.1, 0.3, 0.1], 2.5, ("CharacterJoint", "MiddleSpine"), [0, 0.13, 0]),
-    ("LowerArmLeft", "MiddleSpine/UpperArmLeft", [0, -0.3, 0], [0.09, 0.28, 0.09], 1.5, ("HingeJoint", "MiddleSpine/UpperArmLeft"), [0, 0.14, 0]),
-    ("UpperArmRight", "MiddleSpine", [0.26, 0.1, 0], [0.1, 0.3, 0.1], 2.5, ("CharacterJoint", "MiddleSpine"), [0, 0.13, 0]),
-    ("LowerArmRight", "MiddleSpine/UpperArmRight", [0, -0.3, 0], [0.09, 0.28, 0.09], 1.5, ("HingeJoint", "MiddleSpine/UpperArmRight"), [0, 0.14, 0]),
-    ("ThighLeft", "Pelvis", [-0.11, -0.33, 0], [0.14, 0.42, 0.14], 7, ("CharacterJoint", "Pelvis"), [0, 0.2, 0]),
-    ("ShinLeft", "Pelvis/ThighLeft", [0, -0.42, 0], [0.12, 0.4, 0.12], 4, ("HingeJoint", "Pelvis/ThighLeft"), [0, 0.2, 0]),
-    ("ThighRight", "Pelvis", [0.11, -0.33, 0], [0.14, 0.42, 0.14], 7, ("CharacterJoint", "Pelvis"), [0, 0.2, 0]),
-    ("ShinRight", "Pelvis/ThighRight", [0, -0.42, 0], [0.12, 0.4, 0.12], 4, ("HingeJoint", "Pelvis/ThighRight"), [0, 0.2, 0]),
+    ("Pelvis", {"type": "BoxCollider", "size": [0.34, 0.22, 0.2]}, 12, None),
+    ("UpperLegLeft", {"type": "CapsuleCollider", "center": [0, -0.21, 0], "radius": 0.07, "height": 0.46}, 7,
+     ("CharacterJoint", "Pelvis", [0, 0, 0])),
+    ("LowerLegLeft", {"type": "CapsuleCollider", "center": [0, -0.2, 0], "radius": 0.06, "height": 0.44}, 4,
+     ("HingeJoint", "Pelvis/UpperLegLeft", [0, 0, 0])),
+    ("UpperLegRight", {"type": "CapsuleCollider", "center": [0, -0.21, 0], "radius": 0.07, "height": 0.46}, 7,
+     ("CharacterJoint", "Pelvis", [0, 0, 0])),
+    ("LowerLegRight", {"type": "CapsuleCollider", "center": [0, -0.2, 0], "radius": 0.06, "height": 0.44}, 4,
+     ("HingeJoint", "Pelvis/UpperLegRight", [0, 0, 0])),
+    ("MiddleSpine", {"type": "BoxCollider", "size": [0.38, 0.45, 0.22]}, 15, ("CharacterJoint", "Pelvis", [0, -0.2, 0])),
+    ("Head", {"type": "SphereCollider", "radius": 0.13}, 5, ("CharacterJoint", "MiddleSpine", [0, -0.15, 0])),
+    ("UpperArmLeft", {"type": "CapsuleCollider", "center": [0, -0.14, 0], "radius": 0.05, "height": 0.3}, 2.5,
+     ("CharacterJoint", "MiddleSpine", [0, 0, 0])),
+    ("LowerArmLeft", {"type": "CapsuleCollider", "center": [0, -0.13, 0], "radius": 0.045, "height": 0.3}, 1.5,
+     ("HingeJoint", "MiddleSpine/UpperArmLeft", [0, 0, 0])),
+    ("UpperArmRight", {"type": "CapsuleCollider", "center": [0, -0.14, 0], "radius": 0.05, "height": 0.3}, 2.5,
+     ("CharacterJoint", "MiddleSpine", [0, 0, 0])),
+    ("LowerArmRight", {"type": "CapsuleCollider", "center": [0, -0.13, 0], "radius": 0.045, "height": 0.3}, 1.5,
+     ("HingeJoint", "MiddleSpine/UpperArmRight", [0, 0, 0])),
 ]
+PLAIN_BONES = ("HandLeft", "HandRight", "FootLeft", "FootRight")
+# Layers the head turns towards: people, cars and pickups ahead.
+LAYERS_OF_INTEREST = ("Pedestrian", "Vehicle", "PickUp")
 
 
-# The costume dresses the head, torso, legs and feet; the arms are boxes in the shirt's and the
-# skin's colour.
-ARM_LOOKS = {"UpperArmLeft": "Blue", "UpperArmRight": "Blue", "LowerArmLeft": "Sand", "LowerArmRight": "Sand"}
+def bone_node(name):
+    _, pos, euler = BONES[name]
+    node = {"name": name, "layer": "Rider", "position": list(pos), "components": [], "children": []}
+    if any(euler):
+        node["rotation"] = list(euler)
+    return node
 
 
-def box_mesh(size, colour):
-    return {"name": "Mesh", "layer": "Rider", "position": [0, 0, 0], "scale": list(size),
-            "components": [{"type": "MeshFilter", "mesh": "Common/Meshes/Street/Box_" + colour},
-                           {"type": "MeshRenderer", "materials": ["Common/Materials/Street"]}]}
-
-
-def limb_node(name, position, shape, mass, joint, anchor):
-    collider = ({"type": "SphereCollider", "radius": shape} if isinstance(shape, float)
-                else {"type": "BoxCollider", "size": shape})
-    comps = [collider,
-             {"type": "Rigidbody", "mass": mass, "isKinematic": True, "detectCollisions": False,
-              "angularDrag": 0.5},
-             {"type": "RiderBone"}]
+def limb_node(name, collider, mass, joint):
+    node = bone_node(name)
+    node["components"] = [collider,
+                          {"type": "Rigidbody", "mass": mass, "isKinematic": True, "detectCollisions": False,
+                           "angularDrag": 0.5},
+                          {"type": "RiderBone"}]
     if joint:
-        kind, parent = joint
+        kind, parent, anchor = joint
         j = {"type": kind, "connectedBody": parent, "anchor": anchor}
         if kind == "HingeJoint":
             j.update({"axis": [1, 0, 0], "useLimits": True, "min": -120, "max": 0})
-        comps.append(j)
-    children = [box_mesh(shape, ARM_LOOKS[name])] if name in ARM_LOOKS else []
-    return {"name": name, "layer": "Rider", "position": position, "components": comps, "children": children}
+        node["components"].append(j)
+    return node
 
 
 # Stand-in face meshes of the two characters, by mood (Happy, Relief, Shock, Wince, Neutral).
@@ -67,15 +78,6 @@ def attach_point(name, kind, position, radius, up=None):
     return node
 
 
-# parent limb, body part, local position, size
-COSTUME_PARTS = [
-    ("MiddleSpine/Head", "Head", [0, 0.02, 0], [0.24, 0.26, 0.24]),
-    ("MiddleSpine", "Torso", [0, 0, 0], [0.38, 0.45, 0.22]),
-    ("Pelvis", "Legs", [0, -0.4, 0], [0.3, 0.8, 0.16]),
-    ("Pelvis", "Feet", [0, -0.95, 0.03], [0.3, 0.08, 0.26]),
-]
-
-
 def star(i):
     """One of the three dizzy stars circling over the head."""
     a = i * 2.0944
@@ -89,32 +91,42 @@ def rider():
     nodes = {"": {"name": "Rider", "layer": "Rider", "children": [],
                   "components": [{"type": "Rider", "impactFx": "Zorbi/ParticleFX/ImpactPuff",
                                   "impactDebrisFx": "Zorbi/ParticleFX/ImpactDebris"}]}}
-    for name, parent, pos, shape, mass, joint, anchor in LIMBS:
-        node = limb_node(name, pos, shape, mass, joint, anchor)
-        nodes[parent]["children"].append(node)
-        nodes[(parent + "/" if parent else "") + name] = node
-    # Named points the rider and its neighbours look up.
+    for name, collider, mass, joint in LIMBS:
+        node = limb_node(name, collider, mass, joint)
+        nodes[BONES[name][0]]["children"].append(node)
+        nodes[name] = node
+    for name in PLAIN_BONES:
+        node = bone_node(name)
+        nodes[BONES[name][0]]["children"].append(node)
+        nodes[name] = node
+    # The feet are the ends of the leg IK: each bends its thigh and shin to reach the board's
+    # foot anchor the board hands the skate controller.
+    for foot in ("FootLeft", "FootRight"):
+        nodes[foot]["components"].append({"type": "IKController"})
     # The dizzy stars turn to face the view.
-    nodes["MiddleSpine/Head"]["children"].append({"name": "Stars", "layer": "Rider", "position": [0, 0.25, 0],
-                                                  "components": [{"type": "FaceCamera"}],
-                                                  "children": [star(i) for i in range(3)]})
-    for side in ("Left", "Right"):
-        nodes["MiddleSpine/UpperArm%s/LowerArm%s" % (side, side)]["children"].append(
-            {"name": "Hand" + side, "layer": "Rider", "position": [0, -0.18, 0]})
-    # The crowd's murmur that travels with the rider, at volume 0 until its zone has a trigger: a
-    # trigger here would join the pelvis's body, and one with its own body would join the limbs
-    # that replays record.
-    nodes["Pelvis"]["children"].append({"name": "AmbientPedestrianAudio", "layer": "Rider", "components": [
+    head = nodes["Head"]
+    head["children"].append({"name": "Stars", "layer": "Rider", "position": [0, 0.25, 0],
+                             "components": [{"type": "FaceCamera"}],
+                             "children": [star(i) for i in range(3)]})
+    # The crowd's murmur that travels with the rider: it swells while people are near him. The
+    # sensor carries its own kinematic body (the limbs' bodies have collisions off while he
+    # rides) on a layer that meets only pedestrians.
+    nodes["Pelvis"]["children"].append({"name": "AmbientPedestrianAudio", "layer": "Ambience", "components": [
+        {"type": "SphereCollider", "isTrigger": True, "radius": 12},
+        {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+        {"type": "TriggerZone", "detectionLayer": mask("Pedestrian")},
         {"type": "AudioSource", "loop": True, "playOnAwake": False, "volume": 0},
         {"type": "AudioZone"}]})
     # The head's faces, one shown at a time, and the look-at scan towards things of interest.
-    head = nodes["MiddleSpine/Head"]
-    head["components"].append({"type": "RiderHead", "defaultMood": 0,
-                               "faceMeshes0": ["Common/Meshes/Street/Box_" + c for c in FACES_0],
-                               "faceMeshes1": ["Common/Meshes/Street/Box_" + c for c in FACES_1]})
+    head["components"] += [
+        {"type": "RiderHead", "defaultMood": 0,
+         "faceMeshes0": ["Common/Meshes/Street/Box_" + c for c in FACES_0],
+         "faceMeshes1": ["Common/Meshes/Street/Box_" + c for c in FACES_1]},
+        {"type": "LookAtConstraint"},
+        {"type": "RiderLookAt", "layerOfInterest": mask(*LAYERS_OF_INTEREST)}]
     for i, mood in enumerate(("Happy", "Relief", "Shock", "Wince", "Neutral")):
         head["children"].append({"name": "Face_" + mood, "layer": "Rider", "active": i == 0,
-                                 "position": [0, 0.02, 0.12], "scale": [0.16, 0.1, 0.02],
+                                 "position": [0, -0.03, 0.1], "scale": [0.08, 0.03, 0.02],
                                  "components": [{"type": "MeshFilter", "mesh": "Common/Meshes/Street/Box_" + FACES_0[i]},
                                                 {"type": "MeshRenderer", "materials": ["Common/Materials/Street"]}]})
     # Sockets for the street's attachables: a hat on the head, something over the torso.
@@ -124,19 +136,21 @@ def rider():
                               "rotation": [90, 0, 0]})
     torso["components"][1]["fixedAttachPoint"] = "MiddleSpine/TorsoPoint/TorsoFixed"
     nodes["MiddleSpine"]["children"].append(torso)
-    # Where the leg IK puts the feet on the board.
-    nodes[""]["children"] += [{"name": "LeftFootIK", "layer": "Rider", "position": [-0.1, 0.05, 0.2]},
-                              {"name": "RightFootIK", "layer": "Rider", "position": [0.1, 0.05, -0.2]}]
-    # The costume's body-part renderers, each under the limb it follows, and the face.
-    for parent, part, pos, scale in COSTUME_PARTS:
-        nodes[parent]["children"].append(
-            {"name": "MESH_" + part, "layer": "Rider", "position": pos, "scale": scale,
-             "components": [{"type": "SkinnedMeshRenderer", "mesh": "Zorbi/Shop/Meshes/Box",
-                             "materials": ["Zorbi/Shop/Materials/Costumes/Kit_Default_" + part]}]})
-    nodes["MiddleSpine/Head"]["children"].append(
-        {"name": "Face", "layer": "Rider", "template": "Zorbi/Characters/Face_Kit"})
-    nodes[""]["components"].append({"type": "Costume", "face": "MiddleSpine/Head/Face"})
+    # The skinned body: the costume's four parts and the bare skin, on the skeleton above.
+    for part in ("Head", "Torso", "Legs", "Feet"):
+        nodes[""]["children"].append({"name": "MESH_" + part, "layer": "Rider", "components": [
+            renderer(part, "Zorbi/Shop/Materials/Costumes/Kit_Default_" + part)]})
+    nodes[""]["children"].append({"name": "Body", "layer": "Rider", "components": [
+        renderer("Skin", "Zorbi/Skater/Materials/Skin")]})
+    head["children"].append({"name": "Face", "layer": "Rider", "template": "Zorbi/Characters/Face_Kit"})
+    nodes[""]["components"].append({"type": "Costume", "face": path("Head") + "/Face"})
     return nodes[""]
+
+
+def write_body():
+    for name, part in body_parts().items():
+        write("Skater/Meshes/Rider_%s.json" % name, part.asset(), indent=None)
+    write("Skater/Materials/Skin.json", {"shader": "Custom/VertexLit", "color": [0.93, 0.76, 0.6, 1]})
 
 
 SURFACES = ("Stone", "Metal", "Wood")
@@ -192,7 +206,7 @@ def board():
             {"type": "Rigidbody", "mass": 2.5, "isKinematic": True, "detectCollisions": False},
             {"type": "Board", "frontTruck": "FrontTruck", "rearTruck": "RearTruck",
              "frontTruckOffset": 0.3, "rearTruckOffset": -0.3, "truckHeight": 0.1, "deckHeight": 0.15,
-             "frontFootOffset": 0.2, "rearFootOffset": 0.2, "ikTargetFootOffset": [0, 0.02, 0],
+             "frontFootOffset": 0.2, "rearFootOffset": 0.2, "ikTargetFootOffset": [0, 0.08, 0],
              "jumpTime": 0.5, "groundedFX": "Zorbi/ParticleFX/LandingDust", "groundedFXPos": "GroundedFX",
              "grindSparks": "GrindSparks", "wheelEffectPrefab": {"template": "Zorbi/Skater/WheelEffect"}},
             {"type": "BoardSkin"},
@@ -218,7 +232,7 @@ def board():
     }
 
 
-LAYERS = {"Default": 0, "Ground": 8, "Environment": 9, "Pedestrian": 14, "Vehicle": 15, "Ramp": 16, "Debris": 19, "Hazard": 20}
+LAYERS = {"Default": 0, "Ground": 8, "Environment": 9, "Pedestrian": 14, "Vehicle": 15, "Ramp": 16, "Debris": 19, "Hazard": 20, "PickUp": 21}
 
 
 def mask(*names):
@@ -284,14 +298,15 @@ def zone(name, crash_type, kind="CrashZone", size=(4, 3, 1), effect=None):
     return node
 
 
-def write(rel, data):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
+def write(rel, data, indent=1):
+    file = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(file), exist_ok=True)
+    with open(file, "w") as f:
+        json.dump(data, f, indent=indent)
         f.write("\n")
 
 
+write_body()
 write("Skater/Rider.prefab.json", rider())
 write("Skater/Board.prefab.json", board())
 write("Skater/Skater.prefab.json", skater())

@@ -60,6 +60,32 @@ std::vector<T> Array(const json& root, const char* field, const std::filesystem:
     return out;
 }
 
+/// [[bone, bone, bone, bone], [weight, weight, weight, weight]]: up to four influences.
+BoneWeight BoneWeightOf(const json& j, const std::filesystem::path& file, std::string_view field) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_array() || !j[1].is_array() || j[0].size() != 4 || j[1].size() != 4)
+        Fail(file, field, "expected [[4 bone indices], [4 weights]]");
+    BoneWeight w;
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (!j[0][k].is_number_unsigned() || !j[1][k].is_number()) Fail(file, field, "expected indices and numbers");
+        w.boneIndex[k] = j[0][k].get<int>();
+        w.weight[k] = j[1][k].get<float>();
+    }
+    return w;
+}
+
+/// 16 numbers, column by column (glm's order).
+glm::mat4 MatrixOf(const json& j, const std::filesystem::path& file, std::string_view field) {
+    if (!j.is_array() || j.size() != 16) Fail(file, field, "expected 16 numbers");
+    glm::mat4 m;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            const json& x = j[static_cast<std::size_t>(c * 4 + r)];
+            if (!x.is_number()) Fail(file, field, "expected numbers");
+            m[c][r] = x.get<float>();
+        }
+    return m;
+}
+
 } // namespace
 
 std::shared_ptr<Material> RenderAssetFiles::ReadMaterial(const std::filesystem::path& file) {
@@ -133,7 +159,18 @@ std::shared_ptr<Mesh> RenderAssetFiles::ReadMesh(const std::filesystem::path& fi
             ++s;
         }
     }
+    mesh->SetBoneWeights(Array<BoneWeight>(root, "boneWeights", file, BoneWeightOf));
+    channel("boneWeights", mesh->boneWeights().size());
+    mesh->SetBindposes(Array<glm::mat4>(root, "bindposes", file, MatrixOf));
+    for (const BoneWeight& w : mesh->boneWeights())
+        for (const int b : w.boneIndex)
+            if (static_cast<std::size_t>(b) >= mesh->bindposes().size()) Fail(file, "boneWeights", "bone index without a bind pose");
     mesh->RecalculateBounds();
+    if (root.contains("bounds")) {
+        const json& b = root["bounds"];
+        if (!b.is_object() || !b.contains("center") || !b.contains("size")) Fail(file, "bounds", "expected {center, size}");
+        mesh->SetBounds(Bounds(Vec<3>(b["center"], file, "bounds.center"), Vec<3>(b["size"], file, "bounds.size")));
+    }
     return mesh;
 }
 

@@ -18,7 +18,10 @@ class Texture2D;
 ///
 /// Mesh (".json"): {"vertices": [[x, y, z]...], "colors": [[r, g, b, a]...] (0..1),
 /// "normals": [...], "uv": [[u, v]...], "subMeshes": [{"topology": "Triangles"|"Lines"|"Points",
-/// "indices": [...]}...]} or "triangles": [...] for one sub-mesh; bounds are recomputed.
+/// "indices": [...]}...]} or "triangles": [...] for one sub-mesh; a skinned mesh adds
+/// "boneWeights": [[[b0, b1, b2, b3], [w0, w1, w2, w3]]...] (one per vertex) and "bindposes":
+/// [[16 numbers, column-major]...] (one per bone). Bounds are recomputed unless "bounds":
+/// {"center", "size"} gives them (a skinned mesh's bounds in its root bone's space).
 namespace RenderAssetFiles {
 [[nodiscard]] std::shared_ptr<Material> ReadMaterial(const std::filesystem::path& file);
 [[nodiscard]] std::shared_ptr<Mesh> ReadMesh(const std::filesystem::path& file);

@@ -88,6 +88,21 @@ TEST_F(RenderAssets, TemplatesWireRenderComponentsIntoTheirClone) {
     EXPECT_EQ(ps->emission.bursts[0].count.Evaluate(0), 4.0f);
 }
 
+TEST_F(RenderAssets, ASkinnedMeshKeepsItsWeightsBindPosesAndGivenBounds) {
+    Write("Meshes/Arm.json", R"({"vertices": [[0, 0, 0], [0, 1, 0], [1, 0, 0]], "triangles": [0, 1, 2],
+        "boneWeights": [[[0, 0, 0, 0], [1, 0, 0, 0]], [[0, 1, 0, 0], [0.5, 0.5, 0, 0]], [[1, 0, 0, 0], [1, 0, 0, 0]]],
+        "bindposes": [[1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1], [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, 0, 1]],
+        "bounds": {"center": [0, 0, 0], "size": [4, 4, 4]}})");
+    auto mesh = Resources::Load<Mesh>("Meshes/Arm");
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->boneWeights().size(), 3u);
+    EXPECT_EQ(mesh->boneWeights()[1].boneIndex[1], 1);
+    EXPECT_EQ(mesh->boneWeights()[1].weight[1], 0.5f);
+    ASSERT_EQ(mesh->bindposes().size(), 2u);
+    EXPECT_EQ(mesh->bindposes()[1][3], glm::vec4(0, -1, 0, 1)) << "column-major: the translation is the last column";
+    EXPECT_EQ(mesh->bounds().max(), glm::vec3(2, 2, 2)) << "the given bounds, not the vertices'";
+}
+
 TEST_F(RenderAssets, MalformedFilesNameTheFileAndField) {
     struct Case {
         const char* file;
@@ -97,6 +112,9 @@ TEST_F(RenderAssets, MalformedFilesNameTheFileAndField) {
     for (const Case& c : {Case{"Meshes/Bad.json", R"({"vertices": [[0, 0]]})", "vertices"},
                           Case{"Meshes/Bad.json", R"({"vertices": [[0, 0, 0]], "triangles": [0, 0, 5]})", "index out of range"},
                           Case{"Meshes/Bad.json", R"({"vertices": [[0, 0, 0]], "normals": [[0, 1, 0], [0, 1, 0]]})", "one entry per vertex"},
+                          Case{"Meshes/Bad.json", R"({"vertices": [[0, 0, 0]], "boneWeights": [[[0, 0, 0, 0], [1, 0, 0, 0]]]})",
+                               "bone index without a bind pose"},
+                          Case{"Meshes/Bad.json", R"({"vertices": [[0, 0, 0]], "bindposes": [[1, 0, 0]]})", "16 numbers"},
                           Case{"Materials/Bad.json", R"({"mainTexture": "Textures/None"})", "no texture"},
                           Case{"Materials/Bad.json", R"({"color": "red"})", "color"},
                           Case{"Textures/Bad.png", "not a png", "not a readable image"}}) {

@@ -9,9 +9,11 @@ std::vector<glm::mat4> SkinnedMeshRenderer::SkinMatrices() const {
     const auto& bind = sharedMesh->bindposes();
     std::vector<glm::mat4> m(bones.size());
     for (std::size_t i = 0; i < bones.size(); ++i) {
+        // A missing bone stands where it stood when bound, relative to the renderer: its
+        // vertices keep their rest pose at the renderer (a part shown without its skeleton).
         const Transform* bone = bones[i].get();
-        const glm::mat4 world = bone ? bone->localToWorldMatrix() : transform().localToWorldMatrix();
-        m[i] = i < bind.size() ? world * bind[i] : world;
+        if (!bone) m[i] = transform().localToWorldMatrix();
+        else m[i] = i < bind.size() ? bone->localToWorldMatrix() * bind[i] : bone->localToWorldMatrix();
     }
     return m;
 }

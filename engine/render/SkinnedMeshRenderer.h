@@ -11,8 +11,9 @@
 namespace engine {
 
 /// Draws a mesh deformed by bones: vertex v goes to Σ weight_i × bone_i.localToWorld ×
-/// bindpose_i × v. Bones are transforms (usually inside the same template); a missing bone
-/// counts as the renderer's own transform.
+/// bindpose_i × v. Bones are transforms (usually inside the same template); the vertices of a
+/// missing bone keep their rest pose at the renderer (renderer.localToWorld × v), so a part
+/// lent without its skeleton (a shop preview) still shows whole.
 class SkinnedMeshRenderer final : public Serializable<SkinnedMeshRenderer, Renderer> {
 public:
     SkinnedMeshRenderer() = default;

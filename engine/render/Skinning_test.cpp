@@ -57,6 +57,16 @@ TEST_F(SkinningTest, RestPoseIsTheMeshAndBonesMoveTheirVertices) {
     EXPECT_EQ(pose.vertices()[2], glm::vec3(1, 2, 5));
 }
 
+TEST_F(SkinningTest, AMissingBoneLeavesItsVerticesAtRestAtTheRenderer) {
+    root->transform().SetPosition({0, 0, 5});
+    boneB->transform().SetPosition({3, 3, 3});  // moved, but not bound
+    skin->bones = {&boneA->transform(), Ref<Transform>()};
+    Mesh pose;
+    skin->BakeMesh(pose);
+    EXPECT_EQ(pose.vertices()[2], glm::vec3(0, 2, 5)) << "rest pose, carried by the renderer";
+    EXPECT_EQ(pose.vertices()[1], glm::vec3(0, 1, 5)) << "half of a bone at rest and half of a missing one";
+}
+
 TEST_F(SkinningTest, ClonedRendererSkinsWithTheClonedBones) {
     auto* copy = Instantiate(*root);
     auto* copySkin = copy->GetComponent<SkinnedMeshRenderer>();

@@ -603,10 +603,26 @@ def front_stage():
 
 
 def global_ui():
-    loading = text("Loading", "...", 60, rect((1, 0), (-90, 60), (140, 80)), WHITE, align=5)
-    loading["active"] = False
-    return {"name": "GlobalUI", "components": canvas_components(None, 90)[:3] + [
-        {"type": "GlobalUI", "fadeOnStart": False, "loading": "Loading"}], "children": [loading]}
+    # Over every screen: the black fade the home scene opens with, a white flash, and the
+    # "loading" dots.
+    full = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+    hidden = {"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False}
+    fader = {"name": "Fader", "components": [
+        full, {"type": "UIImage", "color": [0, 0, 0, 1]}, hidden,
+        {"type": "TweenGroupAlpha", "from": 0, "to": 1, "duration": 0.5, "ignoreTimeScale": True},
+        {"type": "TweenSet", "tweens": ["Fader"], "disableOnHide": True}, {"type": "UIFader"}]}
+    flash = {"name": "Flash", "components": [
+        full, {"type": "UIImage", "color": [1, 1, 1, 1]}, hidden,
+        {"type": "UIFlash", "image": "Flash", "group": "Flash", "time": 0.3}]}
+    loading = {"name": "Loading", "active": False, "components": [
+        {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "anchoredPosition": [-90, 50],
+         "sizeDelta": [160, 60]},
+        {"type": "Text", "text": "...", "fontSize": 40, "alignment": 4, "color": [1, 1, 1, 1]}]}
+    return {"name": "GlobalUI", "components": [
+        {"type": "RectTransform"}, {"type": "Canvas", "renderMode": 0, "sortingOrder": 90},
+        {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1280, 720], "matchWidthOrHeight": 1},
+        {"type": "GlobalUI", "fadeOnStart": True, "fader": "Fader", "loading": "Loading"}],
+        "children": [fader, flash, loading]}
 
 
 # --- The front-end root -------------------------------------------------------------------------

@@ -3,9 +3,12 @@
 trucks and special-board templates, board graphic textures, their materials and meshes, the
 character set, the money products and the preview templates.
 
-Geometry is boxes; items differ by colour and proportions. Run from the repository root; the
-output is committed."""
-import json, os, struct, zlib
+Boards are boxes; costumes dress the rider's own skinned body parts (`rider_rig`); items differ
+by colour and proportions. Run from the repository root; the output is committed."""
+import json, os, struct, sys, zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
+from rider_rig import BONE_ORDER, renderer, skeleton  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "Zorbi")
 CHARACTERS = ["Kit", "Jojo"]  # character 0 and 1; also the costume folders
@@ -95,14 +98,42 @@ def costumes():
         parts = []
         for part, hexc in zip(("Head", "Torso", "Legs", "Feet"), costume_colours(i)):
             mat = material("Costumes/%s_%s_%s" % (char, name, part), hexc)
-            parts.append(mesh_node(part, mat, skinned=True))
-        write("Costumes/%s/%s.prefab.json" % (char, name), {"name": name, "children": parts})
+            parts.append(costume_part(part, mat))
+        write("Costumes/%s/%s.prefab.json" % (char, name), {"name": name, "children": parts + [costume_bones()]})
+
+
+def costume_part(part, mat):
+    """A costume's body part: the rider's part mesh in the set's colour, its bones named as the
+    rider's (the costume copies them by name onto the model it dresses)."""
+    r = renderer(part, mat)
+    r["bones"] = ["Bones/" + b for b in BONE_ORDER]
+    r["rootBone"] = "Bones/Pelvis"
+    return {"name": part, "components": [r]}
+
+
+def costume_bones():
+    return {"name": "Bones", "children": [{"name": b} for b in BONE_ORDER]}
 
 
 DECK_SHAPES = {"Classic": (0.22, 0.8), "Cruiser": (0.24, 0.7), "Popsicle": (0.21, 0.8), "Longboard": (0.24, 1.0),
                "Fish": (0.26, 0.75), "Pintail": (0.22, 0.95), "Double": (0.22, 0.82), "Pro": (0.21, 0.81)}
 TRUCK_COLOURS = {"Standard": "9aa0a6", "Lowrider": "5d6d7e", "Chrome": "e5e8e8", "Gold": "d4ac0d",
                  "Neon": "39ff14", "Carbon": "222222"}
+
+
+GLOW_COLOURS = {"ShieldBoard": "Blue", "ShrinkBoard": "Green", "RepelBoard": "Red", "MagnetBoard": "Yellow"}
+
+
+def special_glow(deck, colour):
+    """A special board's glow in its power-up's colour: a pad that stays level under the rider
+    (it follows the skater's root, not the flipping deck), shown in the game only, gone when the
+    board flies off in a crash."""
+    deck["components"].append({"type": "BoardToggle", "showInGame": ["Glow"], "hideInShop": ["Glow"], "hideOnCrash": ["Glow"]})
+    deck["children"] = [{"name": "Glow", "layer": "Board", "active": False, "scale": [1.3, 0.3, 1.1],  # of the deck's scale
+                         "components": [{"type": "BoardRiderAttachment"},
+                                        {"type": "MeshFilter", "mesh": "Common/Meshes/Street/Box_" + colour},
+                                        {"type": "MeshRenderer", "materials": ["Common/Materials/Street"]}]}]
+    return deck
 
 
 def deck_template(name, width, length, mat):
@@ -154,7 +185,8 @@ def boards():
                   lambda x, y, c=colour(hexc): [int(v * (255 if (x + y) % 8 < 4 else 160)) for v in c[:3]])
         entry["graphicTexture"] = tex
         write("Boards/Special/%s/Deck.prefab.json" % name,
-              deck_template("Deck", 0.23, 0.85, material("Boards/Special_" + name, "ffffff", tex, [1, 1])))
+              special_glow(deck_template("Deck", 0.23, 0.85, material("Boards/Special_" + name, "ffffff", tex, [1, 1])),
+                           GLOW_COLOURS[name]))
         write("Boards/Special/%s/Trucks.prefab.json" % name, trucks_template("Trucks", hexc))
     write("Datasets/SpecialBoards.json", special, indent=2)
 
@@ -186,23 +218,30 @@ def face_plates():
         for name in CHARACTERS]}]}]}
 
 
+def preview_part(name, part, mat, height):
+    r = renderer(part, mat)
+    del r["bones"], r["rootBone"]
+    return {"name": name, "position": [0, -height, 0], "rotation": [0, -90, 0], "components": [r]}
+
+
 def previews():
     """The preview templates the item-preview pool serves, and the preview system itself."""
     default = "Zorbi/Shop/Materials/Costumes/Kit_Default_"
-    sizes = {"Head": (0.24, 0.26, 0.24), "Torso": (0.38, 0.45, 0.22), "Legs": (0.3, 0.8, 0.16), "Feet": (0.3, 0.08, 0.26)}
-    heights = {"Head": 1.62, "Torso": 1.35, "Legs": 0.6, "Feet": 0.05}
+    # A preview holds no skeleton, so its part shows in its rest pose at the renderer: turned to
+    # face the camera as the doll does, and lowered so that the part sits at the preview's centre.
+    heights = {"Head": 1.76, "Torso": 1.35, "Legs": 0.65, "Feet": 0.06}
     names = []
     for part, code in (("Head", 0), ("Torso", 1), ("Legs", 2), ("Feet", 3)):
         node = {"name": part, "active": False, "components": [{"type": "CostumePreviewObj", "partType": code}],
-                "children": [mesh_node("Mesh", default + part, scale=sizes[part], skinned=True)]}
+                "children": [preview_part("Mesh", part, default + part, heights[part])]}
         if part == "Head":
             node["children"].append(face_plates())
         write("Shop/Previews/%s.prefab.json" % part, node)
         names.append(part)
     write("Shop/Previews/Costume.prefab.json", {
         "name": "Costume", "active": False, "components": [{"type": "CostumePreviewObj", "partType": 4}],
-        "children": [mesh_node(part, default + part, position=(0, heights[part], 0), scale=sizes[part], skinned=True)
-                     for part in ("Head", "Torso", "Legs", "Feet")] + [face_plates()]})
+        "children": [preview_part(part, part, default + part, 0) for part in ("Head", "Torso", "Legs", "Feet")]
+        + [face_plates()]})
     write("Shop/Previews/Deck.prefab.json", {
         "name": "Deck", "active": False, "components": [{"type": "BoardPreviewObj", "part": 0}],
         "children": [{"name": "Classic", "template": "Zorbi/Boards/Decks/Classic"}]})
@@ -229,7 +268,10 @@ def previews():
         "components": [{"type": "ItemPreviewSystem", "renderEdgeWidth": 0.2}],
         "children": [
             {"name": "Camera", "position": [0, 0, -3], "components": [
-                {"type": "Camera", "enabled": False, "fieldOfView": 30, "cullingMask": 1 << 5}]},
+                {"type": "Camera", "enabled": False, "fieldOfView": 30, "cullingMask": 1 << 5},
+                # Aimed at the render position, framing 1.6 m of height there.
+                {"type": "Lookat", "target": "RenderPosition"},
+                {"type": "DynamicFOV", "fovHeight": 1.6, "minFov": 15, "maxFov": 45}]},
             {"name": "RenderPosition"},
             {"name": "Pool", "components": [{"type": "ObjectPool", "objects": pool}]}]})
 
@@ -260,7 +302,9 @@ def preview_camera(y, distance):
     """The selection screen's view of its 3-D preview, which sits in the canvas's space (so it
     follows the canvas's position and scale at every window size); drawn under the interface."""
     return {"name": "PreviewCamera", "position": [0, y, 8 - distance], "components": [
-        {"type": "Camera", "clearFlags": 2, "fieldOfView": 40, "nearClipPlane": 0.1, "farClipPlane": 50, "depth": 0}]}
+        {"type": "Camera", "clearFlags": 2, "fieldOfView": 40, "nearClipPlane": 0.1, "farClipPlane": 50, "depth": 0},
+        # Wider on 4:3 screens, so the preview fits their narrower view.
+        {"type": "AspectRatioFOV", "defaultFOV": 40, "fourThreeFOV": 50}]}
 
 
 def screens():
@@ -313,17 +357,15 @@ def swipe_zone():
 
 
 def doll():
+    """The costume screen's model: the rider's skeleton without his quarter turn, the whole
+    turned round to face the screen's camera, with his five skinned parts."""
     default = "Zorbi/Shop/Materials/Costumes/Kit_Default_"
-    part = lambda name, pos, scale: {"name": "MESH_" + name, "position": pos, "scale": scale, "components": [
-        {"type": "SkinnedMeshRenderer", "mesh": MESH, "materials": [default + name]}]}
-    return {"name": "Doll", "components": [{"type": "Costume", "face": "MiddleSpine/Head/Face"}], "children": [
-        {"name": "Pelvis", "position": [0, 1.0, 0], "children": [
-            part("Legs", [0, -0.4, 0], [0.3, 0.8, 0.16]), part("Feet", [0, -0.95, 0.03], [0.3, 0.08, 0.26])]},
-        {"name": "MiddleSpine", "position": [0, 1.35, 0], "children": [
-            part("Torso", [0, 0, 0], [0.38, 0.45, 0.22]),
-            {"name": "Head", "position": [0, 0.4, 0], "children": [
-                part("Head", [0, 0.02, 0], [0.24, 0.26, 0.24]),
-                {"name": "Face", "template": "Zorbi/Characters/Face_Kit"}]}]}]}
+    parts = [{"name": "MESH_" + part, "components": [renderer(part, default + part)]}
+             for part in ("Head", "Torso", "Legs", "Feet")]
+    parts.append({"name": "Body", "components": [renderer("Skin", "Zorbi/Skater/Materials/Skin")]})
+    face = {"Head": {"children": [{"name": "Face", "template": "Zorbi/Characters/Face_Kit"}]}}
+    return {"name": "Doll", "rotation": [0, 180, 0], "components": [{"type": "Costume", "face": "MiddleSpine/Head/Face"}],
+            "children": skeleton(yaw=False, extra=face) + parts}
 
 
 def costume_screen():
