@@ -1,5 +1,9 @@
 #include "ui/ClickableObject.h"
 
+#include <vector>
+
+#include "engine/canvas/EventData.h"
+#include "engine/canvas/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -8,9 +12,21 @@
 
 namespace {
 
+// A press on an interface element drawn over the object (a button beside the preview rider)
+// belongs to that element, not to the object behind it.
+bool OverInterface(glm::vec2 screen) {
+    engine::EventSystem* events = engine::EventSystem::current();
+    if (!events) return false;
+    engine::PointerEventData data(events);
+    data.position = screen;
+    std::vector<engine::RaycastResult> hits;
+    events->RaycastAll(data, hits);
+    return !hits.empty();
+}
+
 bool HitsObject(glm::vec2 screen, const engine::GameObject& object) {
     engine::Camera* camera = engine::Camera::main();
-    if (!camera) return false;
+    if (!camera || OverInterface(screen)) return false;
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(camera->ScreenPointToRay({screen, 0.0f}), hit)) return false;
     return hit.collider && &hit.collider->gameObject() == &object;
