@@ -93,8 +93,9 @@ TEST_F(FrontEnd, MeTabsMarkTheirPlateAndBackLeavesUnlessTheFundsDialogIsUp) {
 }
 
 TEST_F(FrontEnd, TapsReachTheTabsAndTheSettings) {
-    // 1280 x 720, y up: the tab row sits 80 px above the bottom, the settings button top right.
-    Script("frame 0 tap 640 80");
+    // 1280 x 720, y up: the tab row sits 80 px above the bottom (Me the third tab, right of the
+    // centre), the settings button top right.
+    Script("frame 0 tap 780 80");
     Step(3);
     EXPECT_TRUE(At(Root::Me));
     Back();
@@ -117,9 +118,9 @@ TEST_F(FrontEnd, AKeyPassesTheTitleScreenLikeATap) {
 }
 
 TEST_F(FrontEnd, TheKeyboardAloneWalksToTheMeMenuAndBack) {
-    // Play is the front screen's first button; the Me tab sits right below it.
-    Script("frame 0 key tap down\nframe 4 key tap return");
-    Step(8);
+    // Play is the front screen's first button; below it the prize wheel's tab, Me to its right.
+    Script("frame 0 key tap down\nframe 10 key tap right\nframe 20 key tap return");
+    Step(26);
     EXPECT_TRUE(At(Root::Me));
     Back();
     EXPECT_TRUE(At(Root::Home, Home::Front));
@@ -127,11 +128,13 @@ TEST_F(FrontEnd, TheKeyboardAloneWalksToTheMeMenuAndBack) {
 
 TEST_F(FrontEnd, AGamepadAloneWalksToTheMeMenuAndBack) {
     input.SetAxes(engine::InputAxes(engine::InputAxes::LoadProjectSettings()));
-    // The pad's stick pushed down (its y axis reads inverted), then button 0 acts and 1 goes back.
+    // The pad's stick pushed down (its y axis reads inverted) and right, then button 0 acts and 1
+    // goes back.
     Script("frame 0 joystick add 3 Test Pad\n"
            "frame 2 joystick axis 3 1 0.9\nframe 10 joystick axis 3 1 0\n"
-           "frame 14 joystick down 3 0\nframe 15 joystick up 3 0");
-    Step(20);
+           "frame 14 joystick axis 3 0 0.9\nframe 22 joystick axis 3 0 0\n"
+           "frame 26 joystick down 3 0\nframe 27 joystick up 3 0");
+    Step(32);
     ASSERT_NE(ScreenManagerMain::instance, nullptr) << "still in the front end";
     EXPECT_TRUE(At(Root::Me));
     Script("frame 0 joystick down 3 1\nframe 1 joystick up 3 1\nframe 3 joystick remove 3");
