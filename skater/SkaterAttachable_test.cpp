@@ -43,9 +43,9 @@ protected:
     static void Touch(SkaterAttachable& item, AttachPoint& point) {
         static_cast<engine::Component&>(item).OnTriggerEnter(*point.sphereCollider);
     }
-    /// Caught by the hat point from straight above and pulled in until attached.
+    /// Caught by the hat point from along its up axis and pulled in until attached.
     SkaterAttachable* HatOn() {
-        SkaterAttachable* item = Item(PointType::Hat, true, hat->transform().position() + glm::vec3(0, 0.5f, 0));
+        SkaterAttachable* item = Item(PointType::Hat, true, hat->transform().position() + hat->transform().up() * 0.5f);
         Touch(*item, *hat);
         EXPECT_TRUE(StepUntil([&] { return item->isAttached; }, 1.0f));
         return item;
