@@ -9,12 +9,20 @@
 #include "world/baking/BakingTestSupport.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/TestSupport.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/resources/Resources.h"
+#include "world/baking/VertexFilter.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace {
 
@@ -128,6 +136,75 @@ TEST_F(SectionBakerTest, RegenerateNeedsEveryBakeOfTheNewTheme) {
     EXPECT_EQ((std::vector<int>{4}), BakeVertexCounts(section)) << "untouched";
     config->Load("TestTheme");
     EXPECT_TRUE(SectionBaker::TryRegenerate(section));
+}
+
+} // namespace
+
+namespace {
+
+/// The authored street ahead of a camera at its start, drawn by the null renderer.
+class ContentStreetTest : public engine::testing::EngineTest {
+protected:
+    ContentStreetTest() : previous(engine::Resources::root()) {
+        engine::Resources::SetRoot(ZS_CONTENT_DIR);
+        VertexFilter::Reset();
+        ThemeInfo::SetCurrent(nullptr, 0);
+    }
+    ~ContentStreetTest() override {
+        WorldBuilder::GetRNGSeed = nullptr;
+        VertexFilter::Reset();
+        engine::Resources::SetRoot(previous);
+    }
+    int DrawCalls(bool bake) {
+        auto device = engine::RenderDevice::Create(true);
+        WorldBuilder::GetRNGSeed = [] {
+            WorldBuilder::rngSeed = 20261227;
+            WorldBuilder::axiom = "Level";
+        };
+        engine::GameObject* start = engine::Instantiate(*engine::Resources::LoadTemplate("Zorbi/Street/StartSection"));
+        start->SetName("StartSection");
+        engine::GameObject* holder = engine::GameObject::Create("WorldBuilder");
+        holder->SetActive(false);
+        auto* builder = holder->AddComponent<WorldBuilder>();
+        if (bake) {
+            // The shipped groups, without the disk cache.
+            auto config = std::make_shared<VertexBakeConfig>();
+            config->bakeGroups = engine::Resources::Load<VertexBakeConfig>("Zorbi/Baking/SectionBake")->bakeGroups;
+            config->OnEnable();
+            config->Load("Test");
+            builder->bakeConfig = config;
+        }
+        holder->SetActive(true);
+        auto* camera = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
+        camera->transform().SetPosition({0, 3, -5});
+        camera->farClipPlane = 400;
+        StepFrames(1);
+        builder->StartBuild(&camera->transform());
+        StepFrames(5);
+        const int calls = device->lastFrame().drawCalls;
+        for (engine::Renderer* renderer : engine::Renderer::enabledRenderers()) {
+            // No static piece of a baked section draws on its own any more.
+            engine::Transform* piece = &renderer->transform();
+            while (piece->parent() && !piece->parent()->gameObject().GetComponent<WorldSection>()) piece = piece->parent();
+            if (bake && piece->parent() && SectionBaker::StringStartsWith(piece->gameObject().name(), "Meshes"))
+                ADD_FAILURE() << piece->gameObject().name() << " still draws";
+        }
+        engine::Destroy(holder);
+        engine::Destroy(start);
+        engine::Destroy(&camera->gameObject());
+        if (engine::GameObject* pool = engine::GameObject::Find("Section_Pool")) engine::Destroy(pool);
+        StepFrames(1);
+        return calls;
+    }
+    std::filesystem::path previous;
+};
+
+TEST_F(ContentStreetTest, BakedSectionsDrawTheirStaticPiecesInOneCall) {
+    const int unbaked = DrawCalls(false);
+    const int baked = DrawCalls(true);
+    std::cout << "street draw calls per frame: " << unbaked << " unbaked, " << baked << " baked\n";
+    EXPECT_GT(baked, 0);
+    EXPECT_LT(baked, unbaked);
 }
 
 } // namespace
