@@ -44,6 +44,7 @@
 #include "ui/UIScreenManager.h"
 #include "world/SkaterThemeInfo.h"
 #include "world/SkyboxRenderer.h"
+#include "world/VertexBakeConfig.h"
 #include "world/WorldBuilder.h"
 #include "world/traffic/VehicleSpawner.h"
 
@@ -339,6 +340,7 @@ engine::Routine GameManager::IntroState() {
         Missing("intro cinematic");
         StartGame();
     }
+    VertexBakeConfig::SaveAllBakes();
     if (AudioManager* audio = Audio()) audio->StartMusic();
     if (InputManager::Instance != nullptr) {
         InputManager::Instance->blockJump = true;

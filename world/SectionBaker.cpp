@@ -1,33 +1,245 @@
 #include "world/SectionBaker.h"
 
 #include "world/RuleProp.h"
+#include "world/ThemeInfo.h"
+#include "world/VertexFilteredMeshInfo.h"
 #include "world/WorldBuilder.h"
 #include "world/WorldSection.h"
+#include "world/baking/LightBakeParams.h"
+#include "world/baking/VertexFilter.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
+#include "engine/math/Quat.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 
-#include <string>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace {
+constexpr std::array<std::string_view, 4> kBakedChildren{"Meshes", "Bumps", "Road", "Animated"};
+constexpr std::array<std::string_view, 3> kReskinnedChildren{"Meshes", "Bumps", "Road"};
+
+template <std::size_t N>
+bool StartsWithAny(const std::string& name, const std::array<std::string_view, N>& prefixes) {
+    return std::any_of(prefixes.begin(), prefixes.end(),
+                       [&](std::string_view prefix) { return SectionBaker::StringStartsWith(name, prefix); });
+}
+
+/// One mesh to merge and where it ends along the section's z.
+struct KeyedEntry {
+    VertexFilter::CombineEntry entry;
+    float key = 0.0f;
+};
+
+std::optional<std::string> ThemeName() {
+    const auto& theme = ThemeInfo::current();
+    return theme ? std::optional<std::string>(theme->name()) : std::nullopt;
+}
+
+bool IsBakeSource(const VertexBakeConfig& config, const engine::Renderer& renderer) {
+    int group = -1;
+    int source = -1;
+    config.GetBakeSource(renderer.sharedMaterial().get(), group, source);
+    return group >= 0;
+}
+
+LightBakeParams BakeLight(const WorldBuilder& builder) {
+    LightBakeParams light;
+    light.UseCurrentAmbient();
+    const auto& theme = ThemeInfo::current();
+    if (theme && theme->overrideLighting) {
+        light.Set(engine::Quat::Euler(theme->lightRotation) * glm::vec3(0, 0, -1), theme->lightColor * theme->lightIntensity);
+    } else {
+        const glm::vec3 toLight = builder.bakeLight ? -builder.bakeLight->transform().forward() : glm::vec3(0, 1, 0);
+        light.Set(toLight, engine::Color::white() * 1.03f);
+    }
+    return light;
+}
+
+/// Bakes one group's entries into `meshes` (chunk by chunk along z) and returns the records.
+std::vector<std::optional<VertexFilteredMeshInfo>> BakeGroup(std::vector<KeyedEntry>& entries,
+                                                             const VertexBakeConfig::BakeGroup& group,
+                                                             const std::string& bakeName, std::int32_t flags,
+                                                             const LightBakeParams& light,
+                                                             std::optional<VertexBakeConfig::Meshes>& meshes) {
+    std::sort(entries.begin(), entries.end(), [](const KeyedEntry& a, const KeyedEntry& b) { return a.key < b.key; });
+    const int chunks = SectionBaker::ChunkCount(entries.front().key, entries.back().key);
+    const std::size_t count = entries.size();
+    const std::size_t perChunk = (count + static_cast<std::size_t>(chunks) - 1) / static_cast<std::size_t>(chunks);
+    if (!meshes) meshes.emplace();
+    if (meshes->size() < static_cast<std::size_t>(chunks)) meshes->resize(static_cast<std::size_t>(chunks));
+    std::vector<std::optional<VertexFilteredMeshInfo>> records(static_cast<std::size_t>(chunks));
+    std::vector<VertexFilter::CombineEntry> chunk;
+    for (std::size_t j = 0; j < records.size(); ++j) {
+        const std::size_t begin = j * perChunk;
+        const std::size_t end = std::min((j + 1) * perChunk, count);
+        if (begin >= end) continue;
+        chunk.clear();
+        for (std::size_t i = begin; i < end; ++i) chunk.push_back(entries[i].entry);
+        auto record = VertexFilter::BakeMesh(chunk, group.sources, group.GetOutputChannels(), flags, &light);
+        if (!record) continue;
+        record->name = bakeName + "_" + std::to_string(j);
+        if (auto& slot = (*meshes)[j]) {
+            slot->Clear();
+            record->Apply(*slot);
+        } else {
+            slot = record->ToMesh();
+        }
+        records[j] = std::move(record);
+    }
+    return records;
+}
+} // namespace
+
+bool SectionBaker::StringStartsWith(std::string_view str, std::string_view sub) { return str.starts_with(sub); }
+
+bool SectionBaker::StringEndsWith(std::string_view str, std::string_view sub) { return str.ends_with(sub); }
+
+int SectionBaker::ChunkCount(float firstKey, float lastKey) {
+    const float chunks = std::ceil((lastKey - firstKey) / CHUNK_LENGTH + std::numeric_limits<float>::denorm_min());
+    return std::max(1, static_cast<int>(chunks));
+}
+
+std::string SectionBaker::BakeName(const WorldSection& section, const VertexBakeConfig::BakeGroup& group) {
+    std::string name = section.gameObject().name();
+    if (StringEndsWith(name, "(Clone)")) name.resize(name.size() - 7);
+    return name + "." + (group.target.material ? group.target.material->name() : std::string());
+}
 
 void SectionBaker::BakeLighting(WorldSection& section, bool forceRebake) {
-    if (!WorldBuilder::instance) return;
+    WorldBuilder* builder = WorldBuilder::instance;
+    if (!builder) return;
     if (section.lightingBaked && !forceRebake) return;
     section.lightingBaked = true;
     section.GenerateRuleProps();
+    if (!builder->bakeConfig) return;
+    VertexBakeConfig& config = *builder->bakeConfig;
+    const std::optional<std::string> theme = ThemeName();
+    const std::size_t groups = config.bakeGroups.size();
+
+    GroupMeshes meshes(groups);
+    std::vector<bool> found(groups);
+    bool allFound = true;
+    for (std::size_t g = 0; g < groups; ++g) {
+        found[g] = config.TryGetMeshes(theme, BakeName(section, config.bakeGroups[g]), meshes[g]);
+        allFound = allFound && found[g];
+    }
+    const bool collect = forceRebake || !allFound;
+
+    const glm::mat4 toSection = section.transform().worldToLocalMatrix();
+    std::vector<std::vector<KeyedEntry>> entries(groups);
+    engine::Transform& root = section.transform();
+    for (std::size_t c = 0; c < root.childCount(); ++c) {
+        engine::GameObject& child = root.GetChild(c)->gameObject();
+        if (!StartsWithAny(child.name(), kBakedChildren)) continue;
+        for (RuleProp* prop : child.GetComponentsInChildren<RuleProp>(true)) prop->isBaked = true;
+        for (engine::MeshRenderer* renderer : child.GetComponentsInChildren<engine::MeshRenderer>(forceRebake)) {
+            int group = -1;
+            int source = -1;
+            config.GetBakeSource(renderer->sharedMaterial().get(), group, source);
+            if (group < 0) continue;
+            renderer->SetEnabled(false);
+            const auto* filter = renderer->gameObject().GetComponent<engine::MeshFilter>();
+            if (!collect || !filter || !filter->sharedMesh) continue;
+            const glm::mat4 m = toSection * renderer->transform().localToWorldMatrix();
+            const engine::Bounds& bounds = filter->sharedMesh->bounds();
+            const float key = (m * glm::vec4(bounds.center, 1.0f)).z + std::abs((m * glm::vec4(bounds.extents, 0.0f)).z);
+            entries[static_cast<std::size_t>(group)].push_back({{filter->sharedMesh, m, source}, key});
+        }
+    }
+
+    if (collect) {
+        const LightBakeParams light = BakeLight(*builder);
+        const auto& current = ThemeInfo::current();
+        const std::int32_t flags = current ? VertexFilter::GetFlags(current->stateFlags) : 0;
+        for (std::size_t g = 0; g < groups; ++g) {
+            // A group already in the store keeps its stored bake (the store holds one entry per
+            // name), unless the bake is forced.
+            if (found[g] && !forceRebake) continue;
+            const VertexBakeConfig::BakeGroup& group = config.bakeGroups[g];
+            const std::string name = BakeName(section, group);
+            if (entries[g].empty()) {
+                if (!found[g]) config.AddMeshes(theme, name, nullptr, std::nullopt);
+                continue;
+            }
+            const auto records = BakeGroup(entries[g], group, name, flags, light, meshes[g]);
+            if (!found[g]) config.AddMeshes(theme, name, &records, meshes[g]);
+        }
+    }
+    if (section.transform().Find("Bake_0")) return;
+    MakeBakeObjects(section, config, meshes);
 }
 
 bool SectionBaker::TryRegenerate(WorldSection& section) {
+    WorldBuilder* builder = WorldBuilder::instance;
+    VertexBakeConfig* config = builder ? builder->bakeConfig.get() : nullptr;
+    GroupMeshes meshes;
+    if (config) {
+        const std::optional<std::string> theme = ThemeName();
+        meshes.resize(config->bakeGroups.size());
+        for (std::size_t g = 0; g < meshes.size(); ++g)
+            if (!config->TryGetMeshes(theme, BakeName(section, config->bakeGroups[g]), meshes[g])) return false;
+    }
     for (RuleProp* prop : section.gameObject().GetComponentsInChildren<RuleProp>(true)) {
         prop->TearDown();
         prop->Generate();
+        if (!prop->isBaked || !config) continue;
+        for (engine::MeshRenderer* renderer : prop->gameObject().GetComponentsInChildren<engine::MeshRenderer>())
+            if (IsBakeSource(*config, *renderer)) renderer->SetEnabled(false);
     }
     DestroyBakeObjects(section);
+    if (config) MakeBakeObjects(section, *config, meshes);
     return true;
 }
 
 void SectionBaker::ThemeTearDown(WorldSection& section) {
     for (RuleProp* prop : section.gameObject().GetComponentsInChildren<RuleProp>(true)) prop->TearDown();
     DestroyBakeObjects(section);
+}
+
+void SectionBaker::Reskin(WorldSection& section) {
+    const auto& theme = ThemeInfo::current();
+    const std::int32_t flags = theme ? VertexFilter::GetFlags(theme->stateFlags) : 0;
+    if (flags == 0) return;
+    engine::Transform& root = section.transform();
+    for (std::size_t c = 0; c < root.childCount(); ++c) {
+        engine::GameObject& child = root.GetChild(c)->gameObject();
+        if (!StartsWithAny(child.name(), kReskinnedChildren)) continue;
+        for (engine::MeshFilter* filter : child.GetComponentsInChildren<engine::MeshFilter>())
+            VertexFilter::RebakeMesh(*filter, flags);
+    }
+}
+
+engine::GameObject* SectionBaker::SetupBakedMeshRenderer(WorldSection& section, std::shared_ptr<engine::Mesh> mesh,
+                                                         std::shared_ptr<engine::Material> renderMaterial,
+                                                         const std::string& name) {
+    engine::GameObject* object = engine::GameObject::Create(name);
+    object->transform().SetParent(&section.transform(), false);
+    object->transform().SetLocalPosition(glm::vec3(0.0f));
+    object->AddComponent<engine::MeshFilter>(std::move(mesh));
+    auto* renderer = object->AddComponent<engine::MeshRenderer>();
+    renderer->shadowCastingMode = engine::ShadowCastingMode::Off;
+    renderer->useLightProbes = false;
+    renderer->useReflectionProbes = false;
+    renderer->SetSharedMaterial(std::move(renderMaterial));
+    return object;
+}
+
+void SectionBaker::MakeBakeObjects(WorldSection& section, const VertexBakeConfig& config, const GroupMeshes& meshes) {
+    int running = 0;
+    for (std::size_t g = 0; g < meshes.size(); ++g) {
+        if (!meshes[g]) continue;
+        for (const auto& mesh : *meshes[g])
+            SetupBakedMeshRenderer(section, mesh, config.bakeGroups[g].target.material,
+                                   "Bake_" + std::to_string(running++));
+    }
 }
 
 void SectionBaker::DestroyBakeObjects(WorldSection& section) {

@@ -1,27 +1,58 @@
 #pragma once
 
-class WorldSection;
+#include "world/VertexBakeConfig.h"
 
-/// The baking of a street section: the merge of its static meshes into a few vertex-lit meshes
-/// per material, taken from the per-theme bake cache where it holds them, and the re-dressing of
-/// pooled sections when the theme changes.
-///
-/// Until the baked-mesh cache and the mesh combiner exist this bakes nothing: a section keeps
-/// drawing its own meshes, `BakeLighting` only marks it baked and generates its rule props, and
-/// the theme operations rebuild the rule props and the bake objects ("Bake_0", "Bake_1"...).
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class WorldSection;
+namespace engine {
+class GameObject;
+class Material;
+class Mesh;
+} // namespace engine
+
+/// The baking of a street section: the merge of its static meshes ("Meshes", "Bumps", "Road" and
+/// "Animated" children) into a few vertex-lit meshes per target material, drawn by children
+/// "Bake_0", "Bake_1"... in their place and kept per theme in the bake store (and its cache file),
+/// so that every later copy of a section template takes the stored meshes instead of baking;
+/// and the re-dressing of pooled sections when the theme changes.
 class SectionBaker {
 public:
-    /// Bakes `section` (once, unless forced): marks it baked and generates its rule props.
-    /// Nothing without a street builder.
+    /// Metres along the section's z that one baked mesh covers at most (entries are split into
+    /// equal counts, not equal lengths).
+    static constexpr float CHUNK_LENGTH = 150.0f;
+
+    /// Bakes `section` (once, unless forced) or takes its bakes from the store, and makes the
+    /// bake objects. Nothing without a street builder; only the rule props without a bake
+    /// configuration.
     static void BakeLighting(WorldSection& section, bool forceRebake);
-    /// For a pooled section when the theme changed: generates its rule props afresh and remakes
-    /// its bake objects. False, changing nothing, when a bake of the new theme is missing.
+    /// For a pooled section when the theme changed: rebuilds its rule props and bake objects from
+    /// the new theme's stored bakes. False, changing nothing, when a bake is missing.
     [[nodiscard]] static bool TryRegenerate(WorldSection& section);
     /// Tears down every rule prop of the section and destroys its bake objects; the section
     /// stays marked baked.
     static void ThemeTearDown(WorldSection& section);
+    /// Recolours the section's own meshes for the current theme.
+    static void Reskin(WorldSection& section);
+    /// A child of the section at its origin drawing `mesh` (may be null) with `renderMaterial`,
+    /// without shadows or probes.
+    static engine::GameObject* SetupBakedMeshRenderer(WorldSection& section, std::shared_ptr<engine::Mesh> mesh,
+                                                      std::shared_ptr<engine::Material> renderMaterial,
+                                                      const std::string& name);
+    /// The store's name of a group's bake: "<section name without (Clone)>.<target material>".
+    [[nodiscard]] static std::string BakeName(const WorldSection& section, const VertexBakeConfig::BakeGroup& group);
+    /// Ordinal tests; an empty `sub` always matches.
+    [[nodiscard]] static bool StringStartsWith(std::string_view str, std::string_view sub);
+    [[nodiscard]] static bool StringEndsWith(std::string_view str, std::string_view sub);
+    /// How many chunks a group whose sorted keys run from `firstKey` to `lastKey` bakes (at least 1).
+    [[nodiscard]] static int ChunkCount(float firstKey, float lastKey);
 
 private:
+    using GroupMeshes = std::vector<std::optional<VertexBakeConfig::Meshes>>;
+    static void MakeBakeObjects(WorldSection& section, const VertexBakeConfig& config, const GroupMeshes& meshes);
     /// Destroys the children "Bake_0", "Bake_1"... up to the first missing number.
     static void DestroyBakeObjects(WorldSection& section);
 };

@@ -100,8 +100,9 @@ public:
     /// The current theme's cache file, when there is a cache.
     [[nodiscard]] std::optional<std::string> CacheFile(const std::string& themeName) const;
 
-    /// Every enabled configuration.
-    static inline std::set<VertexBakeConfig*> configs;
+    /// Every enabled configuration. Never destroyed: configurations held by the resource cache
+    /// outlive the program's other statics and leave the set in their destructors.
+    static inline std::set<VertexBakeConfig*>& configs = *new std::set<VertexBakeConfig*>();
 
 private:
     std::unique_ptr<FileCache> cache;

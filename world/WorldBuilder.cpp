@@ -4,6 +4,7 @@
 #include "world/ThemeInfo.h"
 #include "world/ThemeInfoSet.h"
 #include "world/VertexBakeConfig.h"
+#include "engine/render/Light.h"
 
 #include "core/ObjectPool.h"
 
@@ -30,6 +31,8 @@ void WorldBuilder::VisitFields(engine::FieldVisitor& v) {
     engine::Field(v, "sectionZOffset", sectionZOffset);
     engine::Field(v, "minDistanceFromEnd", minDistanceFromEnd);
     engine::Field(v, "minDistanceFromStart", minDistanceFromStart);
+    engine::Field(v, "bakeConfig", bakeConfig);
+    engine::Field(v, "bakeLight", bakeLight);
 }
 
 std::string WorldBuilder::ResourcePath(std::string_view suffix) {
@@ -48,6 +51,8 @@ void WorldBuilder::Awake() {
     SeedGenerator();
     LoadRules();
     LoadPropRules();
+    if (bakeConfig)
+        if (const auto& theme = ThemeInfo::current()) bakeConfig->Load(theme->name());
     MakePropsPool();
     MakeSectionsPool();
     // An axiom the rules do not define (a replay of rules this game does not have) leaves the
@@ -55,6 +60,7 @@ void WorldBuilder::Awake() {
     if (rules_ && rules_->TryGetRule(axiom))
         *sequence_ = std::make_unique<SequenceProducer>(*rules_, axiom, **rng_,
                                                         rules_->GetLogicState(ThemeInfo::CurrentStateFlags()));
+    VertexBakeConfig::SaveAllBakes();
 }
 
 void WorldBuilder::SeedGenerator() {

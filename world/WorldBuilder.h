@@ -20,6 +20,11 @@
 
 class ObjectPool;
 
+class VertexBakeConfig;
+namespace engine {
+class Light;
+}
+
 /// The street builder of a level scene: lays pooled sections end to end along +z from the
 /// section rules, ahead of a target (the rider's pelvis), and recycles them behind it. Each frame
 /// it adds one section while the last one ends less than `minDistanceFromEnd` ahead (whole
@@ -59,6 +64,10 @@ public:
     int32_t minDistanceFromEnd = 140;
     /// Recycle the first section once it ends more than this behind the target, metres.
     int32_t minDistanceFromStart = 120;
+    /// What the sections bake into what; none: sections draw their own meshes.
+    std::shared_ptr<VertexBakeConfig> bakeConfig;
+    /// The light whose direction the section bake uses when the theme does not override it.
+    engine::Ref<engine::Light> bakeLight;
 
     void VisitFields(engine::FieldVisitor& v);
 

@@ -27,6 +27,7 @@
 #include "world/VertexBakeConfig.h"
 #include "world/WorldBuilder.h"
 #include "world/WorldSection.h"
+#include "world/baking/VertexFilterSettings.h"
 
 #include "engine/resources/TypeRegistry.h"
 
@@ -44,6 +45,7 @@ void RegisterWorldTypes() {
     TypeRegistry::RegisterAsset<SkaterThemeInfo>("SkaterThemeInfo");
     TypeRegistry::RegisterAsset<ThemeInfoSet>("ThemeInfoSet");
     TypeRegistry::RegisterAsset<VertexBakeConfig>("VertexBakeConfig");
+    TypeRegistry::RegisterAsset<VertexFilterSettings>("VertexFilterSettings");
     TypeRegistry::RegisterComponent<EnvironmentParticlesFlipper>("EnvironmentParticlesFlipper");
     TypeRegistry::RegisterComponent<EnvironmentParticles>("EnvironmentParticles");
     TypeRegistry::RegisterComponent<TransformOscillator>("TransformOscillator");
