@@ -32,6 +32,21 @@ void Push(std::vector<T>& stack, std::int32_t& sp, T value, ValueType type) {
     stack[static_cast<std::size_t>(++sp)] = std::move(value);
 }
 
+// Pushes a copy of a var read in place (an element, a field), or null when there is none, without
+// a temporary var in between.
+void PushCopy(std::vector<Var>& stack, std::int32_t& sp, const Var* value) {
+    if (sp >= VM::kStackSlots - 1) [[unlikely]] Overflow(ValueType::Var);
+    Var& slot = stack[static_cast<std::size_t>(++sp)];
+    if (value) slot = *value;
+    else slot.emplace<std::monostate>();
+}
+
+// V_TO_I without a call for the common case, a var that holds an int.
+[[gnu::always_inline]] inline std::int32_t IntOf(const Var* value) {
+    if (value && value->index() == 2) return *std::get_if<std::int32_t>(value);
+    return value ? VarToInt(*value) : VarToInt(Var{});
+}
+
 // Bool, int and float slots keep their old contents; references are cleared.
 template <class T>
 T Pop(std::vector<T>& stack, std::int32_t& sp, ValueType type) {
@@ -40,8 +55,9 @@ T Pop(std::vector<T>& stack, std::int32_t& sp, ValueType type) {
     if constexpr (std::is_arithmetic_v<T>) {
         return slot;
     } else {
+        // A moved-from string, object or array is already null; a var keeps its alternative.
         T value = std::move(slot);
-        slot = T{};
+        if constexpr (std::is_same_v<T, Var>) slot.template emplace<std::monostate>();
         return value;
     }
 }
@@ -497,9 +513,9 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 const auto at = static_cast<std::size_t>(index);
                 const Var* item = index >= 0 && at < array->items.size() ? &array->items[at] : nullptr;
                 if (h == DecodedCode::kArrayGetInt || h == DecodedCode::kArrayGetOffsetInt)
-                    r.StackPush(item ? VarToInt(*item) : VarToInt(Var{}));
+                    r.StackPush(IntOf(item));
                 else
-                    StackPush(item ? *item : Var{});
+                    PushCopy(stack.v, spv, item);
                 ip = p + in.length;
                 break;
             }
@@ -534,8 +550,8 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 const Str& key = fused.ps[in.constant];
                 if (!object || key.IsNull()) goto alone;
                 const Var* value = object->Find(key.Units());
-                if (h == DecodedCode::kObjectGetInt) r.StackPush(value ? VarToInt(*value) : VarToInt(Var{}));
-                else StackPush(value ? *value : Var{});
+                if (h == DecodedCode::kObjectGetInt) r.StackPush(IntOf(value));
+                else PushCopy(stack.v, spv, value);
                 ip = p + in.length;
                 break;
             }
@@ -547,7 +563,7 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 const Array array = PopArray();
                 (void)r.PopInt();
                 const auto at = static_cast<std::size_t>(index);
-                r.StackPush(index >= 0 && at < array->items.size() ? VarToInt(array->items[at]) : VarToInt(Var{}));
+                r.StackPush(IntOf(index >= 0 && at < array->items.size() ? &array->items[at] : nullptr));
                 ip = p + in.length;
                 break;
             }
@@ -685,7 +701,7 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
             case C(Op::O_TO_V): r.StackPush(Var(r.PopObject())); break;
             case C(Op::A_TO_V): r.StackPush(Var(r.PopArray())); break;
             case C(Op::V_TO_B): r.StackPush(VarToBool(r.PopVar())); break;
-            case C(Op::V_TO_I): r.StackPush(VarToInt(r.PopVar())); break;
+            case C(Op::V_TO_I): { const Var value = r.PopVar(); r.StackPush(IntOf(&value)); break; }
             case C(Op::V_TO_F): r.StackPush(VarToFloat(r.PopVar())); break;
             case C(Op::V_TO_S): r.StackPush(VarToStr(r.PopVar())); break;
             case C(Op::V_TO_O): r.StackPush(VarToObject(r.PopVar())); break;
@@ -714,7 +730,7 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 const Str key = r.PopString();
                 NeedObject(object, "O_GET");
                 const Var* value = object->Find(NeedString(key, "O_GET key"));
-                r.StackPush(value ? *value : Var{});
+                PushCopy(stack.v, spv, value);
                 break;
             }
             case C(Op::O_SET): {
@@ -770,7 +786,7 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 if (index < 0) { r.StackPush(Var{}); break; }
                 NeedArray(array, "A_GET");
                 const auto at = static_cast<std::size_t>(index);
-                r.StackPush(at < array->items.size() ? array->items[at] : Var{});
+                PushCopy(stack.v, spv, at < array->items.size() ? &array->items[at] : nullptr);
                 break;
             }
             case C(Op::A_SET): {
