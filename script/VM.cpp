@@ -216,17 +216,17 @@ void VM::Call(Function& func) {
         if (t <= ValueType::Void || t >= ValueType::Count) Fail("Bad parameter type in function " + func.name);
         ++next[static_cast<std::size_t>(TypeSlot(t))];
     }
+    ValueSet* l = func.arguments.empty() ? nullptr : &Locals(locals);
     for (auto it = func.arguments.rbegin(); it != func.arguments.rend(); ++it) {
         const auto slot = static_cast<std::size_t>(--next[static_cast<std::size_t>(TypeSlot(*it))]);
-        ValueSet& l = Locals(locals);
         switch (*it) {
-            case ValueType::Bool: Slot(l.b, slot, "Local") = PopBool() ? 1 : 0; break;
-            case ValueType::Int: Slot(l.i, slot, "Local") = PopInt(); break;
-            case ValueType::Float: Slot(l.f, slot, "Local") = PopFloat(); break;
-            case ValueType::String: Slot(l.s, slot, "Local") = PopString(); break;
-            case ValueType::Object: Slot(l.o, slot, "Local") = PopObject(); break;
-            case ValueType::Array: Slot(l.a, slot, "Local") = PopArray(); break;
-            default: Slot(l.v, slot, "Local") = PopVar(); break;
+            case ValueType::Bool: Slot(l->b, slot, "Local") = PopBool() ? 1 : 0; break;
+            case ValueType::Int: Slot(l->i, slot, "Local") = PopInt(); break;
+            case ValueType::Float: Slot(l->f, slot, "Local") = PopFloat(); break;
+            case ValueType::String: Slot(l->s, slot, "Local") = PopString(); break;
+            case ValueType::Object: Slot(l->o, slot, "Local") = PopObject(); break;
+            case ValueType::Array: Slot(l->a, slot, "Local") = PopArray(); break;
+            default: Slot(l->v, slot, "Local") = PopVar(); break;
         }
     }
 
@@ -248,18 +248,22 @@ std::unique_ptr<ValueSet> VM::TakeLocals(const TypeCounts& counts) {
     if (spare.locals.empty()) return std::make_unique<ValueSet>(counts);
     std::unique_ptr<ValueSet> set = std::move(spare.locals.back());
     spare.locals.pop_back();
-    // The reference arrays come back empty; the others hold the last call's values.
-    const auto fill = [&](auto& slots, int t) {
-        const auto n = static_cast<std::size_t>(std::max(counts[static_cast<std::size_t>(t)], 0));
-        if (n > 0 || !slots.empty()) slots.assign(n, {});
+    // The reference arrays come back empty, so growing them makes fresh slots; the others hold the
+    // last call's values and are refilled.
+    const auto size = [&](int t) { return static_cast<std::size_t>(std::max(counts[static_cast<std::size_t>(t)], 0)); };
+    const auto refill = [](auto& slots, std::size_t n) {
+        if (n > 0 || !slots.empty()) slots.assign(n, 0);
     };
-    fill(set->b, 0);
-    fill(set->i, 1);
-    fill(set->f, 2);
-    fill(set->s, 3);
-    fill(set->o, 4);
-    fill(set->a, 5);
-    fill(set->v, 6);
+    const auto grow = [](auto& slots, std::size_t n) {
+        if (n > 0) slots.resize(n);
+    };
+    refill(set->b, size(0));
+    refill(set->i, size(1));
+    refill(set->f, size(2));
+    grow(set->s, size(3));
+    grow(set->o, size(4));
+    grow(set->a, size(5));
+    grow(set->v, size(6));
     return set;
 }
 
@@ -461,12 +465,22 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
     // every slot and entry they use exists; otherwise each instruction runs alone.
     static const ValueSet noLocals;
     const ValueSet& own = locals ? *locals : noLocals;
-    const TypeCounts held = {static_cast<std::int32_t>(own.b.size()), static_cast<std::int32_t>(own.i.size()),
-                             static_cast<std::int32_t>(own.f.size()), static_cast<std::int32_t>(own.s.size()),
-                             static_cast<std::int32_t>(own.o.size()), static_cast<std::int32_t>(own.a.size()),
-                             static_cast<std::int32_t>(own.v.size())};
+    const auto held = [&](std::size_t t) -> std::size_t {
+        switch (t) {
+            case 0: return own.b.size();
+            case 1: return own.i.size();
+            case 2: return own.f.size();
+            case 3: return own.s.size();
+            case 4: return own.o.size();
+            case 5: return own.a.size();
+            default: return own.v.size();
+        }
+    };
     bool fuse = pool.f.size() >= decoded.floatPoolNeeded && pool.s.size() >= decoded.stringPoolNeeded;
-    for (std::size_t t = 0; t < held.size(); ++t) fuse = fuse && held[t] >= decoded.localsNeeded[t];
+    for (std::size_t t = 0; t < decoded.localsNeeded.size(); ++t) {
+        const std::int32_t needed = decoded.localsNeeded[t];
+        if (needed > 0 && held(t) < static_cast<std::size_t>(needed)) fuse = false;
+    }
     const int limit = fuse ? kFetchBudget : 0;
     Operands fused{};
     fused.Point(locals.get());
