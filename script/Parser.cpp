@@ -32,8 +32,6 @@ void Parser::Nesting::Deeper() {
         Fail("Source nested too deeply (more than " + std::to_string(kMaxNesting) + " levels)");
 }
 
-std::u16string_view Parser::Current() const { return TokenText(token[static_cast<std::size_t>(tp)]); }
-
 std::u16string_view Parser::Peek(int ahead) const {
     const std::size_t at = static_cast<std::size_t>(tp) + static_cast<std::size_t>(ahead);
     return at < token.size() ? TokenText(token[at]) : std::u16string_view();

@@ -89,10 +89,12 @@ private:
     std::u16string source_;  // what `token` indexes
 
     [[nodiscard]] bool AtEnd() const { return tp >= static_cast<std::int32_t>(token.size()); }
-    [[nodiscard]] std::u16string_view Current() const;
+    [[nodiscard]] std::u16string_view Current() const { return TokenText(token[static_cast<std::size_t>(tp)]); }
     /// The token `ahead` after the current one; empty past the end.
     [[nodiscard]] std::u16string_view Peek(int ahead) const;
-    [[nodiscard]] std::u16string_view TokenText(const Token& t) const { return std::u16string_view(source_).substr(t.at, t.length); }
+    [[nodiscard]] std::u16string_view TokenText(const Token& t) const {
+        return std::u16string_view(source_.data() + t.at, t.length);  // the tokenizer made it from source_
+    }
     [[nodiscard]] std::string CurrentUtf8() const;
     std::u16string_view Next();
     AstNodePtr ParsePrimary();

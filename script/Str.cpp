@@ -6,9 +6,9 @@ Str::Str(std::u16string units) : units_(std::make_shared<const std::u16string>(s
 
 Str Str::FromUtf8(std::string_view utf8) { return Str(Utf8ToUtf16(utf8)); }
 
-const std::u16string& Str::Units() const {
+const std::u16string& Str::NoUnits() {
     static const std::u16string empty;
-    return units_ ? *units_ : empty;
+    return empty;
 }
 
 std::string Str::ToUtf8() const { return Utf16ToUtf8(Units()); }

@@ -19,7 +19,7 @@ public:
 
     [[nodiscard]] bool IsNull() const { return !units_; }
     /// The UTF-16 units; empty for the null string.
-    [[nodiscard]] const std::u16string& Units() const;
+    [[nodiscard]] const std::u16string& Units() const { return units_ ? *units_ : NoUnits(); }
     /// Length in UTF-16 units; 0 for null.
     [[nodiscard]] std::size_t Length() const { return Units().size(); }
     /// Encodes as UTF-8 ("" for null); a lone surrogate becomes U+FFFD.
@@ -29,6 +29,8 @@ public:
     friend bool operator==(const Str& a, const Str& b);
 
 private:
+    static const std::u16string& NoUnits();
+
     std::shared_ptr<const std::u16string> units_;
 };
 

@@ -2,6 +2,7 @@
 #include "script/ScriptError.h"
 #include "script/VarConvert.h"
 
+#include <array>
 #include <cstdint>
 
 namespace BriskoScript {
@@ -11,24 +12,42 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 namespace {
 
+// Character classes of the units below 128, looked up inline on the tokenizer's hot path; letters
+// and digits are ASCII only, and blanks above 127 are rare enough for IsBlank's full test.
+enum CharClass : std::uint8_t { kOther, kBlank, kLetter, kDigit };
+constexpr auto kAsciiClass = [] {
+    std::array<CharClass, 128> table{};
+    for (char16_t c = 0; c < 128; ++c) {
+        // The same sets as IsBlank, IsLetter and IsDigit below 128.
+        if (c == u' ' || (c >= 0x09 && c <= 0x0D)) table[c] = kBlank;
+        else if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) table[c] = kLetter;
+        else if (c >= u'0' && c <= u'9') table[c] = kDigit;
+    }
+    return table;
+}();
+
+inline bool Blank(char16_t c) { return c < 128 ? kAsciiClass[c] == kBlank : IsBlank(c); }
+inline bool Digit(char16_t c) { return c < 128 && kAsciiClass[c] == kDigit; }
+inline bool WordPart(char16_t c) { return c < 128 && (kAsciiClass[c] >= kLetter || c == u'_'); }
+
 // Calls `add(start, length)` for each token of the text, in order.
 template <class Add>
 void ForEachToken(const std::u16string& statement, Add&& add) {
     std::size_t at = 0, end = statement.size();
-    while (at < end && IsBlank(statement[at])) ++at;
-    while (end > at && IsBlank(statement[end - 1])) --end;
+    while (at < end && Blank(statement[at])) ++at;
+    while (end > at && Blank(statement[end - 1])) --end;
 
     while (at < end) {
         const std::size_t start = at;
         const char16_t c = statement[at];
-        if (IsDigit(c)) {
-            while (at < end && IsDigit(statement[at])) ++at;
+        if (Digit(c)) {
+            while (at < end && Digit(statement[at])) ++at;
             if (at < end && statement[at] == u'.') {
                 ++at;
-                while (at < end && IsDigit(statement[at])) ++at;
+                while (at < end && Digit(statement[at])) ++at;
             }
-        } else if (IsLetter(c)) {
-            while (at < end && (IsLetter(statement[at]) || IsDigit(statement[at]) || statement[at] == u'_')) ++at;
+        } else if (c < 128 && kAsciiClass[c] == kLetter) {
+            while (at < end && WordPart(statement[at])) ++at;
         } else if (c == u'"') {
             const std::size_t close = statement.find(u'"', at + 1);
             if (close == std::u16string::npos || close >= end) throw ScriptError("mis-matched string quotes");
@@ -39,7 +58,7 @@ void ForEachToken(const std::u16string& statement, Add&& add) {
             ++at;
         }
         add(start, at - start);
-        while (at < end && IsBlank(statement[at])) ++at;
+        while (at < end && Blank(statement[at])) ++at;
     }
 }
 

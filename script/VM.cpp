@@ -32,6 +32,21 @@ void Push(std::vector<T>& stack, std::int32_t& sp, T value, ValueType type) {
     stack[static_cast<std::size_t>(++sp)] = std::move(value);
 }
 
+// Pushes a copy of a var read in place (an element, a field), or null when there is none, without
+// a temporary var in between.
+void PushCopy(std::vector<Var>& stack, std::int32_t& sp, const Var* value) {
+    if (sp >= VM::kStackSlots - 1) [[unlikely]] Overflow(ValueType::Var);
+    Var& slot = stack[static_cast<std::size_t>(++sp)];
+    if (value) slot = *value;
+    else slot.emplace<std::monostate>();
+}
+
+// V_TO_I without a call for the common case, a var that holds an int.
+[[gnu::always_inline]] inline std::int32_t IntOf(const Var* value) {
+    if (value && value->index() == 2) return *std::get_if<std::int32_t>(value);
+    return value ? VarToInt(*value) : VarToInt(Var{});
+}
+
 // Bool, int and float slots keep their old contents; references are cleared.
 template <class T>
 T Pop(std::vector<T>& stack, std::int32_t& sp, ValueType type) {
@@ -40,8 +55,9 @@ T Pop(std::vector<T>& stack, std::int32_t& sp, ValueType type) {
     if constexpr (std::is_arithmetic_v<T>) {
         return slot;
     } else {
+        // A moved-from string, object or array is already null; a var keeps its alternative.
         T value = std::move(slot);
-        slot = T{};
+        if constexpr (std::is_same_v<T, Var>) slot.template emplace<std::monostate>();
         return value;
     }
 }
@@ -200,17 +216,17 @@ void VM::Call(Function& func) {
         if (t <= ValueType::Void || t >= ValueType::Count) Fail("Bad parameter type in function " + func.name);
         ++next[static_cast<std::size_t>(TypeSlot(t))];
     }
+    ValueSet* l = func.arguments.empty() ? nullptr : &Locals(locals);
     for (auto it = func.arguments.rbegin(); it != func.arguments.rend(); ++it) {
         const auto slot = static_cast<std::size_t>(--next[static_cast<std::size_t>(TypeSlot(*it))]);
-        ValueSet& l = Locals(locals);
         switch (*it) {
-            case ValueType::Bool: Slot(l.b, slot, "Local") = PopBool() ? 1 : 0; break;
-            case ValueType::Int: Slot(l.i, slot, "Local") = PopInt(); break;
-            case ValueType::Float: Slot(l.f, slot, "Local") = PopFloat(); break;
-            case ValueType::String: Slot(l.s, slot, "Local") = PopString(); break;
-            case ValueType::Object: Slot(l.o, slot, "Local") = PopObject(); break;
-            case ValueType::Array: Slot(l.a, slot, "Local") = PopArray(); break;
-            default: Slot(l.v, slot, "Local") = PopVar(); break;
+            case ValueType::Bool: Slot(l->b, slot, "Local") = PopBool() ? 1 : 0; break;
+            case ValueType::Int: Slot(l->i, slot, "Local") = PopInt(); break;
+            case ValueType::Float: Slot(l->f, slot, "Local") = PopFloat(); break;
+            case ValueType::String: Slot(l->s, slot, "Local") = PopString(); break;
+            case ValueType::Object: Slot(l->o, slot, "Local") = PopObject(); break;
+            case ValueType::Array: Slot(l->a, slot, "Local") = PopArray(); break;
+            default: Slot(l->v, slot, "Local") = PopVar(); break;
         }
     }
 
@@ -232,18 +248,22 @@ std::unique_ptr<ValueSet> VM::TakeLocals(const TypeCounts& counts) {
     if (spare.locals.empty()) return std::make_unique<ValueSet>(counts);
     std::unique_ptr<ValueSet> set = std::move(spare.locals.back());
     spare.locals.pop_back();
-    // The reference arrays come back empty; the others hold the last call's values.
-    const auto fill = [&](auto& slots, int t) {
-        const auto n = static_cast<std::size_t>(std::max(counts[static_cast<std::size_t>(t)], 0));
-        if (n > 0 || !slots.empty()) slots.assign(n, {});
+    // The reference arrays come back empty, so growing them makes fresh slots; the others hold the
+    // last call's values and are refilled.
+    const auto size = [&](int t) { return static_cast<std::size_t>(std::max(counts[static_cast<std::size_t>(t)], 0)); };
+    const auto refill = [](auto& slots, std::size_t n) {
+        if (n > 0 || !slots.empty()) slots.assign(n, 0);
     };
-    fill(set->b, 0);
-    fill(set->i, 1);
-    fill(set->f, 2);
-    fill(set->s, 3);
-    fill(set->o, 4);
-    fill(set->a, 5);
-    fill(set->v, 6);
+    const auto grow = [](auto& slots, std::size_t n) {
+        if (n > 0) slots.resize(n);
+    };
+    refill(set->b, size(0));
+    refill(set->i, size(1));
+    refill(set->f, size(2));
+    grow(set->s, size(3));
+    grow(set->o, size(4));
+    grow(set->a, size(5));
+    grow(set->v, size(6));
     return set;
 }
 
@@ -445,12 +465,22 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
     // every slot and entry they use exists; otherwise each instruction runs alone.
     static const ValueSet noLocals;
     const ValueSet& own = locals ? *locals : noLocals;
-    const TypeCounts held = {static_cast<std::int32_t>(own.b.size()), static_cast<std::int32_t>(own.i.size()),
-                             static_cast<std::int32_t>(own.f.size()), static_cast<std::int32_t>(own.s.size()),
-                             static_cast<std::int32_t>(own.o.size()), static_cast<std::int32_t>(own.a.size()),
-                             static_cast<std::int32_t>(own.v.size())};
+    const auto held = [&](std::size_t t) -> std::size_t {
+        switch (t) {
+            case 0: return own.b.size();
+            case 1: return own.i.size();
+            case 2: return own.f.size();
+            case 3: return own.s.size();
+            case 4: return own.o.size();
+            case 5: return own.a.size();
+            default: return own.v.size();
+        }
+    };
     bool fuse = pool.f.size() >= decoded.floatPoolNeeded && pool.s.size() >= decoded.stringPoolNeeded;
-    for (std::size_t t = 0; t < held.size(); ++t) fuse = fuse && held[t] >= decoded.localsNeeded[t];
+    for (std::size_t t = 0; t < decoded.localsNeeded.size(); ++t) {
+        const std::int32_t needed = decoded.localsNeeded[t];
+        if (needed > 0 && held(t) < static_cast<std::size_t>(needed)) fuse = false;
+    }
     const int limit = fuse ? kFetchBudget : 0;
     Operands fused{};
     fused.Point(locals.get());
@@ -497,9 +527,9 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 const auto at = static_cast<std::size_t>(index);
                 const Var* item = index >= 0 && at < array->items.size() ? &array->items[at] : nullptr;
                 if (h == DecodedCode::kArrayGetInt || h == DecodedCode::kArrayGetOffsetInt)
-                    r.StackPush(item ? VarToInt(*item) : VarToInt(Var{}));
+                    r.StackPush(IntOf(item));
                 else
-                    StackPush(item ? *item : Var{});
+                    PushCopy(stack.v, spv, item);
                 ip = p + in.length;
                 break;
             }
@@ -534,8 +564,8 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 const Str& key = fused.ps[in.constant];
                 if (!object || key.IsNull()) goto alone;
                 const Var* value = object->Find(key.Units());
-                if (h == DecodedCode::kObjectGetInt) r.StackPush(value ? VarToInt(*value) : VarToInt(Var{}));
-                else StackPush(value ? *value : Var{});
+                if (h == DecodedCode::kObjectGetInt) r.StackPush(IntOf(value));
+                else PushCopy(stack.v, spv, value);
                 ip = p + in.length;
                 break;
             }
@@ -547,7 +577,7 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 const Array array = PopArray();
                 (void)r.PopInt();
                 const auto at = static_cast<std::size_t>(index);
-                r.StackPush(index >= 0 && at < array->items.size() ? VarToInt(array->items[at]) : VarToInt(Var{}));
+                r.StackPush(IntOf(index >= 0 && at < array->items.size() ? &array->items[at] : nullptr));
                 ip = p + in.length;
                 break;
             }
@@ -685,7 +715,7 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
             case C(Op::O_TO_V): r.StackPush(Var(r.PopObject())); break;
             case C(Op::A_TO_V): r.StackPush(Var(r.PopArray())); break;
             case C(Op::V_TO_B): r.StackPush(VarToBool(r.PopVar())); break;
-            case C(Op::V_TO_I): r.StackPush(VarToInt(r.PopVar())); break;
+            case C(Op::V_TO_I): { const Var value = r.PopVar(); r.StackPush(IntOf(&value)); break; }
             case C(Op::V_TO_F): r.StackPush(VarToFloat(r.PopVar())); break;
             case C(Op::V_TO_S): r.StackPush(VarToStr(r.PopVar())); break;
             case C(Op::V_TO_O): r.StackPush(VarToObject(r.PopVar())); break;
@@ -714,7 +744,7 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 const Str key = r.PopString();
                 NeedObject(object, "O_GET");
                 const Var* value = object->Find(NeedString(key, "O_GET key"));
-                r.StackPush(value ? *value : Var{});
+                PushCopy(stack.v, spv, value);
                 break;
             }
             case C(Op::O_SET): {
@@ -770,7 +800,7 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 if (index < 0) { r.StackPush(Var{}); break; }
                 NeedArray(array, "A_GET");
                 const auto at = static_cast<std::size_t>(index);
-                r.StackPush(at < array->items.size() ? array->items[at] : Var{});
+                PushCopy(stack.v, spv, at < array->items.size() ? &array->items[at] : nullptr);
                 break;
             }
             case C(Op::A_SET): {

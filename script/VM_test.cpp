@@ -452,6 +452,33 @@ TEST(VMObjects, KeysAndValues) {
               "Duplicate key in object literal: \"a\"");
 }
 
+// Small objects are scanned, larger ones indexed: every lookup must agree across the change.
+TEST(VMObjects, LookupsAgreeAsAnObjectGrowsAndShrinks) {
+    ObjectData o;
+    const auto key = [](int n) { return std::u16string(u"k") + static_cast<char16_t>(u'a' + n); };
+    for (int n = 0; n < 12; ++n) {
+        o.Set(key(n), Var(n));
+        EXPECT_FALSE(o.Add(key(0), Var(-1)));
+        for (int m = 0; m <= n; ++m) {
+            const Var* v = o.Find(key(m));
+            ASSERT_NE(v, nullptr) << n << " " << m;
+            EXPECT_EQ(std::get<std::int32_t>(*v), m);
+        }
+        EXPECT_FALSE(o.Has(key(n + 1)));
+    }
+    o.Set(key(3), Var(30));  // replaced in place
+    for (int n : {0, 5, 11, 1, 2, 4, 6}) o.Remove(key(n));
+    o.Remove(key(0));  // absent: nothing changes
+    std::vector<std::u16string> left;
+    for (const auto& [k, v] : o.Entries()) left.push_back(k);
+    EXPECT_EQ(left, (std::vector<std::u16string>{key(3), key(7), key(8), key(9), key(10)}));
+    EXPECT_EQ(std::get<std::int32_t>(*o.Find(key(3))), 30);
+    EXPECT_EQ(std::get<std::int32_t>(*o.Find(key(10))), 10);
+    EXPECT_FALSE(o.Has(key(5)));
+    EXPECT_TRUE(o.Add(key(5), Var(50)));
+    EXPECT_EQ(o.Entries().back().first, key(5));
+}
+
 TEST(VMConversions, VarConversions) {
     VM vm;
     for (Var v : {Var(5), Var(), Var(NewArray())}) {

@@ -1,5 +1,7 @@
 #include "script/Var.h"
 
+#include <algorithm>
+
 namespace BriskoScript {
 namespace {
 
@@ -38,9 +40,9 @@ ArrayData::~ArrayData() {
 }
 
 const Var* ObjectData::Find(const std::u16string& key) const {
-    if (entries_.size() <= kScanned) {
+    if (index_.empty()) {
         for (const auto& [name, value] : entries_) {
-            if (name == key) return &value;
+            if (name.size() == key.size() && name == key) return &value;
         }
         return nullptr;
     }
@@ -53,18 +55,30 @@ void ObjectData::Set(const std::u16string& key, Var value) {
         *present = std::move(value);
         return;
     }
-    index_.emplace(key, entries_.size());
-    entries_.emplace_back(key, std::move(value));
+    Append(key, std::move(value));
 }
 
 bool ObjectData::Add(const std::u16string& key, Var value) {
-    if (index_.count(key) != 0) return false;
-    index_.emplace(key, entries_.size());
-    entries_.emplace_back(key, std::move(value));
+    if (Find(key)) return false;
+    Append(key, std::move(value));
     return true;
 }
 
+void ObjectData::Append(const std::u16string& key, Var value) {
+    entries_.emplace_back(key, std::move(value));
+    if (!index_.empty()) {
+        index_.emplace(key, entries_.size() - 1);
+    } else if (entries_.size() > kScanned) {
+        for (std::size_t at = 0; at < entries_.size(); ++at) index_.emplace(entries_[at].first, at);
+    }
+}
+
 void ObjectData::Remove(const std::u16string& key) {
+    if (index_.empty()) {
+        const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& entry) { return entry.first == key; });
+        if (it != entries_.end()) entries_.erase(it);
+        return;
+    }
     const auto it = index_.find(key);
     if (it == index_.end()) return;
     const std::size_t at = it->second;

@@ -35,7 +35,7 @@ public:
 
     /// The value under the key, or nullptr when the key is absent.
     [[nodiscard]] const Var* Find(const std::u16string& key) const;
-    [[nodiscard]] bool Has(const std::u16string& key) const { return index_.count(key) != 0; }
+    [[nodiscard]] bool Has(const std::u16string& key) const { return Find(key) != nullptr; }
     /// Adds the key at the end, or replaces its value in place.
     void Set(const std::u16string& key, Var value);
     /// Adds a new key; false (and nothing changed) when the key is already present.
@@ -48,11 +48,15 @@ public:
     std::vector<std::pair<std::u16string, Var>> TakeEntries();
 
 private:
-    // Up to this many keys a scan finds a key faster than hashing it.
+    // Up to this many keys a scan finds a key faster than hashing it, so smaller objects keep no
+    // index at all (a literal's keys are neither hashed nor allocated twice).
     static constexpr std::size_t kScanned = 8;
 
+    // Adds an absent key at the end; the index covers every entry once there are more than kScanned.
+    void Append(const std::u16string& key, Var value);
+
     std::vector<std::pair<std::u16string, Var>> entries_;
-    std::unordered_map<std::u16string, std::size_t> index_;
+    std::unordered_map<std::u16string, std::size_t> index_;  // empty, or every key's position
 };
 
 /// The list behind an array.
