@@ -29,6 +29,8 @@
 #include "ui/Fader.h"
 #include "ui/Gamepad.h"
 #include "ui/PopupDialog.h"
+#include "ui/CoinBlinger.h"
+#include "ui/UICoins.h"
 #include "ui/UIDistance.h"
 #include "ui/ScreenManagerMain.h"
 #include "ui/YesNoDialog.h"
@@ -170,6 +172,8 @@ void GameOverScreen::Setup() {
                                 startBest > 0 ? Translation::Format("gameoverscreen.best", {Metres(best)}) : std::string());
         // A first run ever sets the first best and earns no bonus.
         if (startBest > 0 && best > startBest) {
+            // The counter shows the old balance until the coins the new-best badge flies land.
+            if (CoinBlinger::instance) UICoins::WaitForBling(true);
             GameData::AddPresentCoins(BEST_DIST_REWARD);
             if (newBestDistanceAnim) {
                 ScreenChildren::SetText(&newBestDistanceAnim->transform(), "Coin/Text", std::to_string(BEST_DIST_REWARD));

@@ -8,6 +8,7 @@
 #include "screens/HomeScreen.h"
 #include "screens/ReplayScreen.h"
 #include "screens/ScreensTestSupport.h"
+#include "ui/CoinBlinger.h"
 
 namespace {
 
@@ -33,6 +34,15 @@ TEST_F(GameOverScreenTest, RunIsBankedOnceAfterTheMissionPopups) {
     EXPECT_TRUE(screen->newBestDistanceAnim->activeSelf());
     EXPECT_EQ(GameData::travelledDistance, 0.0f) << "the session is cleared once banked";
     EXPECT_FALSE(screen->missionUpdates->gameObject().activeSelf()) << "no mission events: it closed itself";
+
+    // The badge starts one coin flight for the bonus it paid, and grants nothing more.
+    int flights = 0;
+    const int starts = CoinBlinger::onBlingStart.Add([&flights](int) { ++flights; });
+    const int profileCoins = GameData::GetTotalCoinCount();
+    Step(60);
+    CoinBlinger::onBlingStart.Remove(starts);
+    EXPECT_EQ(flights, 1);
+    EXPECT_EQ(GameData::GetTotalCoinCount(), profileCoins);
 
     // A return from a side screen shows the same results without banking again.
     screen->gameObject().SetActive(false);

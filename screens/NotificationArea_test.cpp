@@ -2,11 +2,13 @@
 // stack makes room for a waiting note shortly after, and persistent notes stay.
 
 #include "engine/canvas/RectTransform.h"
+#include "engine/canvas/UIImage.h"
 #include "engine/core/Instantiate.h"
 #include "engine/resources/Resources.h"
 #include "screens/NotificationArea.h"
 #include "screens/NotificationStub.h"
 #include "screens/ScreensTestSupport.h"
+#include "ui/SdfImage.h"
 
 namespace {
 
@@ -81,6 +83,45 @@ TEST_F(Notifications, PersistentNotesIgnoreTheCloseAndLeaveOnlyWhenAutoCancelled
     area->stubsShown[1]->OnSelected();
     EXPECT_EQ(Shown(), (std::vector<std::string>{"kept"}));
     EXPECT_TRUE(area->userInteracted);
+}
+
+TEST_F(Notifications, TheIconShowsInTheImageItsNoteAsksForOnceItsPictureArrives) {
+    const std::string icon = "res:Common/NotificationIcons/pellmo_xpromo";
+    for (bool sdf : {false, true}) {
+        auto note = Note(sdf ? "sdf" : "plain");
+        note->icon.url = icon;
+        note->icon.sdf = sdf;
+        note->icon.color = {1, 0, 0, 1};
+        BriskoMessages::AddNotification(note);
+        NotificationStub* card = area->stubsShown.back();
+        auto* plain = card->transform().Find("Root/Image")->gameObject().GetComponent<engine::UIImage>();
+        auto* field = card->transform().Find("Root/SDFImage")->gameObject().GetComponent<SdfImage>();
+        ASSERT_NE(field, nullptr);
+        engine::UIImage* shown = sdf ? static_cast<engine::UIImage*>(field) : plain;
+        engine::UIImage* other = sdf ? plain : static_cast<engine::UIImage*>(field);
+        EXPECT_FALSE(shown->enabled()) << "hidden until the picture answers";
+        ASSERT_TRUE(StepUntil([shown] { return shown->enabled(); })) << sdf;
+        EXPECT_FALSE(other->enabled()) << sdf;
+        ASSERT_NE(shown->sprite, nullptr);
+        EXPECT_EQ(shown->color(), engine::Color(1, 0, 0, 1));
+    }
+
+    // A card that lost its note before the picture came keeps it out.
+    auto late = Note("late");
+    late->icon.url = icon;
+    late->icon.sdf = true;
+    BriskoMessages::AddNotification(late);
+    NotificationStub* card = area->stubsShown.back();
+    auto* field = card->transform().Find("Root/SDFImage")->gameObject().GetComponent<SdfImage>();
+    BriskoMessages::RemoveNotification("late");
+    // The same picture again, asked after the stale one: once it answers, the stale one has too.
+    auto probe = Note("probe");
+    probe->icon.url = icon;
+    BriskoMessages::AddNotification(probe);
+    auto* probeImage = area->stubsShown.back()->transform().Find("Root/Image")->gameObject().GetComponent<engine::UIImage>();
+    ASSERT_TRUE(StepUntil([probeImage] { return probeImage->enabled(); }));
+    EXPECT_EQ(field->sprite, nullptr);
+    EXPECT_FALSE(field->enabled());
 }
 
 } // namespace

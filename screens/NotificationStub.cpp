@@ -4,12 +4,15 @@
 #include "engine/canvas/Text.h"
 #include "engine/canvas/UIImage.h"
 #include "engine/core/GameObject.h"
+#include "online/DownloadCache.h"
 #include "screens/ScreenChildren.h"
+#include "ui/SdfImage.h"
 
 void NotificationStub::Awake() {
     engine::Transform* root = transform().Find("Root");
     image_ = ScreenChildren::ImageAt(root, "Image");
     if (image_) defaultImageSprite_ = image_->sprite;
+    if (engine::GameObject* sdf = ScreenChildren::Object(root, "SDFImage")) sdfImage_ = sdf->GetComponent<SdfImage>();
     message_ = ScreenChildren::TextAt(root, "Text");
     tapMessage_ = ScreenChildren::TextAt(root, "TapText");
     if (root != nullptr) stubButton_ = root->gameObject().GetComponent<engine::Button>();
@@ -23,17 +26,38 @@ void NotificationStub::Show(BriskoMessages::NotificationPtr note) {
     notification = std::move(note);
     // Activated first: a card that was never shown finds its parts when it first becomes active.
     gameObject().SetActive(true);
-    if (image_) {
-        const auto& c = notification->icon.color;
-        image_->SetColor(engine::Color(c[0], c[1], c[2], c[3]));
-        // Pictures by address come with the message service's picture cache; the card shows its
-        // own picture meanwhile.
-        image_->SetEnabled(true);
-    }
+    const auto& c = notification->icon.color;
+    for (engine::UIImage* image : {image_.get(), static_cast<engine::UIImage*>(sdfImage_.get())})
+        if (image) image->SetEnabled(false);
+    if (engine::UIImage* current = CurrentImage()) current->SetColor(engine::Color(c[0], c[1], c[2], c[3]));
     if (message_) message_->SetText(notification->GetTitle());
     if (tapMessage_) tapMessage_->SetText(notification->GetSubTitle());
     if (dismissButton_) dismissButton_->gameObject().SetActive(!notification->persist);
     removeHandler_ = notification->onRemove.Add([this] { OnNotificationRemoved(); });
+    ShowIcon();
+}
+
+engine::UIImage* NotificationStub::CurrentImage() const {
+    if (notification && notification->icon.sdf) return sdfImage_.get();
+    return image_.get();
+}
+
+void NotificationStub::ShowIcon() {
+    if (notification->icon.url.empty()) {
+        if (image_) image_->SetEnabled(true);
+        return;
+    }
+    // The picture answers on a later frame: by then the card may be gone or show another note.
+    engine::Ref<NotificationStub> self(this);
+    const BriskoMessages::NotificationPtr note = notification;
+    BriskoMessages::imageCache().FetchSprite(note->icon.url, [self, note](std::shared_ptr<engine::Sprite> sprite) {
+        NotificationStub* stub = self.get();
+        if (stub == nullptr || stub->notification != note) return;
+        engine::UIImage* current = stub->CurrentImage();
+        if (current == nullptr) return;
+        if (sprite) current->sprite = std::move(sprite);
+        current->SetEnabled(true);
+    });
 }
 
 void NotificationStub::OnSelected() {
@@ -66,6 +90,7 @@ void NotificationStub::OnDisable() {
     // Hidden with its area: the card keeps its note and shows again with the area.
     if (notification) return;
     if (image_) image_->sprite = defaultImageSprite_;
+    if (sdfImage_) sdfImage_->sprite = nullptr;
     onRemoved.Invoke(this);
 }
 

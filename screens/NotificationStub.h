@@ -14,9 +14,11 @@ class Button;
 class Text;
 class UIImage;
 } // namespace engine
+class SdfImage;
 
 /// One notification card of the front screen: title, subtitle, icon, a tap action and a close
-/// button, under its child "Root" ("Image", "Text", "TapText", "Close"). A card is free while its
+/// button, under its child "Root" ("Image", "SDFImage", "Text", "TapText", "Close"). The icon
+/// shows in the distance-field image when the note says so, else in the plain one. A card is free while its
 /// object is inactive; it raises `onRemoved` when it has finished leaving.
 class NotificationStub : public engine::Serializable<NotificationStub> {
 public:
@@ -44,7 +46,12 @@ protected:
 
 private:
     void Unsubscribe();
+    /// The image that shows the current note's icon.
+    [[nodiscard]] engine::UIImage* CurrentImage() const;
+    void ShowIcon();
+
     engine::Ref<engine::UIImage> image_;
+    engine::Ref<SdfImage> sdfImage_;
     std::shared_ptr<engine::Sprite> defaultImageSprite_;
     engine::Ref<engine::Text> message_, tapMessage_;
     engine::Ref<engine::Button> stubButton_, dismissButton_;
