@@ -101,6 +101,7 @@ def front_screen():
                 bobbing(text("Title", "Zorbi Skater", 88, rect((0.5, 1), (0, -120), (900, 120)))),
                 {"template": "Zorbi/StartScreen/NotificationArea", "name": "NotificationArea"},
                 {"name": "Tabs", "components": [stretch()], "children": tabs},
+                {"template": "Zorbi/UI/ThemePicker", "name": "ThemePicker"},
                 button("Settings", "Settings", "t9n:menu.settings", rect((1, 1), (-110, -60), (190, 76)), GREY, 32),
                 wiggling(button("Present", "Present", "t9n:menu.present", rect((0, 1), (110, -60), (190, 76)), GOLD, 32)),
                 button("Graphics", "Graphics", "t9n:menu.graphics", rect((1, 1), (-110, -150), (190, 76)), GREY, 32),
