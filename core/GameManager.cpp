@@ -10,6 +10,8 @@
 #include "core/PoolPrewarmData.h"
 #include "core/TimeScaleController.h"
 #include "core/Splash.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
 #include "engine/input/Input.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/prefs/Prefs.h"
@@ -28,6 +30,7 @@
 #include "screens/GameOverScreen.h"
 #include "screens/HUDScreen.h"
 #include "screens/IntroScreen.h"
+#include "screens/LoadingBackground.h"
 #include "screens/PauseScreen.h"
 #include "screens/ReplayScreen.h"
 #include "screens/ReviveScreen.h"
@@ -289,6 +292,8 @@ void GameManager::BeginPlaySession() {
     RespawnPoint::ResetRespawn(startSkipPosition.get());
     Load();
     if (Skater::Instance != nullptr) Skater::Instance->EnableMovement(false);
+    // The loading slideshow, kept over the loads from the home scene, ends as the level fades in.
+    if (engine::GameObject* loading = engine::GameObject::Find(LoadingBackground::SCREEN_OBJECT)) engine::Destroy(loading);
     if (Fader::instance != nullptr) Fader::instance->FadeIn(0.2f, true);
     if (SkaterReplayManager::PlayingReplay) {
         currentState = LevelState::Replay;

@@ -6,11 +6,13 @@
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Slider.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/prefs/Prefs.h"
 #include "online/BriskoMessages.h"
 #include "online/DeepLinks.h"
 #include "presentation/AudioManager.h"
 #include "screens/HomeScreen.h"
+#include "screens/LoadingBackground.h"
 #include "screens/MissionScreen.h"
 #include "screens/NotificationPopup.h"
 #include "screens/PlateAnimatorController.h"
@@ -138,6 +140,11 @@ void FrontScreen::Exit() {
     if (exiting_) return;
     exiting_ = true;
     if (auto* group = gameObject().GetComponent<engine::CanvasGroup>()) group->interactable = false;
+    // The slideshow covers the menu from the tap on and stays through the loads; the level
+    // removes it when it shows.
+    if (engine::GameObject* loading = engine::GameObject::Find(LoadingBackground::SCREEN_OBJECT))
+        if (engine::Transform* slideshow = loading->transform().Find("Slideshow"))
+            slideshow->gameObject().SetActive(true);
     auto load = [] {
         GameManager::ConfigureNextScene();
         GameManager::LoadGameScene();

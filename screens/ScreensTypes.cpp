@@ -8,6 +8,7 @@
 #include "screens/HeadStartDialog.h"
 #include "screens/HomeScreen.h"
 #include "screens/IntroScreen.h"
+#include "screens/LoadingBackground.h"
 #include "screens/MeScreen.h"
 #include "screens/MissionScreen.h"
 #include "screens/MissionStub.h"
@@ -26,6 +27,7 @@ void RegisterScreensTypes() {
     engine::TypeRegistry::RegisterComponent<BriskoScreen>("BriskoScreen");
     engine::TypeRegistry::RegisterComponent<CrashScreen>("CrashScreen");
     engine::TypeRegistry::RegisterComponent<CreditsScreen>("CreditsScreen");
+    engine::TypeRegistry::RegisterComponent<LoadingBackground>("LoadingBackground");
     engine::TypeRegistry::RegisterComponent<MeScreen>("MeScreen");
     engine::TypeRegistry::RegisterComponent<SettingsScreen>("SettingsScreen");
     engine::TypeRegistry::RegisterComponent<SocialScreen>("SocialScreen");

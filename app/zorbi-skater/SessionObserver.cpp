@@ -269,6 +269,7 @@ void SessionObserver::OnFrame() {
     if (hasRun_ && run_.manager != manager) CloseRun();
     if (!hasRun_ && manager != nullptr) OpenRun();
     WatchHeadStart();
+    startup_.Step(frame);
     if (hasRun_) {
         const std::string state = StateName(manager->currentState);
         // The revive offer counts in `reviveCount` when it opens; the revive itself is the way

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ShownTexts.h"
+#include "StartupWatch.h"
 
 namespace engine {
 class Engine;
@@ -19,7 +20,7 @@ class SkaterReplay;
 /// in them, the cruise speed's range, vehicles, crashes, each revive with its respawn marker and
 /// what its protection let through, how it ended, its replay bytes), the purchases,
 /// the frame times, the state hashes, where the tappable buttons are whenever they change, the
-/// texts shown on each screen and, at the end, the profile and the component census.
+/// texts shown on each screen, the cold start's times and, at the end, the profile and the component census.
 /// Created by the game's main when a report or a state hash is asked for.
 class SessionObserver {
 public:
@@ -113,4 +114,5 @@ private:
     std::string lastSelected_;
     std::string storedHeadStart_; ///< the head-start preference as last seen
     ShownTexts texts_;
+    StartupWatch startup_;
 };
