@@ -651,12 +651,9 @@ def front_end():
                 {"template": "Zorbi/Shop/ItemPreviewSystem", "name": "ItemPreviewSystem"},
                 # The stage and the front end's view, which clears the screen behind the menus.
                 *front_stage(),
-                # The standalone module first: the gamepad layer configures it. The touch module
-                # takes over while a finger is down, and forgets the selection when it lifts.
                 {"name": "EventSystem", "components": [
                     {"type": "EventSystem"},
-                    {"type": "BriskoStandaloneInputModule"},
-                    {"type": "BriskoTouchInputModule"}]}]}
+                    {"type": "BriskoStandaloneInputModule"}]}]}
 
 
 write("StartScreen/FrontScreen.prefab.json", front_screen())
