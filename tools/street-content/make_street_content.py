@@ -320,6 +320,10 @@ def pedestrian(name, shirt, trousers, bag=False):
     controller and animator, a ragdoll of pelvis, spine and head, a blob shadow, and a bag it
     drops when it is startled or hit."""
     head = limb("Head", (0, 0.45, 0), (0.26, 0.26, 0.26), "Sand", sphere=True)
+    # The face moods: a smile while walking, an open mouth when startled or hit.
+    head["components"].append({"type": "Head"})
+    head["children"] += [node("Face_Happy", (0, -0.05, 0.131), scale=(0.1, 0.02, 0.01), components=visual("Box_Black")),
+                         node("Face_Shock", (0, -0.05, 0.131), scale=(0.06, 0.07, 0.01), components=visual("Box_Black"))]
     spine = limb("MiddleSpine", (0, 1.3, 0), (0.45, 0.55, 0.25), shirt, children=[head])
     pelvis = limb("Pelvis", (0, 0.75, 0), (0.4, 0.3, 0.25), trousers, children=[
         node("Mesh_Legs", (0, -0.4, 0), scale=(0.35, 0.6, 0.22), components=visual(f"Box_{trousers}"))])

@@ -18,6 +18,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 #include "presentation/AudioManager.h"
+#include "skater/Head.h"
 #include "skater/Rider.h"
 #include "skater/SkateController.h"
 #include "skater/Skater.h"
@@ -81,8 +82,10 @@ void PedestrianController::Initialise() {
     Collect(pelvisT, *limbCOLs_);
     Collect(spineT, *limbCOLs_);
     *animator_ = gameObject().GetComponentInChildren<engine::Animator>(true);
-    // Face moods wait for the face component; without one the pedestrian shows none.
     (*spine_)[0] = t.Find("MiddleSpine/Head");
+    // Without a head the pedestrian shows no moods.
+    *head_ = (*spine_)[0] ? (*spine_)[0]->gameObject().GetComponent<Head>() : nullptr;
+    canEmote = head_->get() != nullptr;
     (*spine_)[1] = spineT;
     (*spine_)[2] = &t;
     for (int i = 0; i < spineCount; ++i)
@@ -199,6 +202,9 @@ void PedestrianController::ApplyStateChanges() {
     state = nextState;
     SeededRandom* g = rng();
     const auto draw3 = [g] { return static_cast<std::size_t>(g ? g->Next(0, 3) : 0); };
+    const auto mood = [this](Head::FaceState face) {
+        if (Head* h = canEmote ? head_->get() : nullptr) h->SetMood(face);
+    };
     switch (state) {
         case State::Load:
             if (engine::Animator* a = animator()) a->SetEnabled(true);
@@ -206,12 +212,17 @@ void PedestrianController::ApplyStateChanges() {
             PhysicsTools::SetLimbState(*limbs_, true, glm::vec3(0.0f), false, false);
             for (engine::Collider* c : *limbCOLs_) c->SetEnabled(false);
             break;
+        case State::Pathing:
+        case State::Investigating:
+        case State::Crowding: mood(Head::FaceState::Happy); break;
         case State::Shocked:
+            mood(Head::FaceState::Shock);
             SetAnimatorTrigger(ANIMATION_SHOCK[draw3()]);
             if (isStationary()) SetAnimatorBool(ANIMATION_FLAG_STATIONARY, false);
             DropItems();
             break;
         case State::Concerned:
+            mood(Head::FaceState::Shock);
             SetAnimatorTrigger(ANIMATION_CONCERNED);
             if (isStationary()) SetAnimatorBool(ANIMATION_FLAG_STATIONARY, false);
             DropItems();
@@ -223,7 +234,10 @@ void PedestrianController::ApplyStateChanges() {
             break;
         case State::Attack:
         case State::Chasing: DropItems(); break;
-        case State::Hit: ShowShadow(false); break;
+        case State::Hit:
+            mood(Head::FaceState::Shock);
+            ShowShadow(false);
+            break;
         default: break;
     }
     stateChangeTime = engine::Time::time();

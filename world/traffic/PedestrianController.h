@@ -40,7 +40,10 @@ class WorldSection;
 /// (walking, ground following, turning) lives in PedestrianLocomotion.cpp.
 ///
 /// Template: a walking body (rigid body and capsule) with children "Pelvis" and "MiddleSpine"
-/// (ragdoll bodies; "MiddleSpine/Head"), "Shadow" and an animator below it.
+/// (ragdoll bodies; "MiddleSpine/Head", whose `Head` shows its moods), "Shadow" and an animator
+/// below it.
+class Head;
+
 class PedestrianController : public engine::Serializable<PedestrianController>, public IUngroundable {
 public:
     enum class PedestrianState : int32_t {
@@ -98,6 +101,8 @@ public:
     std::vector<PedestrianState> stateStack;
     float stateChangeTime = 0.0f;
     bool initialized = false;
+    /// A `Head` sits at "MiddleSpine/Head": the state changes show their face moods on it.
+    bool canEmote = false;
     float speed_modifier = 1.0f;
     glm::vec3 targetPoint{0.0f}, heading{0.0f}, homePosition{0.0f};
     glm::quat targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -222,4 +227,5 @@ private:
     ResetOnCopy<std::vector<engine::Rigidbody*>> limbs_;
     ResetOnCopy<std::vector<engine::Collider*>> limbCOLs_;
     ResetOnCopy<std::array<engine::Ref<engine::Transform>, 3>> spine_;
+    ResetOnCopy<engine::Ref<Head>> head_;
 };
