@@ -656,13 +656,14 @@ def front_end():
                     {"type": "BriskoStandaloneInputModule"}]}]}
 
 
-write("StartScreen/FrontScreen.prefab.json", front_screen())
-write("StartScreen/FrontEnd.prefab.json", front_end())
-write("UI/MeScreen.prefab.json", me_screen())
-write("UI/SettingsScreen.prefab.json", settings_screen())
-write("UI/CreditsScreen.prefab.json", credits_screen())
-write("UI/BriskoScreen.prefab.json", brisko_screen())
-write("UI/PresentScreen.prefab.json", present_screen())
-write("UI/PrizeWheelScreen.prefab.json", prize_wheel_screen())
-write("Level/PhotoMode.prefab.json", photo_mode())
-write("UI/GlobalUI.prefab.json", global_ui())
+if __name__ == "__main__":
+    write("StartScreen/FrontScreen.prefab.json", front_screen())
+    write("StartScreen/FrontEnd.prefab.json", front_end())
+    write("UI/MeScreen.prefab.json", me_screen())
+    write("UI/SettingsScreen.prefab.json", settings_screen())
+    write("UI/CreditsScreen.prefab.json", credits_screen())
+    write("UI/BriskoScreen.prefab.json", brisko_screen())
+    write("UI/PresentScreen.prefab.json", present_screen())
+    write("UI/PrizeWheelScreen.prefab.json", prize_wheel_screen())
+    write("Level/PhotoMode.prefab.json", photo_mode())
+    write("UI/GlobalUI.prefab.json", global_ui())

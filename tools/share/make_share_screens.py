@@ -4,39 +4,14 @@ SocialScreen, the front end's root child "Social"), and the game-over screen's s
 error dialog (content/Zorbi/Level/ShareMenu, ShareErrorDialog). Canvases follow the front end's
 1280 x 720 design; labels are translation keys. Run from the repository root; the output is
 committed."""
-import json, os
+import os, sys
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "Zorbi")
+# The front end's generator holds the canvas pieces (files, rects, texts) and the palette.
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "frontend"))
+from make_frontend_screens import GREEN, GREY, ORANGE, TEAL, WHITE, rect, stretch, text, write  # noqa: E402
 
 PANEL = [0.18, 0.23, 0.33, 0.96]
-ORANGE = [1, 0.55, 0.1, 1]
-TEAL = [0.1, 0.6, 0.6, 1]
-GREEN = [0.2, 0.65, 0.3, 1]
-GREY = [0.35, 0.38, 0.45, 1]
-WHITE = [1, 1, 1, 1]
 DIM = [0, 0, 0, 0.6]
-
-
-def write(rel, data):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-
-
-def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), anchor_max=None):
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def stretch():
-    return rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))
-
-
-def text(name, label, size, r, colour=WHITE):
-    return {"name": name, "components": [r, {"type": "Text", "text": label, "fontSize": size, "alignment": 4,
-                                             "color": colour}]}
 
 
 def image(name, colour, r, children=None, active=True):
