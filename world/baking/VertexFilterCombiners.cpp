@@ -51,21 +51,35 @@ void AppendTriangles(const engine::Mesh& mesh, std::uint32_t base, bool flip, st
     }
 }
 
-std::shared_ptr<engine::Mesh> MakeSkinned(std::vector<glm::vec3> positions, std::vector<glm::vec3> normals,
-                                          const std::vector<engine::Color>& colours,
-                                          std::vector<engine::BoneWeight> weights, std::vector<glm::mat4> bindposes,
-                                          std::vector<std::uint32_t> indices) {
-    auto mesh = std::make_shared<engine::Mesh>();
-    mesh->SetVertices(std::move(positions));
-    mesh->SetNormals(std::move(normals));
-    mesh->SetColors(colours);
-    mesh->SetBoneWeights(std::move(weights));
-    mesh->SetBindposes(std::move(bindposes));
-    mesh->SetTriangles(std::move(indices));
-    mesh->RecalculateBounds();
-    mesh->UploadMeshData(false);
-    return mesh;
-}
+// The channels of a skinned mesh being combined, one entry per vertex (weights included).
+struct SkinnedParts {
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;
+    std::vector<engine::Color> colours;
+    std::vector<engine::BoneWeight> weights;
+    std::vector<glm::mat4> bindposes;
+    std::vector<std::uint32_t> indices;
+
+    void Reserve(std::size_t vertices, std::size_t poses) {
+        positions.reserve(vertices);
+        normals.reserve(vertices);
+        colours.reserve(vertices);
+        weights.reserve(vertices);
+        bindposes.reserve(poses);
+    }
+    std::shared_ptr<engine::Mesh> Build() {
+        auto mesh = std::make_shared<engine::Mesh>();
+        mesh->SetVertices(std::move(positions));
+        mesh->SetNormals(std::move(normals));
+        mesh->SetColors(colours);
+        mesh->SetBoneWeights(std::move(weights));
+        mesh->SetBindposes(std::move(bindposes));
+        mesh->SetTriangles(std::move(indices));
+        mesh->RecalculateBounds();
+        mesh->UploadMeshData(false);
+        return mesh;
+    }
+};
 } // namespace
 
 std::optional<VertexFilteredMeshInfo> VertexFilter::BakeMesh(std::span<const CombineEntry> instances,
@@ -137,17 +151,8 @@ std::shared_ptr<engine::Mesh> VertexFilter::CreateSkinnedMesh(std::span<const Co
     LoadFilters();
     std::size_t vertexTotal = 0;
     for (const CombineEntry& entry : instances) vertexTotal += entry.mesh->vertices().size();
-    std::vector<glm::vec3> positions;
-    std::vector<glm::vec3> normals;
-    std::vector<engine::Color> colours;
-    std::vector<engine::BoneWeight> weights;
-    std::vector<glm::mat4> bindposes;
-    std::vector<std::uint32_t> indices;
-    positions.reserve(vertexTotal);
-    normals.reserve(vertexTotal);
-    colours.reserve(vertexTotal);
-    weights.reserve(vertexTotal);
-    bindposes.reserve(instances.size());
+    SkinnedParts parts;
+    parts.Reserve(vertexTotal, instances.size());
 
     std::uint32_t base = 0;
     for (std::size_t e = 0; e < instances.size(); ++e) {
@@ -159,16 +164,15 @@ std::shared_ptr<engine::Mesh> VertexFilter::CreateSkinnedMesh(std::span<const Co
         engine::BoneWeight weight;
         weight.boneIndex[0] = static_cast<int>(e);
         weight.weight[0] = 1.0f;
-        for (const glm::vec3& v : mesh.vertices()) positions.push_back(TransformPoint(m, v));
-        normals.insert(normals.end(), meshNormals.begin(), meshNormals.end());
-        colours.insert(colours.end(), meshColours.begin(), meshColours.end());
-        weights.insert(weights.end(), mesh.vertices().size(), weight);
-        bindposes.push_back(glm::inverse(m));
-        AppendTriangles(mesh, base, glm::determinant(m) < 0.0f, indices);
+        for (const glm::vec3& v : mesh.vertices()) parts.positions.push_back(TransformPoint(m, v));
+        parts.normals.insert(parts.normals.end(), meshNormals.begin(), meshNormals.end());
+        parts.colours.insert(parts.colours.end(), meshColours.begin(), meshColours.end());
+        parts.weights.insert(parts.weights.end(), mesh.vertices().size(), weight);
+        parts.bindposes.push_back(glm::inverse(m));
+        AppendTriangles(mesh, base, glm::determinant(m) < 0.0f, parts.indices);
         base += static_cast<std::uint32_t>(mesh.vertices().size());
     }
-    return MakeSkinned(std::move(positions), std::move(normals), colours, std::move(weights), std::move(bindposes),
-                       std::move(indices));
+    return parts.Build();
 }
 
 std::shared_ptr<engine::Mesh> VertexFilter::CombineSkinnedMeshes(std::span<const std::shared_ptr<const engine::Mesh>> meshes,
@@ -180,34 +184,24 @@ std::shared_ptr<engine::Mesh> VertexFilter::CombineSkinnedMeshes(std::span<const
         vertexTotal += mesh->vertices().size();
         poseTotal += mesh->bindposes().size();
     }
-    std::vector<glm::vec3> positions;
-    std::vector<glm::vec3> normals;
-    std::vector<engine::Color> colours;
-    std::vector<engine::BoneWeight> weights;
-    std::vector<glm::mat4> bindposes;
-    std::vector<std::uint32_t> indices;
-    positions.reserve(vertexTotal);
-    normals.reserve(vertexTotal);
-    colours.reserve(vertexTotal);
-    weights.reserve(vertexTotal);
-    bindposes.reserve(poseTotal);
+    SkinnedParts parts;
+    parts.Reserve(vertexTotal, poseTotal);
 
     std::uint32_t base = 0;
     for (const auto& mesh : meshes) {
-        const int boneOffset = static_cast<int>(bindposes.size());
+        const int boneOffset = static_cast<int>(parts.bindposes.size());
         std::vector<engine::Color> meshColours = ColoursOf(*mesh);
         ApplyColorFilters(mesh->name(), flags, &meshColours, &mesh->normals());
-        positions.insert(positions.end(), mesh->vertices().begin(), mesh->vertices().end());
-        normals.insert(normals.end(), mesh->normals().begin(), mesh->normals().end());
-        colours.insert(colours.end(), meshColours.begin(), meshColours.end());
+        parts.positions.insert(parts.positions.end(), mesh->vertices().begin(), mesh->vertices().end());
+        parts.normals.insert(parts.normals.end(), mesh->normals().begin(), mesh->normals().end());
+        parts.colours.insert(parts.colours.end(), meshColours.begin(), meshColours.end());
         for (engine::BoneWeight weight : mesh->boneWeights()) {
             for (int& bone : weight.boneIndex) bone += boneOffset;
-            weights.push_back(weight);
+            parts.weights.push_back(weight);
         }
-        bindposes.insert(bindposes.end(), mesh->bindposes().begin(), mesh->bindposes().end());
-        AppendTriangles(*mesh, base, false, indices);
+        parts.bindposes.insert(parts.bindposes.end(), mesh->bindposes().begin(), mesh->bindposes().end());
+        AppendTriangles(*mesh, base, false, parts.indices);
         base += static_cast<std::uint32_t>(mesh->vertices().size());
     }
-    return MakeSkinned(std::move(positions), std::move(normals), colours, std::move(weights), std::move(bindposes),
-                       std::move(indices));
+    return parts.Build();
 }
