@@ -209,20 +209,16 @@ DecodedCode::DecodedCode(const std::vector<std::uint8_t>& code, bool fuse) : sou
 }
 
 DecodedCodeCache& DecodedCodeCache::operator=(const DecodedCodeCache& that) {
-    if (this != &that) delete kept_.exchange(nullptr);
+    if (this != &that) kept_.reset();
     return *this;
 }
 
-DecodedCodeCache::~DecodedCodeCache() { delete kept_.load(); }
-
 const DecodedCode& DecodedCodeCache::For(const std::vector<std::uint8_t>& code, std::unique_ptr<DecodedCode>& scratch) {
-    DecodedCode* kept = kept_.load(std::memory_order_acquire);
-    if (!kept) {
-        auto fresh = std::make_unique<DecodedCode>(code, true);
-        fresh->source = code;
-        if (kept_.compare_exchange_strong(kept, fresh.get(), std::memory_order_acq_rel)) kept = fresh.release();
+    if (!kept_) {
+        kept_ = std::make_unique<DecodedCode>(code, true);
+        kept_->source = code;
     }
-    if (kept->source == code) return *kept;
+    if (kept_->source == code) return *kept_;
     scratch = std::make_unique<DecodedCode>(code, true);
     return *scratch;
 }

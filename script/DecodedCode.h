@@ -1,6 +1,5 @@
 #pragma once
 #include <cstddef>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -37,7 +36,8 @@ struct DecodedCode {
     /// O_LOAD a; S_CONST n) and I_TO_V; O_SET.
     enum ElementHandler : std::uint16_t {
         kArrayGet = kFusedBase + 2 * kBinHandlers, kArrayGetInt, kArrayGetOffset, kArrayGetOffsetInt, kObjectGet,
-        kObjectGetInt, kStackArrayGetInt, kPushArrayIndex, kPushObjectKey, kSetIntField
+        kObjectGetInt, kStackArrayGetInt, kPushArrayIndex, kPushObjectKey, kSetIntField,
+        kHandlerCount  ///< the number of handlers
     };
     static constexpr std::uint16_t BinHandler(Family family, BinOp op, Src src, Dst dst) {
         return static_cast<std::uint16_t>(
@@ -70,20 +70,19 @@ struct DecodedCode {
 };
 
 /// A function's decoded code, made on its first run and kept while its bytecode stays the same.
-/// Runs on several threads may share it. A copy starts empty.
+/// A copy starts empty. Like the function's values, it belongs to one thread at a time.
 class DecodedCodeCache {
 public:
     DecodedCodeCache() = default;
     DecodedCodeCache(const DecodedCodeCache&) {}
     DecodedCodeCache& operator=(const DecodedCodeCache& that);
-    ~DecodedCodeCache();
 
     /// The decoded form of `code`: the kept one, or, when `code` differs from what it was made
     /// from, a fresh one that `scratch` holds.
     const DecodedCode& For(const std::vector<std::uint8_t>& code, std::unique_ptr<DecodedCode>& scratch);
 
 private:
-    std::atomic<DecodedCode*> kept_{nullptr};
+    std::unique_ptr<DecodedCode> kept_;
 };
 
 }  // namespace BriskoScript

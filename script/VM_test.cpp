@@ -586,8 +586,8 @@ TEST(VMHost, EvalConvertsTheResult) {
 }
 
 TEST(VMCycles, ContainersThatHoldThemselvesAreFreed) {
-    std::weak_ptr<ArrayData> watch;
-    std::weak_ptr<ObjectData> kept;
+    WeakShared<ArrayData> watch;
+    WeakShared<ObjectData> kept;
     Object outside = NewObject();
     {
         VM vm(TypeCounts{0, 0, 0, 0, 0, 1, 0});

@@ -1,12 +1,12 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "script/Shared.h"
 #include "script/Str.h"
 
 namespace BriskoScript {
@@ -15,9 +15,9 @@ class ObjectData;
 struct ArrayData;
 
 /// A script object: a shared reference to a mutable string-keyed map of vars (null = no object).
-using Object = std::shared_ptr<ObjectData>;
+using Object = Shared<ObjectData>;
 /// A script array: a shared reference to a mutable list of vars (null = no array).
-using Array = std::shared_ptr<ArrayData>;
+using Array = Shared<ArrayData>;
 
 /// Any value. The alternatives in order: null, bool, int, float, an integer from the JSON reader
 /// (int64), a floating number from the JSON reader (double), string, object, array.
@@ -71,7 +71,7 @@ struct ArrayData {
 };
 
 /// A new empty object / array.
-inline Object NewObject() { return std::make_shared<ObjectData>(); }
-inline Array NewArray() { return std::make_shared<ArrayData>(); }
+inline Object NewObject() { return Object::Make(); }
+inline Array NewArray() { return Array::Make(); }
 
 }  // namespace BriskoScript
