@@ -30,6 +30,7 @@ public:
         for (const Family family : {Family::Int, Family::Float}) {
             if (TryBinary(p, family)) return;
         }
+        TryLoads(p);
     }
 
 private:
@@ -80,6 +81,7 @@ private:
     void NeedSlot(ValueType type, std::int32_t slot) {
         auto& need = out_.localsNeeded[static_cast<std::size_t>(TypeSlot(type))];
         need = std::max(need, slot + 1);
+        out_.localTypesNeeded |= static_cast<std::uint8_t>(1u << TypeSlot(type));
     }
 
     // The element steps DecodedCode::ElementHandler lists, longest first.
@@ -120,6 +122,19 @@ private:
         if (is(p, Op::A_GET) && is(p + 1, Op::V_TO_I)) return fuse(DecodedCode::kStackArrayGetInt, 2, 2);
         if (is(p, Op::I_TO_V) && is(p + 1, Op::O_SET)) return fuse(DecodedCode::kSetIntField, 2, 2);
         return false;
+    }
+
+    // I_LOAD a; I_LOAD b, as one step.
+    void TryLoads(std::size_t p) {
+        if (!Has(p, 4) || OpAt(p) != Op::I_LOAD || OpAt(p + 2) != Op::I_LOAD) return;
+        DecodedCode::Instr& step = out_.at[p];
+        step.a = code_[p + 1];
+        step.b = code_[p + 3];
+        NeedSlot(ValueType::Int, step.a);
+        NeedSlot(ValueType::Int, step.b);
+        step.handler = DecodedCode::kPushInts;
+        step.fetches = 2;
+        step.length = 4;
     }
 
     // [operand [operand]] operator [store | [B_NOT] IF], as one step.

@@ -33,10 +33,10 @@ struct DecodedCode {
     /// Element reads: A_LOAD a; I_LOAD b; A_GET / A_LOAD a; I_LOAD b; I_U8 k; I_ADD; A_GET /
     /// O_LOAD a; S_CONST n; O_GET, each also with the V_TO_I after it, and A_GET; V_TO_I on what the
     /// stacks hold. Element writes: the pushes of their container and key (A_LOAD a; I_LOAD b /
-    /// O_LOAD a; S_CONST n) and I_TO_V; O_SET.
+    /// O_LOAD a; S_CONST n) and I_TO_V; O_SET. Two I_LOADs that no operator takes (a call's arguments).
     enum ElementHandler : std::uint16_t {
         kArrayGet = kFusedBase + 2 * kBinHandlers, kArrayGetInt, kArrayGetOffset, kArrayGetOffsetInt, kObjectGet,
-        kObjectGetInt, kStackArrayGetInt, kPushArrayIndex, kPushObjectKey, kSetIntField,
+        kObjectGetInt, kStackArrayGetInt, kPushArrayIndex, kPushObjectKey, kSetIntField, kPushInts,
         kHandlerCount  ///< the number of handlers
     };
     static constexpr std::uint16_t BinHandler(Family family, BinOp op, Src src, Dst dst) {
@@ -63,6 +63,7 @@ struct DecodedCode {
     /// Local slots and pool entries the fused steps use without checking: they may only run when
     /// the locals and pools are at least this large.
     TypeCounts localsNeeded{};
+    std::uint8_t localTypesNeeded = 0;  ///< bit t set when localsNeeded[t] > 0
     std::size_t floatPoolNeeded = 0, stringPoolNeeded = 0;
 
     /// Decodes `code`; `fuse` false keeps every instruction alone. `source` stays empty.

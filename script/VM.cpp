@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <limits>
 
 #include "script/CycleCollector.h"
@@ -135,16 +136,20 @@ ValueSet TakeStacks() {
     return stacks;
 }
 
-// Lets go of the references the stacks hold and zeroes the rest, as fresh stacks are.
-void GiveBackStacks(ValueSet& stacks) {
+// Lets go of the references the stacks hold and zeroes the rest, as fresh stacks are. Pops clear
+// the reference slots they leave, so only the slots up to each top (s, o, a, v) can hold one.
+void GiveBackStacks(ValueSet& stacks, const std::array<std::int32_t, 4>& tops) {
     std::fill(stacks.b.begin(), stacks.b.end(), 0);
     std::fill(stacks.i.begin(), stacks.i.end(), 0);
     std::fill(stacks.f.begin(), stacks.f.end(), 0.0f);
-    // Pops already cleared what lies above the tops; only non-empty slots need letting go.
-    for (Str& s : stacks.s) if (!s.IsNull()) s = Str();
-    for (Object& o : stacks.o) if (o) o.reset();
-    for (Array& a : stacks.a) if (a) a.reset();
-    for (Var& v : stacks.v) if (v.index() != 0) v = Var{};
+    const auto below = [](auto& stack, std::int32_t top) {
+        const auto n = std::min(stack.size(), static_cast<std::size_t>(std::max(top + 1, 0)));
+        for (std::size_t k = 0; k < n; ++k) stack[k] = {};
+    };
+    below(stacks.s, tops[0]);
+    below(stacks.o, tops[1]);
+    below(stacks.a, tops[2]);
+    below(stacks.v, tops[3]);
     const auto whole = [](const auto& stack) { return stack.size() == static_cast<std::size_t>(VM::kStackSlots); };
     if (spare.stacks.size() < SpareSets::kKept && whole(stacks.b) && whole(stacks.i) && whole(stacks.f) &&
         whole(stacks.s) && whole(stacks.o) && whole(stacks.a) && whole(stacks.v))
@@ -168,7 +173,7 @@ VM::VM(const std::optional<TypeCounts>& localCounts) : stack(TakeStacks()) {
 
 VM::~VM() {
     // What the stacks and locals hold counts as outside references; drop them first.
-    GiveBackStacks(stack);
+    GiveBackStacks(stack, {sps, spo, spa, spv});
     if (locals) GiveBackLocals(std::move(locals));
     if (!storedObjects_.empty() || !storedArrays_.empty()) CollectCycles(storedObjects_, storedArrays_);
 }
@@ -480,7 +485,7 @@ ZS_FUSED_INLINE bool RunBinary(Registers& r, const Operands& x, const DecodedCod
         ZS_OPCODES(ZS_OP_ADDRESS) ZS_UNUSED_OPCODES &&h_kTruncated, &&h_kEnd,                                  \
         ZS_BIN_ADDRESS_OP(Int) ZS_BIN_ADDRESS_OP(Float)                                                       \
         &&h_kArrayGet, &&h_kArrayGetInt, &&h_kArrayGetOffset, &&h_kArrayGetOffsetInt, &&h_kObjectGet,        \
-        &&h_kObjectGetInt, &&h_kStackArrayGetInt, &&h_kPushArrayIndex, &&h_kPushObjectKey, &&h_kSetIntField}; \
+        &&h_kObjectGetInt, &&h_kStackArrayGetInt, &&h_kPushArrayIndex, &&h_kPushObjectKey, &&h_kSetIntField, &&h_kPushInts}; \
     static_assert(std::size(name) == DecodedCode::kHandlerCount)
 
 }  // namespace
@@ -525,9 +530,9 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
         }
     };
     bool fuse = pool.f.size() >= decoded.floatPoolNeeded && pool.s.size() >= decoded.stringPoolNeeded;
-    for (std::size_t t = 0; t < decoded.localsNeeded.size(); ++t) {
-        const std::int32_t needed = decoded.localsNeeded[t];
-        if (needed > 0 && held(t) < static_cast<std::size_t>(needed)) fuse = false;
+    for (unsigned types = decoded.localTypesNeeded; types != 0; types &= types - 1) {
+        const auto t = static_cast<std::size_t>(std::countr_zero(types));
+        if (held(t) < static_cast<std::size_t>(decoded.localsNeeded[t])) fuse = false;
     }
     const int limit = fuse ? kFetchBudget : 0;
     Operands fused{};
@@ -590,6 +595,12 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 if (spa >= kStackSlots - 1 || r.spi >= kStackSlots - 1) goto alone;
                 StackPush(Array(fused.la[in->a]));
                 r.StackPush(fused.li[in->b]);
+                ip = p + in->length;
+                ZS_NEXT;
+            ZS_HANDLER(kPushInts):
+                if (r.spi >= kStackSlots - 2) goto alone;
+                r.i[++r.spi] = fused.li[in->a];
+                r.i[++r.spi] = fused.li[in->b];
                 ip = p + in->length;
                 ZS_NEXT;
             ZS_HANDLER(kPushObjectKey):

@@ -121,6 +121,9 @@ TEST(VMFusedSteps, GroupsActAndFailAsTheirInstructions) {
     EXPECT_EQ(vm.locals->i[0], 17);
     EXPECT_EQ(vm.PopInt(), 17);
     EXPECT_EQ(vm.spi, -1);
+    Exec(vm, {B(Op::I_LOAD), 1, B(Op::I_LOAD), 0});
+    EXPECT_EQ(vm.PopInt(), 17);
+    EXPECT_EQ(vm.PopInt(), 2);
     // A loop's step and its CONTINUE: for (; y < 5; y = y + 1) x = x + 1; leaves x 20.
     Exec(vm, {B(Op::I_LOAD), 1, B(Op::I_U8), 5, B(Op::I_LT), B(Op::IF), 15, B(Op::I_LOAD), 0, B(Op::I_U8), 1,
               B(Op::I_ADD), B(Op::I_STORE), 0, B(Op::I_LOAD), 1, B(Op::I_U8), 1, B(Op::I_ADD), B(Op::I_STORE), 1,
@@ -166,6 +169,10 @@ TEST(VMFusedSteps, GroupsActAndFailAsTheirInstructions) {
         {{B(Op::I_LOAD), 0, B(Op::I_U8), 0, B(Op::I_DIV)}, twoInts, 0, "Integer division by zero"},
         {{B(Op::F_LOAD), 0, B(Op::F_CONST), 0, B(Op::F_ADD)}, twoInts, 0, "Float constant index 0 out of range"},
         {{B(Op::I_LOAD), 0, B(Op::I_LOAD), 1, B(Op::I_LT), B(Op::IF), 0}, twoInts, 0, "<no error>"},
+        // Two loads as one step (a call's arguments).
+        {{B(Op::I_LOAD), 0, B(Op::I_LOAD), 1}, twoInts, 31, "Stack overflow: more than 32 Int values"},
+        {{B(Op::I_LOAD), 0, B(Op::I_LOAD), 1, B(Op::I_LOAD), 1}, twoInts, 30, "Stack overflow: more than 32 Int values"},
+        {{B(Op::I_LOAD), 0, B(Op::I_LOAD), 3}, twoInts, 0, "Local index 3 out of range"},
     };
     for (const Case& c : failures) {
         VM machine(c.locals);
