@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <limits>
+#include <memory>
 
 #include "script/CycleCollector.h"
 #include "script/DecodedCode.h"
@@ -40,6 +41,26 @@ void PushCopy(std::vector<Var>& stack, std::int32_t& sp, const Var* value) {
     Var& slot = stack[static_cast<std::size_t>(++sp)];
     if (value) slot = *value;
     else slot.emplace<std::monostate>();
+}
+
+// Pushes a bool, int or float as a var. The slot above the top holds null, and a null has nothing
+// to destroy, so its storage is reused directly instead of through the variant's destroy step (a
+// call through a table on every var the interpreter writes).
+template <class T>
+[[gnu::always_inline]] inline void PushScalarVar(std::vector<Var>& stack, std::int32_t& sp, T value) {
+    if (sp >= VM::kStackSlots - 1) [[unlikely]] Overflow(ValueType::Var);
+    Var& slot = stack[static_cast<std::size_t>(++sp)];
+    if (slot.index() == 0) std::construct_at(&slot, value);
+    else slot = value;
+}
+
+// Moves the top var into `target` and leaves null in its slot: one move instead of a pop into a
+// temporary, a move out of it and its destruction.
+[[gnu::always_inline]] inline void PopVarInto(std::vector<Var>& stack, std::int32_t& sp, Var& target) {
+    if (sp < 0) [[unlikely]] Underflow(ValueType::Var);
+    Var& slot = stack[static_cast<std::size_t>(sp--)];
+    target = std::move(slot);
+    slot.emplace<std::monostate>();
 }
 
 // V_TO_I without a call for the common case, a var that holds an int.
@@ -750,31 +771,31 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
             ZS_OP(S_LOAD): { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).s, n, "Local")); ZS_NEXT; }
             ZS_OP(O_LOAD): { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).o, n, "Local")); ZS_NEXT; }
             ZS_OP(A_LOAD): { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).a, n, "Local")); ZS_NEXT; }
-            ZS_OP(V_LOAD): { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).v, n, "Local")); ZS_NEXT; }
+            ZS_OP(V_LOAD): { const std::size_t n = arg(); PushCopy(stack.v, spv, &Slot(Locals(locals).v, n, "Local")); ZS_NEXT; }
             ZS_OP(B_STORE): { const std::size_t n = arg(); auto& s = Slot(Locals(locals).b, n, "Local"); s = r.PopBool() ? 1 : 0; ZS_NEXT; }
             ZS_OP(I_STORE): { const std::size_t n = arg(); auto& s = Slot(Locals(locals).i, n, "Local"); s = r.PopInt(); ZS_NEXT; }
             ZS_OP(F_STORE): { const std::size_t n = arg(); auto& s = Slot(Locals(locals).f, n, "Local"); s = r.PopFloat(); ZS_NEXT; }
             ZS_OP(S_STORE): { const std::size_t n = arg(); auto& s = Slot(Locals(locals).s, n, "Local"); s = r.PopString(); ZS_NEXT; }
             ZS_OP(O_STORE): { const std::size_t n = arg(); auto& s = Slot(Locals(locals).o, n, "Local"); s = r.PopObject(); ZS_NEXT; }
             ZS_OP(A_STORE): { const std::size_t n = arg(); auto& s = Slot(Locals(locals).a, n, "Local"); s = r.PopArray(); ZS_NEXT; }
-            ZS_OP(V_STORE): { const std::size_t n = arg(); auto& s = Slot(Locals(locals).v, n, "Local"); s = r.PopVar(); ZS_NEXT; }
+            ZS_OP(V_STORE): { const std::size_t n = arg(); PopVarInto(stack.v, spv, Slot(Locals(locals).v, n, "Local")); ZS_NEXT; }
             ZS_OP(B_POP): r.StackPop(ValueType::Bool); ZS_NEXT;
             ZS_OP(I_POP): r.StackPop(ValueType::Int); ZS_NEXT;
             ZS_OP(F_POP): r.StackPop(ValueType::Float); ZS_NEXT;
             ZS_OP(S_POP): r.StackPop(ValueType::String); ZS_NEXT;
             ZS_OP(O_POP): r.StackPop(ValueType::Object); ZS_NEXT;
             ZS_OP(A_POP): r.StackPop(ValueType::Array); ZS_NEXT;
-            ZS_OP(V_POP): r.StackPop(ValueType::Var); ZS_NEXT;
+            ZS_OP(V_POP): { if (spv < 0) Underflow(ValueType::Var); stack.v[static_cast<std::size_t>(spv--)].emplace<std::monostate>(); ZS_NEXT; }
             ZS_OP(B_DUP): { if (r.spb < 0) Underflow(ValueType::Bool); r.StackPush(r.b[r.spb] != 0); ZS_NEXT; }
             ZS_OP(I_DUP): { if (r.spi < 0) Underflow(ValueType::Int); r.StackPush(r.i[r.spi]); ZS_NEXT; }
             ZS_OP(F_DUP): { if (r.spf < 0) Underflow(ValueType::Float); r.StackPush(r.f[r.spf]); ZS_NEXT; }
             ZS_OP(S_DUP): { if (sps < 0) Underflow(ValueType::String); r.StackPush(Str(stack.s[static_cast<std::size_t>(sps)])); ZS_NEXT; }
             ZS_OP(O_DUP): { if (spo < 0) Underflow(ValueType::Object); r.StackPush(Object(stack.o[static_cast<std::size_t>(spo)])); ZS_NEXT; }
             ZS_OP(A_DUP): { if (spa < 0) Underflow(ValueType::Array); r.StackPush(Array(stack.a[static_cast<std::size_t>(spa)])); ZS_NEXT; }
-            ZS_OP(V_DUP): { if (spv < 0) Underflow(ValueType::Var); r.StackPush(Var(stack.v[static_cast<std::size_t>(spv)])); ZS_NEXT; }
-            ZS_OP(B_TO_V): r.StackPush(Var(r.PopBool())); ZS_NEXT;
-            ZS_OP(I_TO_V): r.StackPush(Var(r.PopInt())); ZS_NEXT;
-            ZS_OP(F_TO_V): r.StackPush(Var(r.PopFloat())); ZS_NEXT;
+            ZS_OP(V_DUP): { if (spv < 0) Underflow(ValueType::Var); PushCopy(stack.v, spv, &stack.v[static_cast<std::size_t>(spv)]); ZS_NEXT; }
+            ZS_OP(B_TO_V): PushScalarVar(stack.v, spv, r.PopBool()); ZS_NEXT;
+            ZS_OP(I_TO_V): PushScalarVar(stack.v, spv, r.PopInt()); ZS_NEXT;
+            ZS_OP(F_TO_V): PushScalarVar(stack.v, spv, r.PopFloat()); ZS_NEXT;
             ZS_OP(S_TO_V): r.StackPush(Var(r.PopString())); ZS_NEXT;
             ZS_OP(O_TO_V): r.StackPush(Var(r.PopObject())); ZS_NEXT;
             ZS_OP(A_TO_V): r.StackPush(Var(r.PopArray())); ZS_NEXT;
@@ -870,18 +891,22 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
             ZS_OP(A_SET): {
                 const Array array = r.PopArray();
                 const std::int32_t index = r.PopInt();
-                Var value = r.PopVar();
-                NeedArray(array, "A_SET");
-                if (index < 0) goto next;
+                if (spv < 0) Underflow(ValueType::Var);
                 const auto at = static_cast<std::size_t>(index);
-                if (at >= array->items.size()) {
-                    if (at >= kMaxArrayLength)
-                        Fail("A_SET index " + std::to_string(index) + " is too far past the end of an array of " +
-                             std::to_string(array->items.size()));
-                    array->items.resize(at + 1);
+                if (!array || index < 0 || at >= kMaxArrayLength) {
+                    (void)r.PopVar();
+                    NeedArray(array, "A_SET");
+                    if (index < 0) goto next;
+                    Fail("A_SET index " + std::to_string(index) + " is too far past the end of an array of " +
+                         std::to_string(array->items.size()));
                 }
+                // The value moves straight from its slot, which is popped only once nothing can fail.
+                if (at >= array->items.size()) array->items.resize(at + 1);
+                Var& value = stack.v[static_cast<std::size_t>(spv)];
                 if (IsContainer(value)) NoteContainerStore(array);
                 array->items[at] = std::move(value);
+                value.emplace<std::monostate>();
+                --spv;
                 goto next;
             }
             ZS_OP(A_PUSH_V): {
