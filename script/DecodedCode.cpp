@@ -221,6 +221,18 @@ DecodedCode::DecodedCode(const std::vector<std::uint8_t>& code, bool fuse) : sou
     for (std::size_t p = 0; p < code.size(); ++p) {
         if (at[p].single != kTruncated) decoder.FuseAt(p);
     }
+    // A loop's step runs its condition too; the condition lies before it, so it is decoded already.
+    const auto step = BinHandler(Family::Int, BinOp::Add, Src::LK, Dst::StoreJump);
+    const auto limitConstant = BinHandler(Family::Int, BinOp::Lt, Src::LK, Dst::Branch);
+    const auto limitLocal = BinHandler(Family::Int, BinOp::Lt, Src::LL, Dst::Branch);
+    for (Instr& instr : at) {
+        if (instr.handler != step) continue;
+        const Instr& condition = at[static_cast<std::size_t>(instr.target)];
+        if (condition.handler != limitConstant && condition.handler != limitLocal) continue;
+        instr.handler = kIntLoopStep;
+        instr.b = condition.handler == limitLocal ? 1 : 0;
+        instr.fetches = static_cast<std::uint8_t>(instr.fetches + condition.fetches);
+    }
 }
 
 DecodedCodeCache& DecodedCodeCache::operator=(const DecodedCodeCache& that) {

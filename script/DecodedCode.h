@@ -34,9 +34,11 @@ struct DecodedCode {
     /// O_LOAD a; S_CONST n; O_GET, each also with the V_TO_I after it, and A_GET; V_TO_I on what the
     /// stacks hold. Element writes: the pushes of their container and key (A_LOAD a; I_LOAD b /
     /// O_LOAD a; S_CONST n) and I_TO_V; O_SET. Two I_LOADs that no operator takes (a call's arguments).
+    /// A loop's step (I_LOAD a; I_U8 k; I_ADD; I_STORE; CONTINUE) with the int < comparison and IF
+    /// it jumps back to, when that is a fused step itself (`b` is 1 when it compares two locals).
     enum ElementHandler : std::uint16_t {
         kArrayGet = kFusedBase + 2 * kBinHandlers, kArrayGetInt, kArrayGetOffset, kArrayGetOffsetInt, kObjectGet,
-        kObjectGetInt, kStackArrayGetInt, kPushArrayIndex, kPushObjectKey, kSetIntField, kPushInts,
+        kObjectGetInt, kStackArrayGetInt, kPushArrayIndex, kPushObjectKey, kSetIntField, kPushInts, kIntLoopStep,
         kHandlerCount  ///< the number of handlers
     };
     static constexpr std::uint16_t BinHandler(Family family, BinOp op, Src src, Dst dst) {

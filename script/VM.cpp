@@ -506,7 +506,7 @@ ZS_FUSED_INLINE bool RunBinary(Registers& r, const Operands& x, const DecodedCod
         ZS_OPCODES(ZS_OP_ADDRESS) ZS_UNUSED_OPCODES &&h_kTruncated, &&h_kEnd,                                  \
         ZS_BIN_ADDRESS_OP(Int) ZS_BIN_ADDRESS_OP(Float)                                                       \
         &&h_kArrayGet, &&h_kArrayGetInt, &&h_kArrayGetOffset, &&h_kArrayGetOffsetInt, &&h_kObjectGet,        \
-        &&h_kObjectGetInt, &&h_kStackArrayGetInt, &&h_kPushArrayIndex, &&h_kPushObjectKey, &&h_kSetIntField, &&h_kPushInts}; \
+        &&h_kObjectGetInt, &&h_kStackArrayGetInt, &&h_kPushArrayIndex, &&h_kPushObjectKey, &&h_kSetIntField, &&h_kPushInts, &&h_kIntLoopStep}; \
     static_assert(std::size(name) == DecodedCode::kHandlerCount)
 
 }  // namespace
@@ -618,6 +618,18 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 r.StackPush(fused.li[in->b]);
                 ip = p + in->length;
                 ZS_NEXT;
+            ZS_HANDLER(kIntLoopStep): {
+                // x = x + k and the jump back, then the condition there (x < k or x < y) and its IF.
+                if (r.spi > kStackSlots - 3 || r.spb >= kStackSlots - 1) goto alone;
+                fused.li[in->store] = static_cast<std::int32_t>(static_cast<std::uint32_t>(fused.li[in->a]) +
+                                                                static_cast<std::uint32_t>(in->constant));
+                const DecodedCode::Instr& condition = steps[in->target];
+                const std::int32_t limit2 = in->b ? fused.li[condition.b] : condition.constant;
+                ip = (fused.li[condition.a] < limit2) == condition.jumpWhen
+                         ? static_cast<std::size_t>(condition.target)
+                         : static_cast<std::size_t>(in->target) + condition.length;
+                ZS_NEXT;
+            }
             ZS_HANDLER(kPushInts):
                 if (r.spi >= kStackSlots - 2) goto alone;
                 r.i[++r.spi] = fused.li[in->a];

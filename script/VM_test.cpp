@@ -130,6 +130,33 @@ TEST(VMFusedSteps, GroupsActAndFailAsTheirInstructions) {
               B(Op::CONTINUE), 16});
     EXPECT_EQ(vm.locals->i[0], 20);
     EXPECT_EQ(vm.locals->i[1], 5);
+    // The step runs with the condition it jumps back to: with 30 ints below it, with the limit in
+    // a local (y < z), and until the budget runs out, where it stops exactly where the instructions
+    // one by one would: 4 fetches, then 153 turns of 13, then the body and the step's first four.
+    const auto loop = [](std::vector<std::uint8_t> condition) {
+        std::vector<std::uint8_t> code = {B(Op::I_LOAD), 1};
+        code.insert(code.end(), condition.begin(), condition.end());
+        code.insert(code.end(), {B(Op::I_LT), B(Op::IF), 15, B(Op::I_LOAD), 0, B(Op::I_U8), 1, B(Op::I_ADD),
+                                 B(Op::I_STORE), 0, B(Op::I_LOAD), 1, B(Op::I_U8), 1, B(Op::I_ADD), B(Op::I_STORE),
+                                 1, B(Op::CONTINUE), 16});
+        return code;
+    };
+    struct LoopCase {
+        std::vector<std::uint8_t> condition;
+        int pushedInts, x;
+        const char* error;
+    };
+    for (const LoopCase& c : {LoopCase{{B(Op::I_U8), 5}, 30, 5, "<no error>"},
+                              LoopCase{{B(Op::I_LOAD), 2}, 0, 7, "<no error>"},
+                              LoopCase{{B(Op::I_U8), 250}, 0, 154, "script failed to halt"}}) {
+        VM machine(TypeCounts{0, 3, 0, 0, 0, 0, 0});
+        machine.locals->i = {0, 0, 7};
+        for (int k = 0; k < c.pushedInts; ++k) machine.StackPush(k);
+        EXPECT_EQ(RunError(machine, loop(c.condition)), c.error);
+        EXPECT_EQ(machine.locals->i[0], c.x);
+        EXPECT_EQ(machine.locals->i[1], c.x);
+        EXPECT_EQ(machine.spi + 1, c.pushedInts);
+    }
     // A negated comparison into IF: x <= 4 is B_NOT of x > 4.
     for (const auto& [x, pushed] : {std::pair{3, 2}, std::pair{5, 1}}) {
         vm.locals->i[0] = x;
