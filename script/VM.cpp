@@ -649,7 +649,8 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 const std::int32_t value = r.PopInt();
                 const Object object = PopObject();
                 const Str key = PopString();
-                object->Set(key.Units(), Var(value));
+                if (Var* present = object->Find(key.Units())) *present = value;  // no var made and moved
+                else object->Set(key.Units(), Var(value));
                 ip = p + in->length;
                 goto next;
             }
@@ -822,6 +823,7 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 if (sps + 1 < n) Underflow(ValueType::String);
                 if (spv + 1 < n) Underflow(ValueType::Var);
                 Object object = NewObject();
+                object->Reserve(static_cast<std::size_t>(n));
                 for (std::int32_t k = 1; k <= n; ++k) {
                     Str& key = stack.s[static_cast<std::size_t>(sps - (n - k))];
                     Var& value = stack.v[static_cast<std::size_t>(spv - (n - k))];

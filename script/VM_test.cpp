@@ -246,6 +246,10 @@ TEST(VMFusedSteps, ElementReadsFromLocalsAndConstants) {
     vm.locals->o[0] = NewObject();
     Exec(vm, setX, &pool);
     EXPECT_EQ(*vm.locals->o[0]->Find(u"x"), Var(5));
+    vm.locals->o[0]->Set(u"x", Str(u"old"));  // a present key is replaced in place, whatever it held
+    Exec(vm, setX, &pool);
+    EXPECT_EQ(*vm.locals->o[0]->Find(u"x"), Var(5));
+    EXPECT_EQ(vm.locals->o[0]->Size(), 1u);
     EXPECT_EQ(vm.spo, -1);
     EXPECT_EQ(vm.sps, -1);
     vm.locals->o[0]->Set(u"x", 3);

@@ -35,11 +35,16 @@ public:
 
     /// The value under the key, or nullptr when the key is absent.
     [[nodiscard]] const Var* Find(const std::u16string& key) const;
+    [[nodiscard]] Var* Find(const std::u16string& key) {
+        return const_cast<Var*>(static_cast<const ObjectData*>(this)->Find(key));
+    }
     [[nodiscard]] bool Has(const std::u16string& key) const { return Find(key) != nullptr; }
     /// Adds the key at the end, or replaces its value in place.
     void Set(const std::u16string& key, Var value);
     /// Adds a new key; false (and nothing changed) when the key is already present.
     [[nodiscard]] bool Add(const std::u16string& key, Var value);
+    /// Makes room for this many keys in all.
+    void Reserve(std::size_t keys) { entries_.reserve(keys); }
     /// Removes the key; an absent key changes nothing.
     void Remove(const std::u16string& key);
     [[nodiscard]] const std::vector<std::pair<std::u16string, Var>>& Entries() const { return entries_; }
