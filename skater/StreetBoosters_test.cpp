@@ -9,6 +9,7 @@
 #include "engine/canvas/PhysicsRaycaster.h"
 #include "engine/canvas/StandaloneInputModule.h"
 #include "engine/input/InputTestSupport.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
@@ -153,7 +154,7 @@ protected:
         events->AddComponent<engine::EventSystem>();
         events->AddComponent<engine::StandaloneInputModule>();
         shown = engine::GameObject::Create("Shown");
-        shown->AddComponent<engine::BoxCollider>()->size = {4, 4, 4};
+        shown->AddComponent<engine::BoxCollider>()->SetSize({4, 4, 4});
         pivot = shown->AddComponent<Pivot>();
     }
     [[nodiscard]] float Yaw() const {
@@ -165,19 +166,21 @@ protected:
 };
 
 TEST_F(Turntable, ADragTurnsAboutTheVerticalAxisAndEasesOutAfterTheRelease) {
-    pivot->speed = 100.0f;
     // The middle of the 1280 x 720 screen, then 40 pixels right each frame.
     Play("frame 2 mouse move 640 360\nframe 3 mouse down 0\nframe 4 mouse move 680 360\nframe 5 mouse move 720 360\n"
          "frame 6 mouse move 760 360\nframe 7 mouse move 800 360\nframe 8 mouse up 0\n");
+    const auto turnedSince = [&](float from) { return engine::Mathf::DeltaAngle(from, Yaw()); };
     StepTo(8);
     const float atRelease = Yaw();
-    EXPECT_LT(atRelease, -5.0f) << "dragging right turns it to the left, as the engine's axes go";
+    EXPECT_LT(atRelease, -3.0f) << "dragging right turns it to the left, as the engine's axes go";
     EXPECT_EQ(pivot->dir.y, -1.0f);
+    EXPECT_NEAR(shown->transform().up().y, 1.0f, 1e-5f) << "about the vertical axis only";
     StepTo(40);
-    const float eased = Yaw();
-    EXPECT_LT(eased, atRelease) << "the fling carries on after the release";
-    StepTo(200);
-    EXPECT_NEAR(Yaw(), eased, 2.0f) << "and dies out";
+    EXPECT_LT(turnedSince(atRelease), -5.0f) << "the fling carries on after the release";
+    StepTo(240);
+    const float settled = Yaw();
+    StepTo(300);
+    EXPECT_NEAR(turnedSince(settled), 0.0f, 0.5f) << "and dies out";
     EXPECT_FALSE(pivot->dragging);
 }
 

@@ -22,7 +22,7 @@ protected:
         raycaster = eye->AddComponent<PhysicsRaycaster>();
         // A 2 m box straight ahead: the middle of the screen.
         box = GameObject::Create("Box");
-        box->AddComponent<BoxCollider>()->size = {2, 2, 2};
+        box->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
         box->AddComponent<EventRecorder>(&log);
         root = MakeCanvas();
         MakeEventSystem();
@@ -33,12 +33,13 @@ protected:
     GameObject* root = nullptr;
 };
 
+// The drag stays with the object after the pointer has left it (the box spans about 100 pixels).
 TEST_F(PhysicsPointer, APressAndDragOnACollidersObjectReachItsHandlers) {
     Play("frame 3 touch begin 1 400 300\nframe 4 touch move 1 440 300\nframe 5 touch move 1 480 300\n"
          "frame 6 touch end 1\n");
     StepTo(8);
-    EXPECT_THAT(log, ElementsAre("Box.Enter", "Box.Down", "Box.InitDrag", "Box.BeginDrag", "Box.Drag", "Box.Drag",
-                                 "Box.Up", "Box.Exit", "Box.Drop", "Box.EndDrag"));
+    EXPECT_THAT(log, ElementsAre("Box.Enter", "Box.Down", "Box.InitDrag", "Box.BeginDrag", "Box.Drag", "Box.Exit",
+                                 "Box.Drag", "Box.Up", "Box.EndDrag"));
 }
 
 TEST_F(PhysicsPointer, InterfaceOverTheObjectTakesThePointerAndOtherLayersAreMissed) {
