@@ -5,8 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "script/AstArena.h"
 #include "script/AstNode.h"
 #include "script/Scope.h"
+#include "script/Token.h"
 
 namespace BriskoScript {
 
@@ -21,10 +23,6 @@ public:
         AddSub = 7, MulDiv = 8, Prefix = 9,
     };
 
-    /// A token: where it starts in the source and how many units it spans.
-    struct Token {
-        std::uint32_t at = 0, length = 0;
-    };
     std::vector<Token> token;                     ///< the tokens of the source
     std::int32_t tp = 0;                          ///< index of the current token
     std::shared_ptr<Scope> scope = std::make_shared<Scope>();  ///< where declarations go; starts as the module's
@@ -34,6 +32,13 @@ public:
     static constexpr int kMaxNesting = 256;
 
     Parser() = default;
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
+
+    /// Where the nodes of the statements parsed from now on go (at first the parser's own arena,
+    /// which lives as long as the parser). Function bodies and constants' values always stay in
+    /// the parser's own arena.
+    void SetStatementArena(AstArena& arena) { arena_ = &arena; }
 
     /// The tokens of a source text, as views into it ("mis-matched string quotes" on an unclosed
     /// string).
@@ -43,7 +48,7 @@ public:
 
     AstNodePtr ParseStatementList();
     /// True at the end of the tokens or at a "}": where a statement list ends.
-    [[nodiscard]] bool AtListEnd() const { return AtEnd() || Current() == u"}"; }
+    [[nodiscard]] bool AtListEnd() const { return AtEnd() || Kind() == TokenKind::RBrace; }
     /// One statement; null for a declaration that produces no node.
     AstNodePtr ParseStatement();
     AstNodePtr ParseBlockStatement();
@@ -65,8 +70,8 @@ public:
     [[nodiscard]] int TryParseType() const;
     /// The same, consuming it; "Expected type, got: " when it is no type name.
     int ParseType();
-    /// Consumes the expected token or fails with "Expected '{0}'".
-    void Expect(std::u16string_view expectedToken);
+    /// Consumes a token of the expected kind (punctuation) or fails with "Expected '{0}'".
+    void Expect(TokenKind expected);
 
 private:
     /// Counts the levels one parse function adds to the tree on the way down; they are given back
@@ -87,11 +92,17 @@ private:
 
     int nesting_ = 0;
     std::u16string source_;  // what `token` indexes
+    AstArena kept_;              // function bodies, constants' values, and by default everything
+    AstArena* arena_ = &kept_;   // where new nodes go
 
     [[nodiscard]] bool AtEnd() const { return tp >= static_cast<std::int32_t>(token.size()); }
     [[nodiscard]] std::u16string_view Current() const { return TokenText(token[static_cast<std::size_t>(tp)]); }
-    /// The token `ahead` after the current one; empty past the end.
-    [[nodiscard]] std::u16string_view Peek(int ahead) const;
+    /// The current token's kind (not at the end).
+    [[nodiscard]] TokenKind Kind() const { return token[static_cast<std::size_t>(tp)].kind; }
+    /// True when a token of that kind is the current one.
+    [[nodiscard]] bool At(TokenKind kind) const { return !AtEnd() && Kind() == kind; }
+    /// The kind of the token `ahead` after the current one; Other past the end.
+    [[nodiscard]] TokenKind PeekKind(int ahead) const;
     [[nodiscard]] std::u16string_view TokenText(const Token& t) const {
         return std::u16string_view(source_.data() + t.at, t.length);  // the tokenizer made it from source_
     }
@@ -102,9 +113,5 @@ private:
     /// Parses the operand of an infix operator and builds its node.
     AstNodePtr ParseInfix(AstNodePtr lhs, Precedence pcd, bool& ended);
 };
-
-/// True for the characters that start a word (ASCII letters) and those that start a number.
-[[nodiscard]] bool IsLetter(char16_t c);
-[[nodiscard]] bool IsDigit(char16_t c);
 
 }  // namespace BriskoScript

@@ -89,10 +89,10 @@ TEST(Parser, ScopesAndDeclarations) {
                           u"int add(int x, float y, int z) { int w; return x; }");
     (void)parser.ParseStatementList();
     const Scope& module = *parser.scope;
-    EXPECT_EQ(module.Find("a")->index, 0);
-    EXPECT_EQ(module.Find("c")->index, 1);
-    EXPECT_EQ(module.Find("b")->index, 0);
-    const Symbol* n = module.Find("N");
+    EXPECT_EQ(module.Find(u"a")->index, 0);
+    EXPECT_EQ(module.Find(u"c")->index, 1);
+    EXPECT_EQ(module.Find(u"b")->index, 0);
+    const Symbol* n = module.Find(u"N");
     ASSERT_TRUE(n && n->isConst);
     EXPECT_EQ(n->type, ValueType::Int);
     EXPECT_EQ(n->ast->i, 6);
@@ -101,8 +101,8 @@ TEST(Parser, ScopesAndDeclarations) {
     EXPECT_EQ(*module.functions[0]->localCounts, (TypeCounts{0, 0, 1, 0, 0, 0, 0}));
     EXPECT_FALSE(module.functionScopes[0]);
     const Scope& add = *module.functionScopes[1];
-    EXPECT_EQ(add.Find("z")->index, 1);
-    EXPECT_EQ(add.Find("w")->index, 2);
+    EXPECT_EQ(add.Find(u"z")->index, 1);
+    EXPECT_EQ(add.Find(u"w")->index, 2);
     EXPECT_EQ(add.localCounts, (TypeCounts{0, 3, 1, 0, 0, 0, 0}));
     EXPECT_EQ(module.functions[1]->arguments, (std::vector<ValueType>{ValueType::Int, ValueType::Float, ValueType::Int}));
 }
