@@ -45,19 +45,21 @@ void Parser::Nesting::Deeper() {
         Fail("Source nested too deeply (more than " + std::to_string(kMaxNesting) + " levels)");
 }
 
-TokenKind Parser::PeekKind(int ahead) const {
-    const std::size_t at = static_cast<std::size_t>(tp) + static_cast<std::size_t>(ahead);
-    return at < token.size() ? token[at].kind : K::Other;
+TokenKind Parser::PeekKind(int ahead) {
+    const Token* t = TokenAt(tp_ + static_cast<std::size_t>(ahead));
+    return t ? t->kind : K::Other;
 }
 
-std::string Parser::CurrentUtf8() const { return AtEnd() ? std::string() : U8(Current()); }
+std::string Parser::CurrentUtf8() { return AtEnd() ? std::string() : U8(Current()); }
 
 std::u16string_view Parser::Next() {
     if (AtEnd()) Fail("unexpected end of file");
-    return TokenText(token[static_cast<std::size_t>(tp++)]);
+    const std::u16string_view text = Current();
+    ++tp_;
+    return text;
 }
 
-int Parser::TryParseType() const {
+int Parser::TryParseType() {
     if (AtEnd()) return -1;
     const K kind = Kind();
     return kind >= K::Void && kind <= K::Var ? static_cast<int>(kind) - static_cast<int>(K::Void) : -1;
@@ -66,13 +68,13 @@ int Parser::TryParseType() const {
 int Parser::ParseType() {
     const int type = TryParseType();
     if (type < 0) Fail("Expected type, got: " + CurrentUtf8());
-    ++tp;
+    ++tp_;
     return type;
 }
 
 void Parser::Expect(TokenKind expected) {
     if (!At(expected)) Fail(std::string("Expected '") + Spelling(expected) + "'");
-    ++tp;
+    ++tp_;
 }
 
 // statement-list := { statement }        (up to the end of the tokens or a "}")
@@ -100,18 +102,18 @@ AstNodePtr Parser::ParseStatement() {
             return nullptr;
         }
         if (type == 0) Fail("can't use 'void' as a variable type");
-        ++tp;
+        ++tp_;
         scope->NewSymbol(static_cast<ValueType>(type), Current());
         AstNodePtr node = nullptr;
         if (after == K::Assign) node = ParseExpression(Precedence::None);  // the assignment from the name on
-        else ++tp;
+        else ++tp_;
         Expect(K::Semicolon);
         return node;
     }
     const K t = Kind();
     if (t == K::Const) {
         // const-declaration := "const" name "=" expression ";"
-        ++tp;
+        ++tp_;
         const std::u16string_view constName = Next();
         Expect(K::Assign);
         AstNodePtr value = ParseExpression(Precedence::None);
@@ -130,7 +132,7 @@ AstNodePtr Parser::ParseStatement() {
     }
     if (t == K::Return) {
         // return-statement := "return" expression ";"
-        ++tp;
+        ++tp_;
         AstNodePtr value = ParseExpression(Precedence::None);
         Expect(K::Semicolon);
         return arena_->Unary(ValueType::Void, Op::RETURN, std::move(value));
@@ -140,7 +142,7 @@ AstNodePtr Parser::ParseStatement() {
     if (t == K::For) return ParseForStatement();
     if (t == K::Break || t == K::Continue) {
         // break-statement := "break" ";"   continue-statement := "continue" ";"
-        ++tp;
+        ++tp_;
         Expect(K::Semicolon);
         return arena_->Simple(t == K::Break ? Op::AST_BREAK : Op::AST_CONTINUE);
     }
@@ -159,7 +161,7 @@ AstNodePtr Parser::ParseBlockStatement() {
 
 // if-statement := "if" "(" expression ")" statement [ "else" statement ]
 AstNodePtr Parser::ParseIfStatement() {
-    ++tp;
+    ++tp_;
     Expect(K::LParen);
     AstNodePtr condition = ParseExpression(Precedence::None);
     Expect(K::RParen);
@@ -167,7 +169,7 @@ AstNodePtr Parser::ParseIfStatement() {
     if (!then) Fail("'if' needs a statement, not a declaration");
     AstNodePtr otherwise = nullptr;
     if (At(K::Else)) {
-        ++tp;
+        ++tp_;
         otherwise = ParseStatement();
         if (!otherwise) Fail("'else' needs a statement, not a declaration");
     }
@@ -176,7 +178,7 @@ AstNodePtr Parser::ParseIfStatement() {
 
 // for-statement := "for" "(" [expression] ";" [expression] ";" [expression] ")" statement
 AstNodePtr Parser::ParseForStatement() {
-    ++tp;
+    ++tp_;
     Expect(K::LParen);
     AstNodePtr init = At(K::Semicolon) ? nullptr : ParseExpression(Precedence::None);
     Expect(K::Semicolon);
@@ -192,7 +194,7 @@ AstNodePtr Parser::ParseForStatement() {
 
 // function-declaration := type name "(" [ type name { "," type name } [","] ] ")" block
 void Parser::ParseFunctionStatement(int returnTypeIdx) {
-    ++tp;
+    ++tp_;
     auto func = std::make_shared<Function>();
     func->name = U8(Next());
     func->resultType = static_cast<ValueType>(returnTypeIdx);
@@ -208,7 +210,7 @@ void Parser::ParseFunctionStatement(int returnTypeIdx) {
         own->NewSymbol(static_cast<ValueType>(type), Next());
         func->arguments.push_back(static_cast<ValueType>(type));
         if (!At(K::Comma)) break;
-        ++tp;
+        ++tp_;
     }
     Expect(K::RParen);
     AstNodePtr body = ParseBlockStatement();
@@ -219,7 +221,7 @@ void Parser::ParseFunctionStatement(int returnTypeIdx) {
 
 // import-declaration := "import" type name "(" [ type { "," type } [","] ] ")"
 void Parser::ParseImportStatement() {
-    ++tp;
+    ++tp_;
     auto func = std::make_shared<Function>();
     func->resultType = static_cast<ValueType>(ParseType());
     func->name = U8(Next());
@@ -231,7 +233,7 @@ void Parser::ParseImportStatement() {
         func->arguments.push_back(static_cast<ValueType>(type));
         ++counts[static_cast<std::size_t>(type - 1)];
         if (!At(K::Comma)) break;
-        ++tp;
+        ++tp_;
     }
     Expect(K::RParen);
     func->localCounts = counts;
@@ -248,13 +250,13 @@ AstNodePtr Parser::ParseExpression(Precedence pcd) {
         const K t = Kind();
         if (t == K::As) {
             if (pcd > Precedence::Equality) break;
-            ++tp;
+            ++tp_;
             const int type = TryParseType();
             if (type <= 0) Fail("Bad type for conversion: " + CurrentUtf8());
-            ++tp;
+            ++tp_;
             lhs = arena_->Unary(static_cast<ValueType>(type), Op::AST_AS, std::move(lhs));
         } else if (t == K::Assign) {
-            ++tp;
+            ++tp_;
             AstNodePtr value = ParseExpression(Precedence::Assignment);
             return arena_->Binary(ValueType::Void, Op::V_STORE, std::move(lhs), std::move(value));
         } else if (t == K::LParen) {
@@ -316,7 +318,7 @@ AstNodePtr Parser::ParseInfix(AstNodePtr lhs, Precedence pcd, bool& ended) {
         ended = true;
         return lhs;
     }
-    ++tp;
+    ++tp_;
     AstNodePtr rhs = ParseExpression(level);
     if ((op == Op::B_AND || op == Op::B_OR || op == Op::B_XOR) && left != ValueType::Bool) badLhs();
     if (rhs->resultType != left)
@@ -334,14 +336,14 @@ AstNodePtr Parser::ParsePrimary() {
     const std::u16string_view t = Current();
     const K kind = Kind();
     if (kind == K::LParen) {
-        ++tp;
+        ++tp_;
         AstNodePtr inner = ParseExpression(Precedence::None);
         if (!At(K::RParen)) Fail("Mismatched brackets");
-        ++tp;
+        ++tp_;
         return inner;
     }
     if (kind == K::String) {
-        ++tp;
+        ++tp_;
         return arena_->String(Str(std::u16string(t.substr(1, t.size() - 2))));
     }
     if (kind == K::LBrace) return ParseObjectExpression();
@@ -351,21 +353,21 @@ AstNodePtr Parser::ParsePrimary() {
         if (TryParseIntrinsic(node)) return node;
         const Symbol* symbol = scope->Find(t);
         if (!symbol) Fail("Reference error: " + U8(t) + " is not defined");
-        ++tp;
+        ++tp_;
         return arena_->SymbolRef(symbol->type, symbol->text, symbol);
     }
     if (kind == K::Number) {
-        ++tp;
+        ++tp_;
         return ParseNumber(t);
     }
     if (kind == K::Bang) {
-        ++tp;
+        ++tp_;
         AstNodePtr operand = ParseExpression(Precedence::Prefix);
         if (operand->resultType != ValueType::Bool) Fail("'!' operator used on " + Name(operand->resultType));
         return arena_->Unary(ValueType::Bool, Op::B_NOT, std::move(operand));
     }
     if (kind == K::Minus) {
-        ++tp;
+        ++tp_;
         AstNodePtr operand = ParseExpression(Precedence::Prefix);
         const ValueType type = operand->resultType;
         if (type != ValueType::Int && type != ValueType::Float) Fail("'-' operator used on " + Name(type));
@@ -396,11 +398,11 @@ AstNodePtr Parser::ParseNumber(std::u16string_view text) {
 
 // object := "{" [ key ":" expression { "," key ":" expression } ] "}"      key := string | name
 AstNodePtr Parser::ParseObjectExpression() {
-    ++tp;
+    ++tp_;
     AstNodePtr node = arena_->Simple(Op::O_NEW);
     node->resultType = ValueType::Object;
     if (At(K::RBrace)) {
-        ++tp;
+        ++tp_;
         return node;
     }
     for (;;) {
@@ -409,11 +411,11 @@ AstNodePtr Parser::ParseObjectExpression() {
         if (Kind() == K::String) node->sub.push_back(arena_->String(Str(std::u16string(key.substr(1, key.size() - 2)))));
         else if (IsWord(Kind())) node->sub.push_back(arena_->String(Str(std::u16string(key))));
         else Fail("Expected property name.");
-        ++tp;
+        ++tp_;
         Expect(K::Colon);
         node->sub.push_back(ParseExpression(Precedence::None));
         if (At(K::Comma)) {
-            ++tp;
+            ++tp_;
             continue;
         }
         Expect(K::RBrace);
@@ -423,17 +425,17 @@ AstNodePtr Parser::ParseObjectExpression() {
 
 // array := "[" [ expression { "," expression } ] "]"
 AstNodePtr Parser::ParseArrayExpression() {
-    ++tp;
+    ++tp_;
     AstNodePtr node = arena_->Simple(Op::A_NEW);
     node->resultType = ValueType::Array;
     if (At(K::RBracket)) {
-        ++tp;
+        ++tp_;
         return node;
     }
     for (;;) {
         node->sub.push_back(ParseExpression(Precedence::None));
         if (At(K::Comma)) {
-            ++tp;
+            ++tp_;
             continue;
         }
         Expect(K::RBracket);
@@ -444,7 +446,7 @@ AstNodePtr Parser::ParseArrayExpression() {
 // call := name "(" [ expression { "," expression } [","] ] ")"
 AstNodePtr Parser::ParseCallExpression(AstNodePtr lhs) {
     if (lhs->op != Op::AST_SYMBOL) Fail("Can only (currently) invoke function symbols.");
-    ++tp;
+    ++tp_;
     AstNodePtr node = arena_->Simple(Op::CALL);
     const Symbol* symbol = lhs->Resolve(*scope);
     node->resultType = symbol && symbol->func ? symbol->func->resultType : ValueType::Void;
@@ -452,7 +454,7 @@ AstNodePtr Parser::ParseCallExpression(AstNodePtr lhs) {
     while (!AtEnd() && Kind() != K::RParen) {
         node->sub.push_back(ParseExpression(Precedence::None));
         if (!At(K::Comma)) break;
-        ++tp;
+        ++tp_;
     }
     Expect(K::RParen);
     return node;
@@ -460,7 +462,7 @@ AstNodePtr Parser::ParseCallExpression(AstNodePtr lhs) {
 
 // element := expression "[" expression "]"          (the index at level Grouping)
 AstNodePtr Parser::ParseElementExpression(AstNodePtr lhs) {
-    ++tp;
+    ++tp_;
     AstNodePtr index = ParseExpression(Precedence::Grouping);
     Expect(K::RBracket);
     return arena_->Binary(ValueType::Var, Op::AST_ELEMENT, std::move(lhs), std::move(index));
@@ -468,7 +470,7 @@ AstNodePtr Parser::ParseElementExpression(AstNodePtr lhs) {
 
 // member := expression "." name
 AstNodePtr Parser::ParseMemberExpression(AstNodePtr lhs) {
-    ++tp;
+    ++tp_;
     if (AtEnd() || !IsWord(Kind())) Fail("Expected an identifier");
     AstNodePtr name = arena_->String(Str(std::u16string(Next())));
     return arena_->Binary(ValueType::Var, Op::AST_MEMBER, std::move(lhs), std::move(name));
@@ -483,7 +485,7 @@ bool Parser::TryParseIntrinsic(AstNodePtr& node) {
         node = arena_->Null();
     } else if (t == K::JsonParse || t == K::JsonStringify) {
         const bool parse = t == K::JsonParse;
-        ++tp;
+        ++tp_;
         Expect(K::LParen);
         AstNodePtr arg = ParseExpression(Precedence::None);
         Expect(K::RParen);
@@ -498,7 +500,7 @@ bool Parser::TryParseIntrinsic(AstNodePtr& node) {
     } else {
         return false;
     }
-    ++tp;
+    ++tp_;
     return true;
 }
 

@@ -149,8 +149,24 @@ TEST(Parser, ErrorTexts) {
         {"int x = 1" + [] { std::string s; for (int k = 0; k < 300; ++k) s += " + 1"; return s; }() + ";",
          "Source nested too deeply (more than 256 levels)"},
         {std::string(300, '{') + std::string(300, '}'), "Source nested too deeply (more than 256 levels)"},
+        {"1 +; \"no end", "mis-matched string quotes"},  // found before the parse error ahead of it
     };
     for (const auto& [source, message] : cases) EXPECT_EQ(ErrorOf([&] { Parse(source); }), message) << source;
     // Within the limit, deep sources parse, fold and compile.
     EXPECT_NO_THROW((void)Compiler::FromSource("int x = " + std::string(100, '(') + "1" + std::string(100, ')') + ";"));
+}
+
+TEST(Parser, LongSourcesAreReadInPieces) {
+    // Thousands of tokens, so declarations and their look-ahead fall on every place of the
+    // parser's token buffer; every one of them counts in the result.
+    std::string source = "import void out(var); int s = 0;";
+    for (int k = 0; k < 200; ++k) {
+        const std::string n = std::to_string(k);
+        source += "int v" + n + " = " + n + "; s = s + v" + n + ";";
+        if (k % 7 == 0) source += "int f" + n + "(int a) { return a + " + n + "; } s = s + f" + n + "(1);";
+    }
+    source += "out(s);";
+    int expected = 0;
+    for (int k = 0; k < 200; ++k) expected += k + (k % 7 == 0 ? k + 1 : 0);
+    EXPECT_EQ(BriskoScript::testing::Outputs(source), std::vector<std::string>{std::to_string(expected)});
 }

@@ -1,3 +1,5 @@
+#include "script/Tokenizer.h"
+
 #include "script/Parser.h"
 #include "script/ScriptError.h"
 #include "script/VarConvert.h"
@@ -5,9 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace BriskoScript {
-
 namespace {
 
 // Character classes of the units below 128, looked up inline on the tokenizer's hot path; letters
@@ -79,67 +81,93 @@ K PunctuationKind(char16_t c) {
     }
 }
 
-// Calls `add(start, length, kind)` for each token of the text, in order; with classify false the
-// kind is not worked out (Other).
-template <bool classify, class Add>
-void ForEachToken(const std::u16string& statement, Add&& add) {
-    std::size_t at = 0, end = statement.size();
-    while (at < end && Blank(statement[at])) ++at;
-    while (end > at && Blank(statement[end - 1])) --end;
+}  // namespace
 
-    while (at < end) {
-        const std::size_t start = at;
-        const char16_t c = statement[at];
-        K kind = K::Other;
-        if (Digit(c)) {
-            while (at < end && Digit(statement[at])) ++at;
-            if (at < end && statement[at] == u'.') {
-                ++at;
-                while (at < end && Digit(statement[at])) ++at;
-            }
-            kind = K::Number;
-        } else if (c < 128 && kAsciiClass[c] == kLetter) {
-            while (at < end && WordPart(statement[at])) ++at;
-            if constexpr (classify) kind = WordKind(statement.data() + start, at - start);
-        } else if (c == u'"') {
-            const std::size_t close = statement.find(u'"', at + 1);
-            if (close == std::u16string::npos || close >= end) throw ScriptError("mis-matched string quotes");
-            at = close + 1;
-            kind = K::String;
-        } else if ((c == u'<' || c == u'>' || c == u'=' || c == u'!') && at + 1 < end && statement[at + 1] == u'=') {
-            at += 2;
-            kind = c == u'<' ? K::Le : c == u'>' ? K::Ge : c == u'=' ? K::Eq : K::Ne;
-        } else {
-            ++at;
-            if constexpr (classify) kind = PunctuationKind(c);
-        }
-        add(start, at - start, kind);
-        while (at < end && Blank(statement[at])) ++at;
-    }
+Tokenizer::Tokenizer(std::u16string_view text) : text_(text), end_(text.size()) {
+    while (at_ < end_ && Blank(text_[at_])) ++at_;
+    while (end_ > at_ && Blank(text_[end_ - 1])) --end_;
 }
 
-}  // namespace
+void Tokenizer::CheckQuotes() const {
+    // Four units at a time: a lane of x is zero where the unit is a quote, and the exact zero-lane
+    // test sets bit 15 of those lanes only (no carry crosses a lane).
+    constexpr std::uint64_t kLow = 0x7FFF7FFF7FFF7FFFull, kQuotes = 0x0022002200220022ull;
+    std::size_t quotes = 0, at = at_;
+    for (; at + 4 <= end_; at += 4) {
+        std::uint64_t units;
+        std::memcpy(&units, text_.data() + at, sizeof units);
+        const std::uint64_t x = units ^ kQuotes;
+        const std::uint64_t quoteBits = ~(((x & kLow) + kLow) | x | kLow) >> 15;  // one per quote lane
+        quotes += static_cast<std::size_t>((quoteBits * 0x0001000100010001ull) >> 48);  // their sum
+    }
+    for (; at < end_; ++at) quotes += text_[at] == u'"' ? 1 : 0;
+    if (quotes % 2 != 0) throw ScriptError("mis-matched string quotes");
+}
+
+inline Token Tokenizer::Next() {
+    std::size_t at = at_;
+    const std::size_t start = at, end = end_;
+    const char16_t c = text_[at];
+    K kind = K::Other;
+    if (Digit(c)) {
+        while (at < end && Digit(text_[at])) ++at;
+        if (at < end && text_[at] == u'.') {
+            ++at;
+            while (at < end && Digit(text_[at])) ++at;
+        }
+        kind = K::Number;
+    } else if (c < 128 && kAsciiClass[c] == kLetter) {
+        while (at < end && WordPart(text_[at])) ++at;
+        kind = WordKind(text_.data() + start, at - start);
+    } else if (c == u'"') {
+        const std::size_t close = text_.find(u'"', at + 1);
+        if (close == std::u16string_view::npos || close >= end) throw ScriptError("mis-matched string quotes");
+        at = close + 1;
+        kind = K::String;
+    } else if ((c == u'<' || c == u'>' || c == u'=' || c == u'!') && at + 1 < end && text_[at + 1] == u'=') {
+        at += 2;
+        kind = c == u'<' ? K::Le : c == u'>' ? K::Ge : c == u'=' ? K::Eq : K::Ne;
+    } else {
+        ++at;
+        kind = PunctuationKind(c);
+    }
+    const Token token{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(at - start), kind};
+    while (at < end && Blank(text_[at])) ++at;
+    at_ = at;
+    return token;
+}
+
+std::size_t Tokenizer::Read(Token* out, std::size_t max) {
+    std::size_t count = 0;
+    for (; count < max && at_ < end_; ++count) out[count] = Next();
+    return count;
+}
 
 std::vector<std::u16string_view> Parser::Tokenize(const std::u16string& statement) {
     std::vector<std::u16string_view> tokens;
-    ForEachToken<false>(statement, [&](std::size_t start, std::size_t length, TokenKind) {
-        tokens.push_back(std::u16string_view(statement).substr(start, length));
-    });
+    Tokenizer tokenizer(statement);
+    for (Token t; tokenizer.Read(&t, 1) == 1;) tokens.push_back(std::u16string_view(statement).substr(t.at, t.length));
     return tokens;
 }
 
 void Parser::TokenizeSource(std::u16string source) {
     if (source.size() > UINT32_MAX) throw ScriptError("Source too long");
     source_ = std::move(source);
-    // Counted first, so the list takes no more room than it needs.
-    std::size_t count = 0;
-    ForEachToken<false>(source_, [&](std::size_t, std::size_t, TokenKind) { ++count; });
-    token.clear();
-    token.reserve(count);
-    ForEachToken<true>(source_, [&](std::size_t start, std::size_t length, TokenKind kind) {
-        token.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(length), kind});
-    });
-    tp = 0;
+    tokenizer_ = Tokenizer(source_);
+    tokenizer_.CheckQuotes();  // a broken string is reported before any parse error
+    first_ = 0;
+    buffered_ = 0;
+    tp_ = 0;
+}
+
+const Token* Parser::ReadTo(std::size_t n) {
+    // The tokens before the current one are done with: keep the rest, then fill up behind them.
+    const std::size_t next = first_ + buffered_;  // the number of the tokenizer's next token
+    const std::size_t keep = next > tp_ ? next - tp_ : 0;
+    std::copy_n(buffer_.begin() + static_cast<std::ptrdiff_t>(buffered_ - keep), keep, buffer_.begin());
+    first_ = next - keep;
+    buffered_ = keep + tokenizer_.Read(buffer_.data() + keep, buffer_.size() - keep);
+    return n - first_ < buffered_ ? &buffer_[n - first_] : nullptr;
 }
 
 }  // namespace BriskoScript
