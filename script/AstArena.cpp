@@ -2,21 +2,14 @@
 
 namespace BriskoScript {
 
-AstArena::AstArena() : memory_(first_.data(), first_.size()) {}
+AstArena::AstArena() = default;
 
 AstArena::~AstArena() { Reset(); }
-
-AstNodePtr AstArena::New() {
-    void* place = memory_.allocate(sizeof(AstNode), alignof(AstNode));
-    AstNode* node = new (place) AstNode(&memory_);
-    nodes_.push_back(node);
-    return node;
-}
 
 void AstArena::Reset() {
     for (AstNode* node : nodes_) node->~AstNode();
     nodes_.clear();
-    memory_.release();
+    memory_.Release();
 }
 
 AstNodePtr AstArena::Bool(bool value) {

@@ -1,11 +1,10 @@
 #pragma once
-#include <array>
-#include <cstddef>
 #include <cstdint>
-#include <memory_resource>
+#include <new>
 #include <vector>
 
 #include "script/AstNode.h"
+#include "script/BumpMemory.h"
 
 namespace BriskoScript {
 
@@ -20,7 +19,11 @@ public:
     AstArena& operator=(const AstArena&) = delete;
 
     /// A node of kind NOP and type Void with no children.
-    AstNodePtr New();
+    AstNodePtr New() {
+        AstNode* node = new (memory_.Allocate(sizeof(AstNode), alignof(AstNode))) AstNode(memory_);
+        nodes_.push_back(node);
+        return node;
+    }
     /// Destroys every node; the first block is kept for the next ones.
     void Reset();
 
@@ -40,10 +43,9 @@ public:
     AstNodePtr SymbolRef(ValueType resultType, Str name, const Symbol* symbol = nullptr);
 
 private:
-    // Big enough for a typical statement's tree, so a statement arena that is reset after each
-    // statement never asks the heap for more.
-    alignas(std::max_align_t) std::array<std::byte, 16 * 1024> first_;
-    std::pmr::monotonic_buffer_resource memory_;
+    // Its first block holds a typical statement's tree, so a statement arena that is reset
+    // after each statement never asks the heap for more.
+    BumpMemory memory_;
     std::vector<AstNode*> nodes_;  // every node made since the last reset, to destroy them
 };
 

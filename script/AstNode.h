@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <memory_resource>
 #include <vector>
 
+#include "script/BumpMemory.h"
 #include "script/Op.h"
 #include "script/Str.h"
 #include "script/ValueType.h"
@@ -21,7 +21,7 @@ using AstNodePtr = AstNode*;
 /// by an AstArena, and their child lists take their memory from it.
 class AstNode {
 public:
-    explicit AstNode(std::pmr::memory_resource* memory) : sub(memory) {}
+    explicit AstNode(BumpMemory& memory) : sub(BumpAllocator<AstNodePtr>(memory)) {}
     AstNode(const AstNode&) = delete;
     AstNode& operator=(const AstNode&) = delete;
 
@@ -31,7 +31,7 @@ public:
     std::int32_t i = 0;                      ///< an Int literal's value
     float f = 0.0f;                          ///< a Float literal's value
     Str s;                                   ///< a String literal's value, or a symbol's name
-    std::pmr::vector<AstNodePtr> sub;        ///< the children (entries may be absent: null)
+    std::vector<AstNodePtr, BumpAllocator<AstNodePtr>> sub;  ///< the children (entries may be absent: null)
     const Symbol* symbol = nullptr;          ///< the symbol the parser resolved a name to, if any
 
     /// sub[0], sub[1], sub[2], or null when there is no such child.

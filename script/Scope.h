@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,10 +13,15 @@ namespace BriskoScript {
 
 /// The flat symbol table of the module or of one function (no lookup into enclosing scopes).
 class Scope {
-    // Names hash as UTF-16 views, so the parser looks its tokens up without making strings.
+    // Names hash as UTF-16 views, so the parser looks its tokens up without making strings; they
+    // are short, so FNV-1a, inline, beats the library's byte hash.
     struct NameHash {
         using is_transparent = void;
-        std::size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>{}(name); }
+        std::size_t operator()(std::u16string_view name) const {
+            std::uint64_t hash = 14695981039346656037ull;
+            for (const char16_t unit : name) hash = (hash ^ unit) * 1099511628211ull;
+            return static_cast<std::size_t>(hash);
+        }
     };
 
 public:

@@ -104,42 +104,45 @@ void Tokenizer::CheckQuotes() const {
     if (quotes % 2 != 0) throw ScriptError("mis-matched string quotes");
 }
 
-inline Token Tokenizer::Next() {
-    std::size_t at = at_;
-    const std::size_t start = at, end = end_;
-    const char16_t c = text_[at];
-    K kind = K::Other;
-    if (Digit(c)) {
-        while (at < end && Digit(text_[at])) ++at;
-        if (at < end && text_[at] == u'.') {
-            ++at;
-            while (at < end && Digit(text_[at])) ++at;
-        }
-        kind = K::Number;
-    } else if (c < 128 && kAsciiClass[c] == kLetter) {
-        while (at < end && WordPart(text_[at])) ++at;
-        kind = WordKind(text_.data() + start, at - start);
-    } else if (c == u'"') {
-        const std::size_t close = text_.find(u'"', at + 1);
-        if (close == std::u16string_view::npos || close >= end) throw ScriptError("mis-matched string quotes");
-        at = close + 1;
-        kind = K::String;
-    } else if ((c == u'<' || c == u'>' || c == u'=' || c == u'!') && at + 1 < end && text_[at + 1] == u'=') {
-        at += 2;
-        kind = c == u'<' ? K::Le : c == u'>' ? K::Ge : c == u'=' ? K::Eq : K::Ne;
-    } else {
-        ++at;
-        kind = PunctuationKind(c);
-    }
-    const Token token{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(at - start), kind};
-    while (at < end && Blank(text_[at])) ++at;
-    at_ = at;
-    return token;
-}
-
 std::size_t Tokenizer::Read(Token* out, std::size_t max) {
-    std::size_t count = 0;
-    for (; count < max && at_ < end_; ++count) out[count] = Next();
+    const char16_t* const text = text_.data();
+    const std::size_t end = end_;
+    std::size_t at = at_, count = 0;
+    for (; count < max && at < end; ++count) {
+        const std::size_t start = at;
+        const char16_t c = text[at];
+        K kind = K::Other;
+        switch (c < 128 ? kAsciiClass[c] : kOther) {
+            case kDigit:
+                while (at < end && Digit(text[at])) ++at;
+                if (at < end && text[at] == u'.') {
+                    ++at;
+                    while (at < end && Digit(text[at])) ++at;
+                }
+                kind = K::Number;
+                break;
+            case kLetter:
+                while (at < end && WordPart(text[at])) ++at;
+                kind = WordKind(text + start, at - start);
+                break;
+            default:
+                if (c == u'"') {
+                    const std::size_t close = text_.find(u'"', at + 1);
+                    if (close == std::u16string_view::npos || close >= end) throw ScriptError("mis-matched string quotes");
+                    at = close + 1;
+                    kind = K::String;
+                } else if ((c == u'<' || c == u'>' || c == u'=' || c == u'!') && at + 1 < end && text[at + 1] == u'=') {
+                    at += 2;
+                    kind = c == u'<' ? K::Le : c == u'>' ? K::Ge : c == u'=' ? K::Eq : K::Ne;
+                } else {
+                    ++at;
+                    kind = PunctuationKind(c);
+                }
+        }
+        out[count] = {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(at - start), kind};
+        while (at < end && Blank(text[at])) ++at;
+    }
+    at_ = at;
     return count;
 }
 

@@ -23,8 +23,6 @@ public:
     void CheckQuotes() const;
 
 private:
-    Token Next();  // not at the end
-
     std::u16string_view text_;
     std::size_t at_ = 0, end_ = 0;  // the next token's start; the end without trailing blanks
 };
