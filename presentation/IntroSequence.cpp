@@ -8,7 +8,9 @@
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "core/SessionReport.h"
+#include "engine/render/Camera.h"
 #include "engine/time/Time.h"
+#include "presentation/GameCamera.h"
 #include "world/SkaterWorldSection.h"
 
 void IntroSequence::VisitFields(engine::FieldVisitor& v) {
@@ -76,6 +78,8 @@ void IntroSequence::ShowTake(int index) {
     const IntroTake& take = takes[static_cast<std::size_t>(index)];
     if (take.takeParent) take.takeParent->SetActive(true);
     SetLightingFlipped(take.flipMainLight);
+    // The take's camera fills the screen: the follow camera would draw the street for nothing.
+    if (index == 0) SetFollowCameraDrawing(false);
     if (SessionReport::enabled())
         SessionReport::AppendObject("intro", "takes",
                                     {{"name", take.takeParent ? take.takeParent->name() : std::string()},
@@ -99,7 +103,20 @@ void IntroSequence::End() {
     gameObject().SetActive(false);
 }
 
+void IntroSequence::SetFollowCameraDrawing(bool draw) {
+    engine::Camera* follow = GameCamera::Instance != nullptr ? GameCamera::Instance->gameCamera.get() : nullptr;
+    if (!follow) return;
+    if (!draw) {
+        followCameraOff_ = follow->enabled();
+        if (followCameraOff_) follow->SetEnabled(false);
+    } else if (followCameraOff_) {
+        follow->SetEnabled(true);
+        followCameraOff_ = false;
+    }
+}
+
 void IntroSequence::Wrap() {
+    SetFollowCameraDrawing(true);
     SetLightingFlipped(false);
     if (setGenerated_ && worldSection) worldSection->TearDown();
     setGenerated_ = false;

@@ -89,6 +89,10 @@ private:
     /// safe to call twice.
     void Wrap();
     void ShowTake(int index);
+    /// Switches the follow camera's drawing off while the takes fill the screen, and back on
+    /// (only when this sequence switched it off).
+    void SetFollowCameraDrawing(bool draw);
 
     bool setGenerated_ = false;
+    bool followCameraOff_ = false;
 };

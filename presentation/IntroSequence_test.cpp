@@ -11,6 +11,7 @@
 #include "core/StartupTestSupport.h"
 #include "engine/canvas/Text.h"
 #include "engine/render/Camera.h"
+#include "presentation/GameCamera.h"
 #include "presentation/IntroBoard.h"
 #include "presentation/IntroRider.h"
 #include "presentation/IntroSequence.h"
@@ -311,6 +312,7 @@ TEST_F(LevelIntro, TheIntroFilmsItsTakesInOrderThenHandsOverToPlay) {
             ASSERT_FALSE(cameras.empty());
             EXPECT_TRUE(cameras.back()->transform().IsChildOf(sequence->takes[static_cast<std::size_t>(take)].takeParent->transform()))
                 << "take " << take << "'s camera draws over the rest";
+            EXPECT_FALSE(GameCamera::Instance->gameCamera->enabled()) << "the follow camera does not draw under a take";
         }
     }
     ASSERT_EQ(manager->currentState, State::Play);
@@ -328,6 +330,7 @@ TEST_F(LevelIntro, TheIntroFilmsItsTakesInOrderThenHandsOverToPlay) {
     EXPECT_NEAR(YawDistance(Yaw(*manager->mainLights), lightYaw), 0.0f, 1e-2f);
     EXPECT_EQ(sequence->worldSection->rng(), nullptr);
     EXPECT_EQ(SetProps(), 0u) << "the set's props went back to the pool";
+    EXPECT_TRUE(GameCamera::Instance->gameCamera->enabled());
 }
 
 TEST_F(LevelIntro, ASkippedIntroLeavesNoTurnedLightNorStreetSetBehind) {
@@ -352,6 +355,7 @@ TEST_F(LevelIntro, ASkippedIntroLeavesNoTurnedLightNorStreetSetBehind) {
     EXPECT_EQ(SetProps(), 0u);
     EXPECT_EQ(ShownTake(), -1);
     for (const IntroTake& take : sequence->takes) EXPECT_FALSE(take.takeParent->activeSelf());
+    EXPECT_TRUE(GameCamera::Instance->gameCamera->enabled()) << "the run is filmed again";
 }
 
 }  // namespace
