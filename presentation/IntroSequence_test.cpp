@@ -316,9 +316,11 @@ TEST_F(LevelIntro, TheIntroFilmsItsTakesInOrderThenHandsOverToPlay) {
         }
     }
     ASSERT_EQ(manager->currentState, State::Play);
-    EXPECT_EQ(frames, 481) << "the scripted sessions count on 480 frames of intro, then the frame that starts play";
-    ASSERT_EQ(shown.size(), sequence->takes.size() + 1) << "the start delay, then each take once";
+    EXPECT_EQ(frames, 480) << "the scripted sessions count on 8 s of intro";
+    ASSERT_EQ(shown.size(), sequence->takes.size() + 2) << "the start delay, each take once, the end";
     EXPECT_EQ(shown[0].take, -1);
+    EXPECT_EQ(shown.back().take, -1);
+    EXPECT_EQ(shown.back().frames, 1) << "play starts in the frame the cinematic ends";
     for (std::size_t i = 0; i < sequence->takes.size(); ++i) {
         const IntroTake& take = sequence->takes[i];
         const Shown& s = shown[i + 1];
