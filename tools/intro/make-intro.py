@@ -83,15 +83,13 @@ def street_set():
         box("Kerb_R", "Box_Kerb", [4.0, -0.12, mid], [0.2, 0.5, length]),
         box("LaneMarks", "Box_Paint", [0, 0.01, mid], [0.15, 0.01, length - 2], ground=False),
     ]
-    # The seeded dressing: lamps, trees and kerbside clutter along both sides. No parked cars:
-    # they count against the street's limit of parked cars (`InstanceLimit`) and settle on their
-    # wheels on the set, which changes the street and the run that follow.
+    # The seeded dressing: lamps and trees along both sides. Only props the street's own
+    # spawners never ask the props pool for: the pool outlives the level, and kerbside clutter
+    # or parked cars handed back by the set would change which instances the street gets, and
+    # so the runs that follow (parked cars also count against the street's `InstanceLimit`).
     for i, z in enumerate(range(6, int(length), 12)):
         children.append(spawner(f"Lamp_L{i}", "StreetLights", [-6.2, 0.2, z], snap=False))
         children.append(spawner(f"Tree_R{i}", "Trees", [6.2, 0.2, z + 6], snap=False))
-    for i, z in enumerate(range(4, int(length), 8)):
-        children.append(spawner(f"Kerbside_L{i}", "Kerbside", [-5.2, 0, z]))
-        children.append(spawner(f"Kerbside_R{i}", "Kerbside", [5.2, 0, z + 4]))
     return {"name": "Set", "components": [{"type": "SkaterWorldSection"}], "children": children}
 
 
