@@ -83,6 +83,19 @@ def street_set():
         box("Kerb_R", "Box_Kerb", [4.0, -0.12, mid], [0.2, 0.5, length]),
         box("LaneMarks", "Box_Paint", [0, 0.01, mid], [0.15, 0.01, length - 2], ground=False),
     ]
+    # Shop fronts behind both pavements: boxes without colliders, so the set adds no bodies
+    # that could touch anything.
+    fronts = ["Box_Red", "Box_Stone", "Box_Blue", "Box_Yellow", "Box_Green", "Box_Sand", "Box_Orange"]
+    z, n = 0.0, 0
+    while z < length:
+        width = 7.0 + (n * 3) % 5
+        for side in (-1, 1):
+            height = 4.0 + ((n * 5 + (side + 1) * 2) % 7) * 0.8
+            mesh = fronts[(n * 2 + (side + 1)) % len(fronts)]
+            children.append(box(f"Front_{'L' if side < 0 else 'R'}{n}", mesh,
+                                [side * 8.5, height / 2 - 0.2, z + width / 2], [3.0, height, width - 0.4], ground=False))
+        z += width
+        n += 1
     # The seeded dressing: lamps and trees along both sides. Only props the street's own
     # spawners never ask the props pool for: the pool outlives the level, and kerbside clutter
     # or parked cars handed back by the set would change which instances the street gets, and
