@@ -694,7 +694,7 @@ def grind_pieces():
     for name, kind in (("LedgeLeft", 2), ("LedgeRight", 3)):
         write(f"Zorbi/Skater/Rails/{name}.prefab.json",
               grind_piece(name, kind, 10, 0.45, [solid("Bar", (0, 0.225, 5.0), (0.6, 0.45, 10), "Paint")]))
-    write("Zorbi/Skater/Rails/Rail.prefab.json", rail_)
+    write("Zorbi/Skater/Rails/Rail.prefab.json", baked(rail_, RAIL_LENGTH))
     write("Zorbi/Skater/Rails/Plank.prefab.json",
           grind_piece("Plank", 4, 8, 0.3, [solid("Bar", (0, 0.15, 4.0), (0.3, 0.3, 8), "Wood")]))
 
