@@ -853,8 +853,8 @@ PROP_BAKE = "Zorbi/Baking/PropBake"
 
 def baked(n, size, near=None, far=None):
     """A prop drawn from baked meshes: its pieces merged into one mesh per level of detail. With
-    `far` (paths of its plainer pieces) it shows `near` up close and `far` further off, and keeps
-    `far` out to the horizon (the last level is never culled)."""
+    `far` (paths of the pieces it keeps further off) it shows `near` up close and `far` beyond,
+    out to the horizon (the last level is never culled)."""
     if far:
         n["components"].append({"type": "LODGroup", "size": size, "lods": [
             {"screenRelativeTransitionHeight": 0.3, "renderers": near},
@@ -867,27 +867,29 @@ def baked(n, size, near=None, far=None):
 
 
 def tree(name, trunk, canopy, height):
-    """A tree; one with a canopy shows only the canopy from afar ("Mesh_LOD1")."""
+    """A tree; one with a canopy has a crown on it up close ("Mesh_Crown"), dropped further off."""
     n = node(name, layer="Environment", components=[{"type": "BoxCollider", "center": [0, height / 2, 0],
                                                      "size": [0.4, height, 0.4]}],
              children=[node("Mesh_Trunk", (0, height / 2, 0), scale=(0.35, height, 0.35), components=visual(f"Box_{trunk}")),
                        node("Mesh_Canopy", (0, height, 0), scale=(2.4, 2.0, 2.4), components=visual(f"Box_{canopy}")),
-                       node("Mesh_LOD1", (0, height, 0), scale=(2.4, 2.0, 2.4), components=visual(f"Box_{canopy}"))]
+                       node("Mesh_Crown", (0, height + 1.3, 0), scale=(1.5, 0.8, 1.5), components=visual(f"Box_{canopy}"))]
              if canopy else [node("Mesh_Trunk", (0, height / 2, 0), scale=(0.3, height, 0.3),
                                   components=visual(f"Box_{trunk}"))])
     if canopy:
-        return baked(n, height + 1.0, ["Mesh_Trunk", "Mesh_Canopy"], ["Mesh_LOD1"])
+        return baked(n, height + 1.7, ["Mesh_Trunk", "Mesh_Canopy", "Mesh_Crown"], ["Mesh_Trunk", "Mesh_Canopy"])
     return baked(n, height)
 
 
 def lamp(name, heads):
-    """A street lamp; from afar only its post ("Mesh_LOD1")."""
+    """A street lamp; up close each head hangs from an arm ("Mesh_Arm_N"), dropped further off."""
+    xs = [0.5] if heads == 1 else [-0.5, 0.5]
     parts = [node(f"Mesh_Head_{i}", (x, 5.0, 0), scale=(0.7, 0.2, 0.35), components=visual("Box_Yellow"))
-             for i, x in enumerate([0.5] if heads == 1 else [-0.5, 0.5])]
-    parts.append(node("Mesh_LOD1", (0, 2.5, 0), scale=(0.18, 5.0, 0.18), components=visual("Box_Metal")))
+             for i, x in enumerate(xs)]
+    parts += [node(f"Mesh_Arm_{i}", (x / 2, 4.86, 0), scale=(abs(x), 0.06, 0.06), components=visual("Box_Metal"))
+              for i, x in enumerate(xs)]
     p = prop(name, (0.18, 5.0, 0.18), "Metal", layer="Environment", parts=parts)
-    heads_paths = [f"Mesh_Head_{i}" for i in range(heads)]
-    return baked(p, 5.0, ["Mesh"] + heads_paths, ["Mesh_LOD1"])
+    far = ["Mesh"] + [f"Mesh_Head_{i}" for i in range(heads)]
+    return baked(p, 5.0, far + [f"Mesh_Arm_{i}" for i in range(heads)], far)
 
 
 def props():
