@@ -9,6 +9,7 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/SessionReport.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/EventSystem.h"
 #include "engine/canvas/RectTransform.h"
@@ -329,6 +330,8 @@ void SessionObserver::OnFrame() {
             }
             run_.replayWasActive = replaying;
             SampleSkater(frame, revived);
+            if (const engine::RenderDevice* device = engine::RenderDevice::Current())
+                drawCalls_.push_back(device->lastFrame().drawCalls);
         }
     }
     // Where the buttons a player could tap are, whenever they change (what a script taps), and
@@ -525,6 +528,9 @@ void SessionObserver::Finish(long frames) {
     SessionReport::Set("prefs", "QualitySetting", engine::Prefs::GetInt("QualitySetting", 4));
     SessionReport::Set("frameTime", "medianMs", Percentile(frameTimes_, 0.5) * 1000.0);
     SessionReport::Set("frameTime", "p99Ms", Percentile(frameTimes_, 0.99) * 1000.0);
+    // Draw calls of the frames in play (the street, its props and traffic, the rider, the HUD).
+    SessionReport::Set("render", "drawCallsMedian", Percentile(drawCalls_, 0.5));
+    SessionReport::Set("render", "drawCallsMax", Percentile(drawCalls_, 1.0));
     nlohmann::json census = nlohmann::json::object();
     for (const auto& [name, count] : engine::ComponentCensus::ByTypeName())
         if (engine::TypeRegistry::FindComponent(name) != nullptr) census[name] = count;

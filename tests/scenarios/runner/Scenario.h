@@ -36,6 +36,8 @@ struct ScenarioCheck {
 ///     then-arg TEXT              own (another player), after the first has ended: its length,
 ///     then-input <script line>   arguments, input script and checks
 ///     then-check PATH OP VALUE
+///     then-data same             the later session plays on the first one's data folder (the
+///                                same player launching again) instead of a fresh one
 ///     xfail FAULT: check ...     a check that a known open fault keeps failing
 ///
 /// `#` starts a comment. Bad lines are refused with the file and line.
@@ -51,6 +53,7 @@ struct Scenario {
     long thenFrames = 0;
     std::vector<std::string> thenArgs;
     std::vector<std::string> thenInput;
+    bool thenSameData = false;
     std::vector<std::string> input;
     std::vector<ScenarioCheck> checks;
 

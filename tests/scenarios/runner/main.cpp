@@ -164,8 +164,8 @@ int main(int argc, char** argv) {
         }
         session.report = session.folder / "report.json";
         session.log = session.folder / "game.log";
-        std::vector<std::string> args{"--headless", "--frames", std::to_string(frames), "--data-dir",
-                                      (session.folder / "data").string(), "--input-script", script.string(),
+        const fs::path data = (later && scenario.thenSameData ? sessions[0].folder : session.folder) / "data";
+        std::vector<std::string> args{"--headless", "--frames", std::to_string(frames), "--data-dir", data.string(), "--input-script", script.string(),
                                       "--report", session.report.string()};
         if (scenario.seed) {
             args.push_back("--seed");
