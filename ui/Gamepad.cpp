@@ -204,6 +204,7 @@ void Gamepad::ResetModuleForTouch(bool force) {
     module->axis1Logic = nullptr;
     module->axis2Logic = nullptr;
     module->DEADZONE = 0.25f;
+    module->forceModuleActive = false;
     engine::EventSystem* es = module->eventSystem();
     if (engine::GameObject* selected = es ? es->currentSelectedGameObject() : nullptr) {
         engine::BaseEventData data(es);
@@ -238,6 +239,9 @@ void Gamepad::ConfigureModule() {
         module.submitButton.reset();
         module.submitButtonKC = KeyOf(Button::ACTION);
     }
+    // Keys, pad buttons and d-pad keys deflect no axis, so on their own they would leave the
+    // touch module beside it in charge after a tap: while a pad is in use the module asks.
+    module.forceModuleActive = true;
 }
 
 void Gamepad::KeepSelection() {
