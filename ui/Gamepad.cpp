@@ -257,6 +257,9 @@ void Gamepad::KeepSelection() {
         }
     }
     module.DisableMouse();
+    // The touch module's hand-over clears the selection; the standalone module then starts from
+    // the event system's first object, so that is the screen's first button.
+    es->firstSelectedGameObject = first ? &first->gameObject() : nullptr;
     engine::GameObject* selected = es->currentSelectedGameObject();
     const engine::Selectable* selectedButton = selected ? selected->GetComponent<engine::Selectable>() : nullptr;
     if (!selected || !Usable(selectedButton) || bHighlightSelected_) {
