@@ -796,6 +796,13 @@ def parked_car(name, size, colour, wheels=True):
     return baked(n, max(size), detail, ["Body/LOD"])
 
 
+def ladder_swing():
+    """A swing about the ladder's top: back 25 degrees, over the rest and back to hanging."""
+    keys = [(0, 0), (0.2, 1), (0.5, -0.4), (0.75, 0.15), (1, 0)]
+    return {"type": "TweenRotation", "from": [0, 0, 0], "to": [-25, 0, 0], "duration": 1.4, "mode": 1,
+            "curve": [{"time": t, "value": v, "inTangent": 0, "outTangent": 0} for t, v in keys]}
+
+
 def helicopter():
     """The helicopter booster: it hovers over the road with a rope ladder hanging to the ground;
     a rider who rides into the ladder is grabbed, flown along the street and dropped at speed."""
@@ -805,14 +812,17 @@ def helicopter():
          "actionCameraFovEnd": 40, "attachTime": 2, "travelTime": 3, "altitude": 8,
          "attachStartPoint": "Helicopter/AttachStart", "attachPoint": "Helicopter/AttachPoint"},
         # Shadows reach from the grab camera to the helicopter and the rider under it.
-        {"type": "ShadowScaler", "target": "Helicopter", "sourceCamera": "Helicopter/ActionCamera", "extraDistance": 6}],
+        {"type": "ShadowScaler", "target": "Helicopter", "sourceCamera": "Helicopter/ActionCamera", "extraDistance": 6},
+        # The ladder swings back when the rider catches it, and settles.
+        {"type": "TweenTrigger", "tweenTargets": ["Helicopter/Ladder"], "cooldown": 1}],
         children=[node("Hull", components=[{"type": "OscillatingMover", "speed": 0.8, "height": 0.3, "useLocalSpace": True,
                                              "randomPhase": True}], children=[
                       node("Mesh_Body", scale=(2.4, 1.6, 5.0), components=visual("Box_Red")),
                       node("Mesh_Tail", (0, 0.3, -4.0), scale=(0.4, 0.4, 3.5), components=visual("Box_Red"))]),
                   node("Rotor", (0, 1.0, 0), components=[{"type": "Rotator", "yRotationSpeed": 720}],
                        children=[node("Mesh_Blade", scale=(9.0, 0.05, 0.35), components=visual("Box_Black"))]),
-                  node("Mesh_Ladder", (0, -3.3, 0), scale=(0.6, 5.0, 0.05), components=visual("Box_Yellow")),
+                  node("Ladder", (0, -0.8, 0), components=[ladder_swing()], children=[
+                      node("Mesh_Ladder", (0, -2.5, 0), scale=(0.6, 5.0, 0.05), components=visual("Box_Yellow"))]),
                   node("AttachStart", (0, -6.3, 0)), node("AttachPoint", (0, -2.0, 0)),
                   node("ActionCamera", (5.0, -3.0, -7.0), rotation=[10, -35, 0],
                        components=[{"type": "Camera", "fieldOfView": 60, "depth": 1}]),

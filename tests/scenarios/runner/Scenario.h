@@ -36,8 +36,8 @@ struct ScenarioCheck {
 ///     then-arg TEXT              own (another player), after the first has ended: its length,
 ///     then-input <script line>   arguments, input script and checks
 ///     then-check PATH OP VALUE
-///     then-data same             the later session plays on the first one's data folder (the
-///                                same player launching again) instead of a fresh one
+///     then-restart               the later session is the same player starting the game again:
+///                                it plays on the first session's data folder
 ///     xfail FAULT: check ...     a check that a known open fault keeps failing
 ///
 /// `#` starts a comment. Bad lines are refused with the file and line.
@@ -53,7 +53,8 @@ struct Scenario {
     long thenFrames = 0;
     std::vector<std::string> thenArgs;
     std::vector<std::string> thenInput;
-    bool thenSameData = false;
+    /// The later session plays on the first one's data folder.
+    bool thenRestart = false;
     std::vector<std::string> input;
     std::vector<ScenarioCheck> checks;
 
