@@ -14,6 +14,7 @@
 #include "presentation/DynamicFOV.h"
 #include "presentation/FaceCamera.h"
 #include "presentation/GameCamera.h"
+#include "presentation/HomeModels.h"
 #include "presentation/IntroSequence.h"
 #include "presentation/RenderTargetCamera.h"
 #include "presentation/SetRenderTargetOnEnable.h"
@@ -38,6 +39,7 @@ void RegisterPresentationTypes() {
     engine::TypeRegistry::RegisterComponent<DynamicFOV>("DynamicFOV");
     engine::TypeRegistry::RegisterComponent<FaceCamera>("FaceCamera");
     engine::TypeRegistry::RegisterComponent<GameCamera>("GameCamera");
+    engine::TypeRegistry::RegisterComponent<HomeModels>("HomeModels");
     engine::TypeRegistry::RegisterComponent<IntroSequence>("IntroSequence");
     engine::TypeRegistry::RegisterComponent<RenderTargetCamera>("RenderTargetCamera");
     engine::TypeRegistry::RegisterComponent<SetRenderTargetOnEnable>("SetRenderTargetOnEnable");
