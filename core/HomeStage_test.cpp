@@ -21,6 +21,7 @@
 #include "world/MeshGradient.h"
 #include "world/SkaterThemeInfo.h"
 #include "world/ThemeInfo.h"
+#include "world/ThemeInfoSet.h"
 
 namespace {
 
@@ -31,6 +32,10 @@ protected:
     void SetUp() override {
         StartupTest::SetUp();
         HomeMainScreen::ResetForTests();
+        // The themes hold templates of an earlier test's engine: load them again.
+        ThemeInfo::SetCurrent(nullptr, 0);
+        ThemeInfoSet::SetInstance(nullptr);
+        (void)engine::Resources::UnloadUnusedAssets();
     }
     void TearDown() override {
         StartupTest::TearDown();
