@@ -368,6 +368,42 @@ def doll():
             "children": skeleton(yaw=False, extra=face) + parts}
 
 
+def selection(controls, small):
+    """A selection screen's part controls with its set-stepping and randomise buttons."""
+    return {"name": "Selection", "components": [rect()], "children": [
+        {"name": "Controls", "components": [rect()], "children": controls},
+        button("LastSet", "Selection/LastSet", small(-300, -300), [0.3, 0.3, 0.5, 1], "<"),
+        button("NextSet", "Selection/NextSet", small(-100, -300), [0.3, 0.3, 0.5, 1], ">"),
+        button("Randomize", "Selection/Randomize", small(-200, -200), [0.3, 0.3, 0.5, 1], "?")]}
+
+
+def effect_icons(name, icons):
+    """The hidden panel naming what the selected item does: one icon per effect and a label."""
+    return {"name": name, "active": False, "components": [rect((0.55, 0.8), (0.95, 0.95))], "children": [
+        {"name": "Icons", "components": [rect()], "children": [
+            {"name": n, "components": [rect((0, 0), (0.2, 1)), {"type": "UIImage"}]} for n in icons]},
+        text("Text", "", 24, rect((0.2, 0), (1, 1)))]}
+
+
+def purchase_options(small):
+    """A selection screen's pack note and its coin, cash and use buttons."""
+    return [button("PackInfo", "Preview/PackInfo", small(400, 150), [0.6, 0.2, 0.6, 1], "",
+                   [text("Text", "", 20, rect())]),
+            {"name": "Options", "components": [rect()], "children": [
+                button(name, "Preview/Options/" + name, small(120 + 180 * i, -300), colour, label,
+                       [{"name": "BG", "components": [rect()], "children": [text("Text", "", 28, rect())]}])
+                for i, (name, colour, label) in enumerate((("CoinBuy", [0.9, 0.7, 0.1, 1], ""),
+                                                           ("CashBuy", [0.2, 0.7, 0.3, 1], ""),
+                                                           ("Use", [0.2, 0.5, 0.9, 1], "Use")))]}]
+
+
+def purchase_feedback():
+    """The overlay a selection screen shows while a purchase is under way."""
+    return {"name": "PurchaseFeedback", "active": False, "components": [rect((0.2, 0.4), (0.8, 0.6)),
+                                                                         {"type": "UIImage", "color": [0, 0, 0, 0.8]}],
+            "children": [text("Text", "", 40, rect())]}
+
+
 def costume_screen():
     write("Shop/Doll.prefab.json", doll())
     rack = {"name": "Rack", "position": [0, -50, 5], "components": [
@@ -383,31 +419,14 @@ def costume_screen():
             {"type": "CostumeScreen", "leadingPart": 1, "selectionRack": "Rack", "previewObject": "Doll"}],
         "children": [
             rack, {"name": "Doll", "position": [0, -50, 8], "template": "Zorbi/Shop/Doll"}, preview_camera(-49.1, 4.5),
-            {"name": "Selection", "components": [rect()], "children": [
-                {"name": "Controls", "components": [rect()], "children": controls},
-                button("LastSet", "Selection/LastSet", small(-300, -300), [0.3, 0.3, 0.5, 1], "<"),
-                button("NextSet", "Selection/NextSet", small(-100, -300), [0.3, 0.3, 0.5, 1], ">"),
-                button("Randomize", "Selection/Randomize", small(-200, -200), [0.3, 0.3, 0.5, 1], "?")]},
+            selection(controls, small),
             {"name": "Preview", "components": [rect()], "children": [
-                {"name": "CrashEffects", "active": False, "components": [rect((0.55, 0.8), (0.95, 0.95))], "children": [
-                    {"name": "Icons", "components": [rect()], "children": [
-                        {"name": n, "components": [rect((0, 0), (0.2, 1)), {"type": "UIImage"}]}
-                        for n in ("HamsterBall", "LowGravity", "RocketPack", "BombBoost")]},
-                    text("Text", "", 24, rect((0.2, 0), (1, 1)))]},
+                effect_icons("CrashEffects", ("HamsterBall", "LowGravity", "RocketPack", "BombBoost")),
                 button("CharacterToggle", "Preview/CharacterToggle", small(400, 250), [0.3, 0.3, 0.5, 1], "",
                        [{"name": "BG", "components": [rect()], "children": [
                            {"name": "Icon", "components": [rect(), {"type": "UIImage"}]}]}]),
-                button("PackInfo", "Preview/PackInfo", small(400, 150), [0.6, 0.2, 0.6, 1], "",
-                       [text("Text", "", 20, rect())]),
-                {"name": "Options", "components": [rect()], "children": [
-                    button(name, "Preview/Options/" + name, small(120 + 180 * i, -300), colour, label,
-                           [{"name": "BG", "components": [rect()], "children": [text("Text", "", 28, rect())]}])
-                    for i, (name, colour, label) in enumerate((("CoinBuy", [0.9, 0.7, 0.1, 1], ""),
-                                                               ("CashBuy", [0.2, 0.7, 0.3, 1], ""),
-                                                               ("Use", [0.2, 0.5, 0.9, 1], "Use")))]}]},
-            {"name": "PurchaseFeedback", "active": False, "components": [rect((0.2, 0.4), (0.8, 0.6)),
-                                                                          {"type": "UIImage", "color": [0, 0, 0, 0.8]}],
-             "children": [text("Text", "", 40, rect())]}]})
+                *purchase_options(small)]},
+            purchase_feedback()]})
 
 
 def board_screen():
@@ -425,30 +444,13 @@ def board_screen():
         "children": [
             rack, {"name": "PreviewBoard", "position": [0, -60, 8], "children": [
                 {"name": "Board", "template": "Zorbi/Shop/Previews/Board", "active": True}]}, preview_camera(-59.8, 2.2),
-            {"name": "Selection", "components": [rect()], "children": [
-                {"name": "Controls", "components": [rect()], "children": controls},
-                button("LastSet", "Selection/LastSet", small(-300, -300), [0.3, 0.3, 0.5, 1], "<"),
-                button("NextSet", "Selection/NextSet", small(-100, -300), [0.3, 0.3, 0.5, 1], ">"),
-                button("Randomize", "Selection/Randomize", small(-200, -200), [0.3, 0.3, 0.5, 1], "?")]},
+            selection(controls, small),
             {"name": "Preview", "components": [rect()], "children": [
-                {"name": "BoardPowerups", "active": False, "components": [rect((0.55, 0.8), (0.95, 0.95))], "children": [
-                    {"name": "Icons", "components": [rect()], "children": [
-                        {"name": n, "components": [rect((0, 0), (0.2, 1)), {"type": "UIImage"}]}
-                        for n in ("Shield", "Shrink", "Repel", "Magnet")]},
-                    text("Text", "", 24, rect((0.2, 0), (1, 1)))]},
+                effect_icons("BoardPowerups", ("Shield", "Shrink", "Repel", "Magnet")),
                 button("Workshop", "Preview/Workshop", small(300, 250), [0.3, 0.5, 0.3, 1], "Workshop"),
                 button("Import", "Preview/Import", small(500, 250), [0.5, 0.3, 0.3, 1], "Import"),
-                button("PackInfo", "Preview/PackInfo", small(400, 150), [0.6, 0.2, 0.6, 1], "",
-                       [text("Text", "", 20, rect())]),
-                {"name": "Options", "components": [rect()], "children": [
-                    button(name, "Preview/Options/" + name, small(120 + 180 * i, -300), colour, label,
-                           [{"name": "BG", "components": [rect()], "children": [text("Text", "", 28, rect())]}])
-                    for i, (name, colour, label) in enumerate((("CoinBuy", [0.9, 0.7, 0.1, 1], ""),
-                                                               ("CashBuy", [0.2, 0.7, 0.3, 1], ""),
-                                                               ("Use", [0.2, 0.5, 0.9, 1], "Use")))]}]},
-            {"name": "PurchaseFeedback", "active": False, "components": [rect((0.2, 0.4), (0.8, 0.6)),
-                                                                          {"type": "UIImage", "color": [0, 0, 0, 0.8]}],
-             "children": [text("Text", "", 40, rect())]}]})
+                *purchase_options(small)]},
+            purchase_feedback()]})
 
 
 def boost_screen():
