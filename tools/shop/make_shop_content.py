@@ -319,7 +319,7 @@ def screens():
                 "children": [{"name": "BG", "components": [rect()], "children": [text("Text", "", 32, rect())]}]}]}
     write("Shop/ShopScreen.prefab.json", {"name": "Shop", "components": canvas("Shop", "ShopScreen", 2), "children": [
         {"name": "Background", "components": [rect(), {"type": "UIImage", "color": [0.1, 0.12, 0.2, 1]}]},
-        button("Back", "Back", rect((0, 1), (0, 1), (90, -50), (160, 70)), [0.8, 0.3, 0.2, 1], "Back"),
+        button("Back", "Back", rect((0, 1), (0, 1), (90, -50), (160, 70)), [0.8, 0.3, 0.2, 1], "t9n:shared.back"),
         {"name": "ItemPanel", "components": [rect((0.1, 0.05), (0.9, 0.85))], "children": [
             {"name": "Items", "components": [rect()], "children": [
                 # A long list: it scrolls by drag, wheel, keys and pads, and keeps the selected row in view.
@@ -343,11 +343,11 @@ def screens():
             {"name": "Popup", "active": False, "components": [rect(), {"type": "UIImage", "color": [0, 0, 0, 0.6]}], "children": [
                 {"name": "Dialog", "components": [rect((0.25, 0.25), (0.75, 0.75)), {"type": "UIImage", "color": [0.2, 0.25, 0.35, 1]}],
                  "children": [
-                     text("Text", "Not enough coins", 40, rect((0, 0.6), (1, 1))),
+                     text("Text", "t9n:shared.notenoughcoins", 40, rect((0, 0.6), (1, 1))),
                      button("Close", "Popup/Dialog/Close", rect((1, 1), (1, 1), (-40, -40), (60, 60)), [0.8, 0.3, 0.2, 1], "X"),
                      {"name": "Offers", "components": [rect((0, 0), (1, 0.6))], "children": [
-                         button("Shop", "Popup/Dialog/Offers/Shop", rect((0.05, 0.2), (0.45, 0.8)), [0.2, 0.7, 0.3, 1], "Shop"),
-                         button("Ad", "Popup/Dialog/Offers/Ad", rect((0.55, 0.2), (0.95, 0.8)), [0.9, 0.6, 0.1, 1], "Watch")]}]}]}]})
+                         button("Shop", "Popup/Dialog/Offers/Shop", rect((0.05, 0.2), (0.45, 0.8)), [0.2, 0.7, 0.3, 1], "t9n:shared.shop"),
+                         button("Ad", "Popup/Dialog/Offers/Ad", rect((0.55, 0.2), (0.95, 0.8)), [0.9, 0.6, 0.1, 1], "t9n:shared.watch")]}]}]}]})
 
 
 def swipe_zone():
@@ -394,7 +394,7 @@ def purchase_options(small):
                        [{"name": "BG", "components": [rect()], "children": [text("Text", "", 28, rect())]}])
                 for i, (name, colour, label) in enumerate((("CoinBuy", [0.9, 0.7, 0.1, 1], ""),
                                                            ("CashBuy", [0.2, 0.7, 0.3, 1], ""),
-                                                           ("Use", [0.2, 0.5, 0.9, 1], "Use")))]}]
+                                                           ("Use", [0.2, 0.5, 0.9, 1], "t9n:shared.use")))]}]
 
 
 def purchase_feedback():
@@ -447,8 +447,8 @@ def board_screen():
             selection(controls, small),
             {"name": "Preview", "components": [rect()], "children": [
                 effect_icons("BoardPowerups", ("Shield", "Shrink", "Repel", "Magnet")),
-                button("Workshop", "Preview/Workshop", small(300, 250), [0.3, 0.5, 0.3, 1], "Workshop"),
-                button("Import", "Preview/Import", small(500, 250), [0.5, 0.3, 0.3, 1], "Import"),
+                button("Workshop", "Preview/Workshop", small(300, 250), [0.3, 0.5, 0.3, 1], "t9n:shared.workshop"),
+                button("Import", "Preview/Import", small(500, 250), [0.5, 0.3, 0.3, 1], "t9n:shared.import"),
                 *purchase_options(small)]},
             purchase_feedback()]})
 
@@ -484,7 +484,7 @@ def boost_screen():
                                                       {"type": "Button", "targetGraphic": "Focus/Upgrade/Button"}]},
                     {"name": "BG", "components": [rect()], "children": [
                         {"name": "Content", "components": [rect()], "children": [text("Text", "", 32, rect())]}]}]},
-                {"name": "Maxed", "active": False, "components": [small(0, -200)], "children": [text("Text", "MAX", 32, rect())]}]}]})
+                {"name": "Maxed", "active": False, "components": [small(0, -200)], "children": [text("Text", "t9n:shared.max", 32, rect())]}]}]})
 
 
 def pack_screen():
@@ -497,7 +497,7 @@ def pack_screen():
                          text("Name", "", 22, rect((0.25, 0), (1, 0.25)))]}
     write("Shop/PackScreen.prefab.json", {"name": "PackScreen", "components": canvas("PackScreen", "PackScreen", 2), "children": [
         {"name": "Background", "components": [rect(), {"type": "UIImage", "color": [0.1, 0.12, 0.2, 1]}]},
-        button("Back", "Back", rect((0, 1), (0, 1), (90, -50), (160, 70)), [0.8, 0.3, 0.2, 1], "Back"),
+        button("Back", "Back", rect((0, 1), (0, 1), (90, -50), (160, 70)), [0.8, 0.3, 0.2, 1], "t9n:shared.back"),
         {"name": "Header", "components": [rect((0.2, 0.85), (0.8, 1))], "children": [text("Text", "", 44, rect())]},
         {"name": "Contents", "components": [rect((0.05, 0.2), (0.95, 0.8))], "children": [tile]},
         button("Buy", "Buy", rect((0.5, 0), (0.5, 0), (0, 80), (240, 90)), [0.2, 0.7, 0.3, 1], "",
