@@ -8,6 +8,7 @@ by colour and proportions. Run from the repository root; the output is committed
 import json, os, struct, sys, zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
+from character_voices import overrides  # noqa: E402
 from rider_rig import BONE_ORDER, renderer, skeleton  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "Zorbi")
@@ -199,7 +200,10 @@ def characters():
               {"name": "Face", "layer": "Rider", "children": [
                   mesh_node("Plate", material("Faces/" + name, faces[name]), position=(0, 0.02, 0.1),
                             scale=(0.16, 0.12, 0.02), layer="Rider")]})
-        data.append({"name": name, "face": {"template": "Zorbi/Characters/Face_" + name}})
+        entry = {"name": name, "face": {"template": "Zorbi/Characters/Face_" + name}}
+        if overrides(name):
+            entry["sfxOverrides"] = overrides(name)
+        data.append(entry)
     write("Datasets/Characters.json", {"data": data})
 
 
