@@ -309,19 +309,26 @@ RigidBodyRecordingStream* GrabbedPlaybackStream(const Skater& skater) {
     return current->skaterRecorder.get();
 }
 
+// The action camera cuts when the watched rider is grabbed and when he is dropped.
+void CutActionCamera() {
+    if (ActionCamera::Instance == nullptr) return;
+    ActionCamera::Instance->ForceCut();
+    SessionReport::Count("replay", "heliGrabCuts");
+}
+
 } // namespace
 
 void SkaterReplayManager::NotifyHeliGrabStart(Skater& skater) {
     RigidBodyRecordingStream* stream = GrabbedPlaybackStream(skater);
     if (stream == nullptr) return;
-    if (ActionCamera::Instance != nullptr) ActionCamera::Instance->ForceCut();
+    CutActionCamera();
     stream->bIgnoreResults = true;
 }
 
 void SkaterReplayManager::NotifyHeliGrabEnd(Skater& skater) {
     RigidBodyRecordingStream* stream = GrabbedPlaybackStream(skater);
     if (stream == nullptr) return;
-    if (ActionCamera::Instance != nullptr) ActionCamera::Instance->ForceCut();
+    CutActionCamera();
     stream->bIgnoreResults = false;
 }
 

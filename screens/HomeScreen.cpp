@@ -4,7 +4,6 @@
 
 #include "core/GameData.h"
 #include "engine/animation/Animator.h"
-#include "engine/canvas/EventSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/Fields.h"
 #include "shop/BoardSkin.h"
@@ -27,11 +26,10 @@ void HomeScreen::Awake() {
     instance = this;
     FindScreens({"Splash", "Front", "Missions", "Settings", "Credits", "Brisko", "Present"});
     if (const BoardSkin* board = boardPreview.get()) boardZeroPos = board->transform().localPosition();
+    // A tap on the rider himself, on the main menu (the clickable object leaves the taps that a
+    // button above him took to the button).
     if (ClickableObject* tap = previewTap.get()) tap->onClick.AddListener([this] {
-        // Only a tap on the rider himself, on the main menu: not one that a button above him took.
-        const engine::EventSystem* events = engine::EventSystem::current();
-        const bool overInterface = events && (events->IsPointerOverGameObject(-1) || events->IsPointerOverGameObject(0));
-        if (!overInterface && isShowingScreen(static_cast<int>(Screen::Front)))
+        if (isShowingScreen(static_cast<int>(Screen::Front)))
             FrontScreen::Navigate(static_cast<int>(ScreenManagerMain::Screen::Me), 0);
     });
 }

@@ -50,8 +50,8 @@ private:
 
 }  // namespace
 
-void CollectCycles(const std::vector<std::weak_ptr<ObjectData>>& objects,
-                   const std::vector<std::weak_ptr<ArrayData>>& arrays) {
+void CollectCycles(const std::vector<WeakShared<ObjectData>>& objects,
+                   const std::vector<WeakShared<ArrayData>>& arrays) {
     Graph graph;
     for (const auto& weak : objects) {
         if (Object o = weak.lock()) graph.Add(o);

@@ -1,5 +1,4 @@
 #pragma once
-#include <memory>
 #include <vector>
 
 #include "script/Var.h"
@@ -11,7 +10,7 @@ namespace BriskoScript {
 /// The candidates are the containers that had a container stored into them; everything they reach
 /// is examined, and what no reference from outside that closure keeps alive is emptied, which
 /// breaks the cycles and lets the counts free it.
-void CollectCycles(const std::vector<std::weak_ptr<ObjectData>>& objects,
-                   const std::vector<std::weak_ptr<ArrayData>>& arrays);
+void CollectCycles(const std::vector<WeakShared<ObjectData>>& objects,
+                   const std::vector<WeakShared<ArrayData>>& arrays);
 
 }  // namespace BriskoScript

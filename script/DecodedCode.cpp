@@ -30,6 +30,7 @@ public:
         for (const Family family : {Family::Int, Family::Float}) {
             if (TryBinary(p, family)) return;
         }
+        TryLoads(p);
     }
 
 private:
@@ -80,6 +81,7 @@ private:
     void NeedSlot(ValueType type, std::int32_t slot) {
         auto& need = out_.localsNeeded[static_cast<std::size_t>(TypeSlot(type))];
         need = std::max(need, slot + 1);
+        out_.localTypesNeeded |= static_cast<std::uint8_t>(1u << TypeSlot(type));
     }
 
     // The element steps DecodedCode::ElementHandler lists, longest first.
@@ -120,6 +122,19 @@ private:
         if (is(p, Op::A_GET) && is(p + 1, Op::V_TO_I)) return fuse(DecodedCode::kStackArrayGetInt, 2, 2);
         if (is(p, Op::I_TO_V) && is(p + 1, Op::O_SET)) return fuse(DecodedCode::kSetIntField, 2, 2);
         return false;
+    }
+
+    // I_LOAD a; I_LOAD b, as one step.
+    void TryLoads(std::size_t p) {
+        if (!Has(p, 4) || OpAt(p) != Op::I_LOAD || OpAt(p + 2) != Op::I_LOAD) return;
+        DecodedCode::Instr& step = out_.at[p];
+        step.a = code_[p + 1];
+        step.b = code_[p + 3];
+        NeedSlot(ValueType::Int, step.a);
+        NeedSlot(ValueType::Int, step.b);
+        step.handler = DecodedCode::kPushInts;
+        step.fetches = 2;
+        step.length = 4;
     }
 
     // [operand [operand]] operator [store | [B_NOT] IF], as one step.
@@ -206,23 +221,31 @@ DecodedCode::DecodedCode(const std::vector<std::uint8_t>& code, bool fuse) : sou
     for (std::size_t p = 0; p < code.size(); ++p) {
         if (at[p].single != kTruncated) decoder.FuseAt(p);
     }
+    // A loop's step runs its condition too; the condition lies before it, so it is decoded already.
+    const auto step = BinHandler(Family::Int, BinOp::Add, Src::LK, Dst::StoreJump);
+    const auto limitConstant = BinHandler(Family::Int, BinOp::Lt, Src::LK, Dst::Branch);
+    const auto limitLocal = BinHandler(Family::Int, BinOp::Lt, Src::LL, Dst::Branch);
+    for (Instr& instr : at) {
+        if (instr.handler != step) continue;
+        const Instr& condition = at[static_cast<std::size_t>(instr.target)];
+        if (condition.handler != limitConstant && condition.handler != limitLocal) continue;
+        instr.handler = kIntLoopStep;
+        instr.b = condition.handler == limitLocal ? 1 : 0;
+        instr.fetches = static_cast<std::uint8_t>(instr.fetches + condition.fetches);
+    }
 }
 
 DecodedCodeCache& DecodedCodeCache::operator=(const DecodedCodeCache& that) {
-    if (this != &that) delete kept_.exchange(nullptr);
+    if (this != &that) kept_.reset();
     return *this;
 }
 
-DecodedCodeCache::~DecodedCodeCache() { delete kept_.load(); }
-
 const DecodedCode& DecodedCodeCache::For(const std::vector<std::uint8_t>& code, std::unique_ptr<DecodedCode>& scratch) {
-    DecodedCode* kept = kept_.load(std::memory_order_acquire);
-    if (!kept) {
-        auto fresh = std::make_unique<DecodedCode>(code, true);
-        fresh->source = code;
-        if (kept_.compare_exchange_strong(kept, fresh.get(), std::memory_order_acq_rel)) kept = fresh.release();
+    if (!kept_) {
+        kept_ = std::make_unique<DecodedCode>(code, true);
+        kept_->source = code;
     }
-    if (kept->source == code) return *kept;
+    if (kept_->source == code) return *kept_;
     scratch = std::make_unique<DecodedCode>(code, true);
     return *scratch;
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstddef>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -34,10 +33,13 @@ struct DecodedCode {
     /// Element reads: A_LOAD a; I_LOAD b; A_GET / A_LOAD a; I_LOAD b; I_U8 k; I_ADD; A_GET /
     /// O_LOAD a; S_CONST n; O_GET, each also with the V_TO_I after it, and A_GET; V_TO_I on what the
     /// stacks hold. Element writes: the pushes of their container and key (A_LOAD a; I_LOAD b /
-    /// O_LOAD a; S_CONST n) and I_TO_V; O_SET.
+    /// O_LOAD a; S_CONST n) and I_TO_V; O_SET. Two I_LOADs that no operator takes (a call's arguments).
+    /// A loop's step (I_LOAD a; I_U8 k; I_ADD; I_STORE; CONTINUE) with the int < comparison and IF
+    /// it jumps back to, when that is a fused step itself (`b` is 1 when it compares two locals).
     enum ElementHandler : std::uint16_t {
         kArrayGet = kFusedBase + 2 * kBinHandlers, kArrayGetInt, kArrayGetOffset, kArrayGetOffsetInt, kObjectGet,
-        kObjectGetInt, kStackArrayGetInt, kPushArrayIndex, kPushObjectKey, kSetIntField
+        kObjectGetInt, kStackArrayGetInt, kPushArrayIndex, kPushObjectKey, kSetIntField, kPushInts, kIntLoopStep,
+        kHandlerCount  ///< the number of handlers
     };
     static constexpr std::uint16_t BinHandler(Family family, BinOp op, Src src, Dst dst) {
         return static_cast<std::uint16_t>(
@@ -63,6 +65,7 @@ struct DecodedCode {
     /// Local slots and pool entries the fused steps use without checking: they may only run when
     /// the locals and pools are at least this large.
     TypeCounts localsNeeded{};
+    std::uint8_t localTypesNeeded = 0;  ///< bit t set when localsNeeded[t] > 0
     std::size_t floatPoolNeeded = 0, stringPoolNeeded = 0;
 
     /// Decodes `code`; `fuse` false keeps every instruction alone. `source` stays empty.
@@ -70,20 +73,19 @@ struct DecodedCode {
 };
 
 /// A function's decoded code, made on its first run and kept while its bytecode stays the same.
-/// Runs on several threads may share it. A copy starts empty.
+/// A copy starts empty. Like the function's values, it belongs to one thread at a time.
 class DecodedCodeCache {
 public:
     DecodedCodeCache() = default;
     DecodedCodeCache(const DecodedCodeCache&) {}
     DecodedCodeCache& operator=(const DecodedCodeCache& that);
-    ~DecodedCodeCache();
 
     /// The decoded form of `code`: the kept one, or, when `code` differs from what it was made
     /// from, a fresh one that `scratch` holds.
     const DecodedCode& For(const std::vector<std::uint8_t>& code, std::unique_ptr<DecodedCode>& scratch);
 
 private:
-    std::atomic<DecodedCode*> kept_{nullptr};
+    std::unique_ptr<DecodedCode> kept_;
 };
 
 }  // namespace BriskoScript

@@ -2,7 +2,7 @@
 
 namespace BriskoScript {
 
-Str::Str(std::u16string units) : units_(std::make_shared<const std::u16string>(std::move(units))) {}
+Str::Str(std::u16string units) : units_(Shared<const std::u16string>::Make(std::move(units))) {}
 
 Str Str::FromUtf8(std::string_view utf8) { return Str(Utf8ToUtf16(utf8)); }
 

@@ -1,8 +1,9 @@
 #pragma once
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
+
+#include "script/Shared.h"
 
 namespace BriskoScript {
 
@@ -31,7 +32,7 @@ public:
 private:
     static const std::u16string& NoUnits();
 
-    std::shared_ptr<const std::u16string> units_;
+    Shared<const std::u16string> units_;
 };
 
 /// UTF-8 to UTF-16 units (malformed bytes become U+FFFD).

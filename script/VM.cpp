@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <limits>
+#include <memory>
 
 #include "script/CycleCollector.h"
 #include "script/DecodedCode.h"
@@ -39,6 +41,26 @@ void PushCopy(std::vector<Var>& stack, std::int32_t& sp, const Var* value) {
     Var& slot = stack[static_cast<std::size_t>(++sp)];
     if (value) slot = *value;
     else slot.emplace<std::monostate>();
+}
+
+// Pushes a bool, int or float as a var. The slot above the top holds null, and a null has nothing
+// to destroy, so its storage is reused directly instead of through the variant's destroy step (a
+// call through a table on every var the interpreter writes).
+template <class T>
+[[gnu::always_inline]] inline void PushScalarVar(std::vector<Var>& stack, std::int32_t& sp, T value) {
+    if (sp >= VM::kStackSlots - 1) [[unlikely]] Overflow(ValueType::Var);
+    Var& slot = stack[static_cast<std::size_t>(++sp)];
+    if (slot.index() == 0) std::construct_at(&slot, value);
+    else slot = value;
+}
+
+// Moves the top var into `target` and leaves null in its slot: one move instead of a pop into a
+// temporary, a move out of it and its destruction.
+[[gnu::always_inline]] inline void PopVarInto(std::vector<Var>& stack, std::int32_t& sp, Var& target) {
+    if (sp < 0) [[unlikely]] Underflow(ValueType::Var);
+    Var& slot = stack[static_cast<std::size_t>(sp--)];
+    target = std::move(slot);
+    slot.emplace<std::monostate>();
 }
 
 // V_TO_I without a call for the common case, a var that holds an int.
@@ -135,16 +157,20 @@ ValueSet TakeStacks() {
     return stacks;
 }
 
-// Lets go of the references the stacks hold and zeroes the rest, as fresh stacks are.
-void GiveBackStacks(ValueSet& stacks) {
+// Lets go of the references the stacks hold and zeroes the rest, as fresh stacks are. Pops clear
+// the reference slots they leave, so only the slots up to each top (s, o, a, v) can hold one.
+void GiveBackStacks(ValueSet& stacks, const std::array<std::int32_t, 4>& tops) {
     std::fill(stacks.b.begin(), stacks.b.end(), 0);
     std::fill(stacks.i.begin(), stacks.i.end(), 0);
     std::fill(stacks.f.begin(), stacks.f.end(), 0.0f);
-    // Pops already cleared what lies above the tops; only non-empty slots need letting go.
-    for (Str& s : stacks.s) if (!s.IsNull()) s = Str();
-    for (Object& o : stacks.o) if (o) o.reset();
-    for (Array& a : stacks.a) if (a) a.reset();
-    for (Var& v : stacks.v) if (v.index() != 0) v = Var{};
+    const auto below = [](auto& stack, std::int32_t top) {
+        const auto n = std::min(stack.size(), static_cast<std::size_t>(std::max(top + 1, 0)));
+        for (std::size_t k = 0; k < n; ++k) stack[k] = {};
+    };
+    below(stacks.s, tops[0]);
+    below(stacks.o, tops[1]);
+    below(stacks.a, tops[2]);
+    below(stacks.v, tops[3]);
     const auto whole = [](const auto& stack) { return stack.size() == static_cast<std::size_t>(VM::kStackSlots); };
     if (spare.stacks.size() < SpareSets::kKept && whole(stacks.b) && whole(stacks.i) && whole(stacks.f) &&
         whole(stacks.s) && whole(stacks.o) && whole(stacks.a) && whole(stacks.v))
@@ -168,7 +194,7 @@ VM::VM(const std::optional<TypeCounts>& localCounts) : stack(TakeStacks()) {
 
 VM::~VM() {
     // What the stacks and locals hold counts as outside references; drop them first.
-    GiveBackStacks(stack);
+    GiveBackStacks(stack, {sps, spo, spa, spv});
     if (locals) GiveBackLocals(std::move(locals));
     if (!storedObjects_.empty() || !storedArrays_.empty()) CollectCycles(storedObjects_, storedArrays_);
 }
@@ -422,10 +448,26 @@ ZS_FUSED_INLINE bool RunBinary(Registers& r, const Operands& x, const DecodedCod
     }
 }
 
-#define ZS_BINARY_CASE(F, O, S, D)                                                        \
-    case DecodedCode::BinHandler(Family::F, BinOp::O, Src::S, Dst::D):                    \
-        if (!RunBinary<Family::F, BinOp::O, Src::S, Dst::D>(r, fused, in, ip, p)) goto alone; \
-        break;
+// The interpreter dispatches by label address ("threaded" code): every handler ends by fetching the
+// next step and jumping to its handler itself, so each handler's jump is predicted on its own.
+#define ZS_OP(NAME) op_##NAME
+#define ZS_HANDLER(NAME) h_##NAME
+// Fetch and run the next step; a step that does not fit in the budget goes through `fetch`.
+#define ZS_NEXT                                                 \
+    do {                                                        \
+        p = ip;                                                 \
+        in = &steps[p];                                            \
+        if (count + in->fetches > limit) [[unlikely]] goto fetch; \
+        h = in->handler;                                        \
+        count += in->fetches;                                   \
+        ip = p + 1;                                             \
+        goto* handlers[h];                                      \
+    } while (false)
+
+#define ZS_BINARY_CASE(F, O, S, D)                                                             \
+    bin_##F##_##O##_##S##_##D:                                                                 \
+        if (!RunBinary<Family::F, BinOp::O, Src::S, Dst::D>(r, fused, *in, ip, p)) goto alone; \
+        ZS_NEXT;
 #define ZS_BINARY_SRC(F, O, D) \
     ZS_BINARY_CASE(F, O, SS, D) ZS_BINARY_CASE(F, O, SL, D) ZS_BINARY_CASE(F, O, SK, D) \
     ZS_BINARY_CASE(F, O, LL, D) ZS_BINARY_CASE(F, O, LK, D) ZS_BINARY_CASE(F, O, KL, D)
@@ -434,6 +476,38 @@ ZS_FUSED_INLINE bool RunBinary(Registers& r, const Operands& x, const DecodedCod
 #define ZS_BINARY_CASES(F) \
     ZS_BINARY_DST(F, Add) ZS_BINARY_DST(F, Sub) ZS_BINARY_DST(F, Mul) ZS_BINARY_DST(F, Div) \
     ZS_BINARY_DST(F, Lt) ZS_BINARY_DST(F, Gt) ZS_BINARY_DST(F, Eq)
+
+// The handlers' addresses in handler order (DecodedCode::BinHandler numbers the operator steps
+// family, operator, operands, destination, the destination varying fastest).
+#define ZS_OPCODES(X) X(NOP) X(B_NOT) X(B_AND) X(B_OR) X(B_XOR) X(I_MUL) X(I_DIV) X(I_ADD) X(I_SUB) X(I_NEG) \
+    X(F_MUL) X(F_DIV) X(F_ADD) X(F_SUB) X(F_NEG) X(S_ADD) X(B_EQ) X(I_EQ) X(I_LT) X(I_GT) X(F_EQ) X(F_LT) \
+    X(F_GT) X(S_EQ) X(S_LEN) X(S_SUB) X(S_TOLOWER) X(S_TOUPPER) X(S_STARTSWITH) X(S_ENDSWITH) X(B_TRUE) \
+    X(B_FALSE) X(V_NULL) X(I_U8) X(I_CONST) X(F_CONST) X(S_CONST) X(CALL) X(RETURN) X(IF) X(ELSE) X(CONTINUE) \
+    X(LONG_IF) X(LONG_JUMP) X(B_LOAD) X(I_LOAD) X(F_LOAD) X(S_LOAD) X(O_LOAD) X(A_LOAD) X(V_LOAD) X(B_STORE) \
+    X(I_STORE) X(F_STORE) X(S_STORE) X(O_STORE) X(A_STORE) X(V_STORE) X(B_POP) X(I_POP) X(F_POP) X(S_POP) \
+    X(O_POP) X(A_POP) X(V_POP) X(B_DUP) X(I_DUP) X(F_DUP) X(S_DUP) X(O_DUP) X(A_DUP) X(V_DUP) X(B_TO_V) \
+    X(I_TO_V) X(F_TO_V) X(S_TO_V) X(O_TO_V) X(A_TO_V) X(V_TO_B) X(V_TO_I) X(V_TO_F) X(V_TO_S) X(V_TO_O) \
+    X(V_TO_A) X(O_NEW) X(O_GET) X(O_SET) X(O_HAS) X(O_DEL) X(O_KEYS) X(A_NEW) X(A_LEN) X(A_GET) X(A_SET) \
+    X(A_PUSH_V) X(A_POP_V) X(A_SLICE) X(A_REMOVE_AT) X(A_INSERT_AT) X(V_TO_JSON) X(S_PARSE_JSON)
+#define ZS_OP_ADDRESS(NAME) &&op_##NAME,
+#define ZS_NOP4 &&op_NOP, &&op_NOP, &&op_NOP, &&op_NOP,
+#define ZS_NOP20 ZS_NOP4 ZS_NOP4 ZS_NOP4 ZS_NOP4 ZS_NOP4
+#define ZS_UNUSED_OPCODES ZS_NOP20 ZS_NOP20 ZS_NOP20 ZS_NOP20 ZS_NOP20 ZS_NOP20 ZS_NOP20 ZS_NOP4 ZS_NOP4 ZS_NOP4 &&op_NOP, &&op_NOP, &&op_NOP,
+#define ZS_BIN_ADDRESS(F, O, S) \
+    &&bin_##F##_##O##_##S##_Push, &&bin_##F##_##O##_##S##_Store, &&bin_##F##_##O##_##S##_StoreJump, &&bin_##F##_##O##_##S##_Branch,
+#define ZS_BIN_ADDRESS_SRC(F, O) \
+    ZS_BIN_ADDRESS(F, O, SS) ZS_BIN_ADDRESS(F, O, SL) ZS_BIN_ADDRESS(F, O, SK) \
+    ZS_BIN_ADDRESS(F, O, LL) ZS_BIN_ADDRESS(F, O, LK) ZS_BIN_ADDRESS(F, O, KL)
+#define ZS_BIN_ADDRESS_OP(F) \
+    ZS_BIN_ADDRESS_SRC(F, Add) ZS_BIN_ADDRESS_SRC(F, Sub) ZS_BIN_ADDRESS_SRC(F, Mul) ZS_BIN_ADDRESS_SRC(F, Div) \
+    ZS_BIN_ADDRESS_SRC(F, Lt) ZS_BIN_ADDRESS_SRC(F, Gt) ZS_BIN_ADDRESS_SRC(F, Eq)
+#define ZS_HANDLER_TABLE(name)                                                                                \
+    static const void* const name[] = {                                                                       \
+        ZS_OPCODES(ZS_OP_ADDRESS) ZS_UNUSED_OPCODES &&h_kTruncated, &&h_kEnd,                                  \
+        ZS_BIN_ADDRESS_OP(Int) ZS_BIN_ADDRESS_OP(Float)                                                       \
+        &&h_kArrayGet, &&h_kArrayGetInt, &&h_kArrayGetOffset, &&h_kArrayGetOffsetInt, &&h_kObjectGet,        \
+        &&h_kObjectGetInt, &&h_kStackArrayGetInt, &&h_kPushArrayIndex, &&h_kPushObjectKey, &&h_kSetIntField, &&h_kPushInts, &&h_kIntLoopStep}; \
+    static_assert(std::size(name) == DecodedCode::kHandlerCount)
 
 }  // namespace
 
@@ -477,52 +551,57 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
         }
     };
     bool fuse = pool.f.size() >= decoded.floatPoolNeeded && pool.s.size() >= decoded.stringPoolNeeded;
-    for (std::size_t t = 0; t < decoded.localsNeeded.size(); ++t) {
-        const std::int32_t needed = decoded.localsNeeded[t];
-        if (needed > 0 && held(t) < static_cast<std::size_t>(needed)) fuse = false;
+    for (unsigned types = decoded.localTypesNeeded; types != 0; types &= types - 1) {
+        const auto t = static_cast<std::size_t>(std::countr_zero(types));
+        if (held(t) < static_cast<std::size_t>(decoded.localsNeeded[t])) fuse = false;
     }
     const int limit = fuse ? kFetchBudget : 0;
     Operands fused{};
     fused.Point(locals.get());
     fused.pf = pool.f.data();
     fused.ps = pool.s.data();
-    const DecodedCode::Instr* at = decoded.at.data();
+    const DecodedCode::Instr* steps = decoded.at.data();
 
-    for (;;) {
-        const std::size_t p = ip;
-        const DecodedCode::Instr& in = at[p];
-        unsigned h;
-        if (count + in.fetches > limit) [[unlikely]] {
-            if (in.single == DecodedCode::kEnd) {
+    const DecodedCode::Instr* in;
+    std::size_t p;
+    unsigned h;
+    ZS_HANDLER_TABLE(handlers);
+    {
+    fetch:
+        p = ip;
+        in = &steps[p];
+        if (count + in->fetches > limit) [[unlikely]] {
+            if (in->single == DecodedCode::kEnd) {
                 r.Sync();
                 return;
             }
             if (count >= kFetchBudget) Fail("script failed to halt");
-            h = in.single;
+            h = in->single;
             ++count;
         } else {
-            h = in.handler;
-            count += in.fetches;
+            h = in->handler;
+            count += in->fetches;
         }
     dispatch:
         ip = p + 1;
-        switch (h) {
-            case DecodedCode::kEnd: r.Sync(); return;
-            case DecodedCode::kTruncated: Fail("Truncated instruction at the end of the code");
+        goto* handlers[h];
+        {
+            ZS_HANDLER(kEnd): r.Sync(); return;
+            ZS_HANDLER(kTruncated): Fail("Truncated instruction at the end of the code");
             ZS_BINARY_CASES(Int)
             ZS_BINARY_CASES(Float)
-            case DecodedCode::kArrayGet:
-            case DecodedCode::kArrayGetInt:
-            case DecodedCode::kArrayGetOffset:
-            case DecodedCode::kArrayGetOffsetInt: {
+            ZS_HANDLER(kArrayGet):
+            ZS_HANDLER(kArrayGetInt):
+            ZS_HANDLER(kArrayGetOffset):
+            ZS_HANDLER(kArrayGetOffsetInt): {
                 // A_LOAD pushes an array, I_LOAD an int (I_U8 another) and A_GET a var; a null array
                 // fails in A_GET.
                 const bool offset = h == DecodedCode::kArrayGetOffset || h == DecodedCode::kArrayGetOffsetInt;
                 if (spa >= kStackSlots - 1 || r.spi >= kStackSlots - 1 - (offset ? 1 : 0) || spv >= kStackSlots - 1)
                     goto alone;
-                const ArrayData* array = fused.la[in.a].get();
-                const auto index = static_cast<std::int32_t>(static_cast<std::uint32_t>(fused.li[in.b]) +
-                                                             (offset ? in.store : 0u));
+                const ArrayData* array = fused.la[in->a].get();
+                const auto index = static_cast<std::int32_t>(static_cast<std::uint32_t>(fused.li[in->b]) +
+                                                             (offset ? in->store : 0u));
                 if (index >= 0 && !array) goto alone;
                 const auto at = static_cast<std::size_t>(index);
                 const Var* item = index >= 0 && at < array->items.size() ? &array->items[at] : nullptr;
@@ -530,46 +609,65 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                     r.StackPush(IntOf(item));
                 else
                     PushCopy(stack.v, spv, item);
-                ip = p + in.length;
-                break;
+                ip = p + in->length;
+                ZS_NEXT;
             }
-            case DecodedCode::kPushArrayIndex:
+            ZS_HANDLER(kPushArrayIndex):
                 if (spa >= kStackSlots - 1 || r.spi >= kStackSlots - 1) goto alone;
-                StackPush(Array(fused.la[in.a]));
-                r.StackPush(fused.li[in.b]);
-                ip = p + in.length;
-                break;
-            case DecodedCode::kPushObjectKey:
+                StackPush(Array(fused.la[in->a]));
+                r.StackPush(fused.li[in->b]);
+                ip = p + in->length;
+                ZS_NEXT;
+            ZS_HANDLER(kIntLoopStep): {
+                // x = x + k and the jump back, then the condition there (x < k or x < y) and its IF.
+                if (r.spi > kStackSlots - 3 || r.spb >= kStackSlots - 1) goto alone;
+                fused.li[in->store] = static_cast<std::int32_t>(static_cast<std::uint32_t>(fused.li[in->a]) +
+                                                                static_cast<std::uint32_t>(in->constant));
+                const DecodedCode::Instr& condition = steps[in->target];
+                const std::int32_t limit2 = in->b ? fused.li[condition.b] : condition.constant;
+                ip = (fused.li[condition.a] < limit2) == condition.jumpWhen
+                         ? static_cast<std::size_t>(condition.target)
+                         : static_cast<std::size_t>(in->target) + condition.length;
+                ZS_NEXT;
+            }
+            ZS_HANDLER(kPushInts):
+                if (r.spi >= kStackSlots - 2) goto alone;
+                r.i[++r.spi] = fused.li[in->a];
+                r.i[++r.spi] = fused.li[in->b];
+                ip = p + in->length;
+                ZS_NEXT;
+            ZS_HANDLER(kPushObjectKey):
                 if (spo >= kStackSlots - 1 || sps >= kStackSlots - 1) goto alone;
-                StackPush(Object(fused.lo[in.a]));
-                StackPush(Str(fused.ps[in.constant]));
-                ip = p + in.length;
-                break;
-            case DecodedCode::kSetIntField: {
+                StackPush(Object(fused.lo[in->a]));
+                StackPush(Str(fused.ps[in->constant]));
+                ip = p + in->length;
+                ZS_NEXT;
+            ZS_HANDLER(kSetIntField): {
                 // I_TO_V of the int, then O_SET on the object and key below it.
                 if (r.spi < 0 || spv >= kStackSlots - 1 || spo < 0 || sps < 0) goto alone;
                 if (!stack.o[static_cast<std::size_t>(spo)] || stack.s[static_cast<std::size_t>(sps)].IsNull()) goto alone;
                 const std::int32_t value = r.PopInt();
                 const Object object = PopObject();
                 const Str key = PopString();
-                object->Set(key.Units(), Var(value));
-                ip = p + in.length;
-                break;
+                if (Var* present = object->Find(key.Units())) *present = value;  // no var made and moved
+                else object->Set(key.Units(), Var(value));
+                ip = p + in->length;
+                goto next;
             }
-            case DecodedCode::kObjectGet:
-            case DecodedCode::kObjectGetInt: {
+            ZS_HANDLER(kObjectGet):
+            ZS_HANDLER(kObjectGetInt): {
                 // O_LOAD pushes an object, S_CONST a string and O_GET a var; null ones fail in O_GET.
                 if (spo >= kStackSlots - 1 || sps >= kStackSlots - 1 || spv >= kStackSlots - 1) goto alone;
-                const ObjectData* object = fused.lo[in.a].get();
-                const Str& key = fused.ps[in.constant];
+                const ObjectData* object = fused.lo[in->a].get();
+                const Str& key = fused.ps[in->constant];
                 if (!object || key.IsNull()) goto alone;
                 const Var* value = object->Find(key.Units());
                 if (h == DecodedCode::kObjectGetInt) r.StackPush(IntOf(value));
                 else PushCopy(stack.v, spv, value);
-                ip = p + in.length;
-                break;
+                ip = p + in->length;
+                ZS_NEXT;
             }
-            case DecodedCode::kStackArrayGetInt: {
+            ZS_HANDLER(kStackArrayGetInt): {
                 // A_GET on the array and index the stacks hold, and V_TO_I of the element.
                 if (spa < 0 || r.spi < 0 || spv >= kStackSlots - 1) goto alone;
                 const std::int32_t index = r.i[r.spi];
@@ -578,87 +676,87 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 (void)r.PopInt();
                 const auto at = static_cast<std::size_t>(index);
                 r.StackPush(IntOf(index >= 0 && at < array->items.size() ? &array->items[at] : nullptr));
-                ip = p + in.length;
-                break;
+                ip = p + in->length;
+                goto next;
             }
-            case C(Op::B_NOT): r.StackPush(!r.PopBool()); break;
-            case C(Op::B_AND): { const bool b2 = r.PopBool(), b1 = r.PopBool(); r.StackPush(b1 && b2); break; }
-            case C(Op::B_OR): { const bool b2 = r.PopBool(), b1 = r.PopBool(); r.StackPush(b1 || b2); break; }
-            case C(Op::B_XOR): { const bool b2 = r.PopBool(), b1 = r.PopBool(); r.StackPush(b1 != b2); break; }
-            case C(Op::I_MUL): {
+            ZS_OP(B_NOT): r.StackPush(!r.PopBool()); ZS_NEXT;
+            ZS_OP(B_AND): { const bool b2 = r.PopBool(), b1 = r.PopBool(); r.StackPush(b1 && b2); ZS_NEXT; }
+            ZS_OP(B_OR): { const bool b2 = r.PopBool(), b1 = r.PopBool(); r.StackPush(b1 || b2); ZS_NEXT; }
+            ZS_OP(B_XOR): { const bool b2 = r.PopBool(), b1 = r.PopBool(); r.StackPush(b1 != b2); ZS_NEXT; }
+            ZS_OP(I_MUL): {
                 const auto i2 = static_cast<std::uint32_t>(r.PopInt()), i1 = static_cast<std::uint32_t>(r.PopInt());
                 r.StackPush(static_cast<std::int32_t>(i1 * i2));
-                break;
+                ZS_NEXT;
             }
-            case C(Op::I_DIV): {
+            ZS_OP(I_DIV): {
                 const std::int32_t i2 = r.PopInt(), i1 = r.PopInt();
                 if (i2 == 0) Fail("Integer division by zero");
                 if (i2 == -1 && i1 == std::numeric_limits<std::int32_t>::min()) Fail("Integer division overflow");
                 r.StackPush(static_cast<std::int32_t>(i1 / i2));
-                break;
+                ZS_NEXT;
             }
-            case C(Op::I_ADD): {
+            ZS_OP(I_ADD): {
                 const auto i2 = static_cast<std::uint32_t>(r.PopInt()), i1 = static_cast<std::uint32_t>(r.PopInt());
                 r.StackPush(static_cast<std::int32_t>(i1 + i2));
-                break;
+                ZS_NEXT;
             }
-            case C(Op::I_SUB): {
+            ZS_OP(I_SUB): {
                 const auto i2 = static_cast<std::uint32_t>(r.PopInt()), i1 = static_cast<std::uint32_t>(r.PopInt());
                 r.StackPush(static_cast<std::int32_t>(i1 - i2));
-                break;
+                ZS_NEXT;
             }
-            case C(Op::I_NEG): r.StackPush(static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(r.PopInt()))); break;
-            case C(Op::F_MUL): { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 * f2); break; }
-            case C(Op::F_DIV): { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 / f2); break; }
-            case C(Op::F_ADD): { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 + f2); break; }
-            case C(Op::F_SUB): { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 - f2); break; }
-            case C(Op::F_NEG): r.StackPush(-r.PopFloat()); break;
-            case C(Op::S_ADD): {
+            ZS_OP(I_NEG): r.StackPush(static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(r.PopInt()))); ZS_NEXT;
+            ZS_OP(F_MUL): { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 * f2); ZS_NEXT; }
+            ZS_OP(F_DIV): { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 / f2); ZS_NEXT; }
+            ZS_OP(F_ADD): { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 + f2); ZS_NEXT; }
+            ZS_OP(F_SUB): { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 - f2); ZS_NEXT; }
+            ZS_OP(F_NEG): r.StackPush(-r.PopFloat()); ZS_NEXT;
+            ZS_OP(S_ADD): {
                 const Str s2 = r.PopString(), s1 = r.PopString();
                 if (s1.Length() + s2.Length() >= kMaxStringLength)
                     Fail("S_ADD would make a string of " + std::to_string(s1.Length() + s2.Length()) + " units");
                 r.StackPush(Str(s1.Units() + s2.Units()));
-                break;
+                goto next;
             }
-            case C(Op::B_EQ): { const bool b2 = r.PopBool(), b1 = r.PopBool(); r.StackPush(b1 == b2); break; }
-            case C(Op::I_EQ): { const std::int32_t i2 = r.PopInt(), i1 = r.PopInt(); r.StackPush(i1 == i2); break; }
-            case C(Op::I_LT): { const std::int32_t i2 = r.PopInt(), i1 = r.PopInt(); r.StackPush(i1 < i2); break; }
-            case C(Op::I_GT): { const std::int32_t i2 = r.PopInt(), i1 = r.PopInt(); r.StackPush(i1 > i2); break; }
-            case C(Op::F_EQ): { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 == f2); break; }
-            case C(Op::F_LT): { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 < f2); break; }
-            case C(Op::F_GT): { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 > f2); break; }
-            case C(Op::S_EQ): { const Str s2 = r.PopString(), s1 = r.PopString(); r.StackPush(s1 == s2); break; }
-            case C(Op::S_LEN): r.StackPush(static_cast<std::int32_t>(r.PopString().Length())); break;
-            case C(Op::S_SUB): {
+            ZS_OP(B_EQ): { const bool b2 = r.PopBool(), b1 = r.PopBool(); r.StackPush(b1 == b2); ZS_NEXT; }
+            ZS_OP(I_EQ): { const std::int32_t i2 = r.PopInt(), i1 = r.PopInt(); r.StackPush(i1 == i2); ZS_NEXT; }
+            ZS_OP(I_LT): { const std::int32_t i2 = r.PopInt(), i1 = r.PopInt(); r.StackPush(i1 < i2); ZS_NEXT; }
+            ZS_OP(I_GT): { const std::int32_t i2 = r.PopInt(), i1 = r.PopInt(); r.StackPush(i1 > i2); ZS_NEXT; }
+            ZS_OP(F_EQ): { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 == f2); ZS_NEXT; }
+            ZS_OP(F_LT): { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 < f2); ZS_NEXT; }
+            ZS_OP(F_GT): { const float f2 = r.PopFloat(), f1 = r.PopFloat(); r.StackPush(f1 > f2); ZS_NEXT; }
+            ZS_OP(S_EQ): { const Str s2 = r.PopString(), s1 = r.PopString(); r.StackPush(s1 == s2); goto next; }
+            ZS_OP(S_LEN): r.StackPush(static_cast<std::int32_t>(r.PopString().Length())); ZS_NEXT;
+            ZS_OP(S_SUB): {
                 const std::int32_t count2 = r.PopInt(), start = r.PopInt();
                 r.StackPush(Substring(r.PopString(), start, count2));
-                break;
+                ZS_NEXT;
             }
-            case C(Op::S_TOLOWER): r.StackPush(Str(ToLowerInvariant(NeedString(r.PopString(), "S_TOLOWER")))); break;
-            case C(Op::S_TOUPPER): r.StackPush(Str(ToUpperInvariant(NeedString(r.PopString(), "S_TOUPPER")))); break;
-            case C(Op::S_STARTSWITH): {
+            ZS_OP(S_TOLOWER): r.StackPush(Str(ToLowerInvariant(NeedString(r.PopString(), "S_TOLOWER")))); ZS_NEXT;
+            ZS_OP(S_TOUPPER): r.StackPush(Str(ToUpperInvariant(NeedString(r.PopString(), "S_TOUPPER")))); ZS_NEXT;
+            ZS_OP(S_STARTSWITH): {
                 const Str s2 = r.PopString(), s1 = r.PopString();
                 const std::u16string& whole = NeedString(s1, "S_STARTSWITH");
                 const std::u16string& part = NeedString(s2, "S_STARTSWITH");
                 r.StackPush(whole.size() >= part.size() && whole.compare(0, part.size(), part) == 0);
-                break;
+                goto next;
             }
-            case C(Op::S_ENDSWITH): {
+            ZS_OP(S_ENDSWITH): {
                 const Str s2 = r.PopString(), s1 = r.PopString();
                 const std::u16string& whole = NeedString(s1, "S_ENDSWITH");
                 const std::u16string& part = NeedString(s2, "S_ENDSWITH");
                 r.StackPush(whole.size() >= part.size() &&
                           whole.compare(whole.size() - part.size(), part.size(), part) == 0);
-                break;
+                goto next;
             }
-            case C(Op::B_TRUE): r.StackPush(true); break;
-            case C(Op::B_FALSE): r.StackPush(false); break;
-            case C(Op::V_NULL): r.StackPush(Var{}); break;
-            case C(Op::I_U8): r.StackPush(static_cast<std::int32_t>(arg())); break;
-            case C(Op::I_CONST): { const std::size_t n = arg(); r.StackPush(Slot(pool.i, n, "Int constant")); break; }
-            case C(Op::F_CONST): { const std::size_t n = arg(); r.StackPush(Slot(pool.f, n, "Float constant")); break; }
-            case C(Op::S_CONST): { const std::size_t n = arg(); r.StackPush(Slot(pool.s, n, "String constant")); break; }
-            case C(Op::CALL): {
+            ZS_OP(B_TRUE): r.StackPush(true); ZS_NEXT;
+            ZS_OP(B_FALSE): r.StackPush(false); ZS_NEXT;
+            ZS_OP(V_NULL): r.StackPush(Var{}); ZS_NEXT;
+            ZS_OP(I_U8): r.StackPush(static_cast<std::int32_t>(arg())); ZS_NEXT;
+            ZS_OP(I_CONST): { const std::size_t n = arg(); r.StackPush(Slot(pool.i, n, "Int constant")); ZS_NEXT; }
+            ZS_OP(F_CONST): { const std::size_t n = arg(); r.StackPush(Slot(pool.f, n, "Float constant")); ZS_NEXT; }
+            ZS_OP(S_CONST): { const std::size_t n = arg(); r.StackPush(Slot(pool.s, n, "String constant")); ZS_NEXT; }
+            ZS_OP(CALL): {
                 const std::size_t n = arg();
                 if (!funcs || n >= funcs->size() || !(*funcs)[n]) Fail("Callee index " + std::to_string(n) + " out of range");
                 const std::shared_ptr<Function> callee = (*funcs)[n];
@@ -666,65 +764,66 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 Call(*callee);
                 r.Load();
                 fused.Point(locals.get());
-                break;
+                goto next;
             }
-            case C(Op::RETURN): r.Sync(); return;
-            case C(Op::IF): { const std::size_t n = arg(); if (!r.PopBool()) jump(static_cast<std::int64_t>(p) + static_cast<std::int64_t>(n) + 3); break; }
-            case C(Op::ELSE): jump(static_cast<std::int64_t>(p) + static_cast<std::int64_t>(arg()) + 3); break;
-            case C(Op::CONTINUE): jump(static_cast<std::int64_t>(p) - static_cast<std::int64_t>(arg()) - 5); break;
-            case C(Op::LONG_IF):
-            case C(Op::LONG_JUMP): {
+            ZS_OP(RETURN): r.Sync(); return;
+            ZS_OP(IF): { const std::size_t n = arg(); if (!r.PopBool()) jump(static_cast<std::int64_t>(p) + static_cast<std::int64_t>(n) + 3); ZS_NEXT; }
+            ZS_OP(ELSE): jump(static_cast<std::int64_t>(p) + static_cast<std::int64_t>(arg()) + 3); ZS_NEXT;
+            ZS_OP(CONTINUE): jump(static_cast<std::int64_t>(p) - static_cast<std::int64_t>(arg()) - 5); ZS_NEXT;
+            ZS_OP(LONG_IF):
+            ZS_OP(LONG_JUMP): {
                 const std::size_t lo = arg();
                 const auto hi = static_cast<std::int8_t>(static_cast<std::uint8_t>(arg()));
                 const std::int64_t d = static_cast<std::int64_t>(lo) + 256 * static_cast<std::int64_t>(hi);
                 if (h == C(Op::LONG_JUMP) || !r.PopBool()) jump(static_cast<std::int64_t>(p) + d + 3);
-                break;
+                ZS_NEXT;
             }
-            case C(Op::B_LOAD): { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).b, n, "Local") != 0); break; }
-            case C(Op::I_LOAD): { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).i, n, "Local")); break; }
-            case C(Op::F_LOAD): { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).f, n, "Local")); break; }
-            case C(Op::S_LOAD): { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).s, n, "Local")); break; }
-            case C(Op::O_LOAD): { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).o, n, "Local")); break; }
-            case C(Op::A_LOAD): { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).a, n, "Local")); break; }
-            case C(Op::V_LOAD): { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).v, n, "Local")); break; }
-            case C(Op::B_STORE): { const std::size_t n = arg(); auto& s = Slot(Locals(locals).b, n, "Local"); s = r.PopBool() ? 1 : 0; break; }
-            case C(Op::I_STORE): { const std::size_t n = arg(); auto& s = Slot(Locals(locals).i, n, "Local"); s = r.PopInt(); break; }
-            case C(Op::F_STORE): { const std::size_t n = arg(); auto& s = Slot(Locals(locals).f, n, "Local"); s = r.PopFloat(); break; }
-            case C(Op::S_STORE): { const std::size_t n = arg(); auto& s = Slot(Locals(locals).s, n, "Local"); s = r.PopString(); break; }
-            case C(Op::O_STORE): { const std::size_t n = arg(); auto& s = Slot(Locals(locals).o, n, "Local"); s = r.PopObject(); break; }
-            case C(Op::A_STORE): { const std::size_t n = arg(); auto& s = Slot(Locals(locals).a, n, "Local"); s = r.PopArray(); break; }
-            case C(Op::V_STORE): { const std::size_t n = arg(); auto& s = Slot(Locals(locals).v, n, "Local"); s = r.PopVar(); break; }
-            case C(Op::B_POP): r.StackPop(ValueType::Bool); break;
-            case C(Op::I_POP): r.StackPop(ValueType::Int); break;
-            case C(Op::F_POP): r.StackPop(ValueType::Float); break;
-            case C(Op::S_POP): r.StackPop(ValueType::String); break;
-            case C(Op::O_POP): r.StackPop(ValueType::Object); break;
-            case C(Op::A_POP): r.StackPop(ValueType::Array); break;
-            case C(Op::V_POP): r.StackPop(ValueType::Var); break;
-            case C(Op::B_DUP): { if (r.spb < 0) Underflow(ValueType::Bool); r.StackPush(r.b[r.spb] != 0); break; }
-            case C(Op::I_DUP): { if (r.spi < 0) Underflow(ValueType::Int); r.StackPush(r.i[r.spi]); break; }
-            case C(Op::F_DUP): { if (r.spf < 0) Underflow(ValueType::Float); r.StackPush(r.f[r.spf]); break; }
-            case C(Op::S_DUP): { if (sps < 0) Underflow(ValueType::String); r.StackPush(Str(stack.s[static_cast<std::size_t>(sps)])); break; }
-            case C(Op::O_DUP): { if (spo < 0) Underflow(ValueType::Object); r.StackPush(Object(stack.o[static_cast<std::size_t>(spo)])); break; }
-            case C(Op::A_DUP): { if (spa < 0) Underflow(ValueType::Array); r.StackPush(Array(stack.a[static_cast<std::size_t>(spa)])); break; }
-            case C(Op::V_DUP): { if (spv < 0) Underflow(ValueType::Var); r.StackPush(Var(stack.v[static_cast<std::size_t>(spv)])); break; }
-            case C(Op::B_TO_V): r.StackPush(Var(r.PopBool())); break;
-            case C(Op::I_TO_V): r.StackPush(Var(r.PopInt())); break;
-            case C(Op::F_TO_V): r.StackPush(Var(r.PopFloat())); break;
-            case C(Op::S_TO_V): r.StackPush(Var(r.PopString())); break;
-            case C(Op::O_TO_V): r.StackPush(Var(r.PopObject())); break;
-            case C(Op::A_TO_V): r.StackPush(Var(r.PopArray())); break;
-            case C(Op::V_TO_B): r.StackPush(VarToBool(r.PopVar())); break;
-            case C(Op::V_TO_I): { const Var value = r.PopVar(); r.StackPush(IntOf(&value)); break; }
-            case C(Op::V_TO_F): r.StackPush(VarToFloat(r.PopVar())); break;
-            case C(Op::V_TO_S): r.StackPush(VarToStr(r.PopVar())); break;
-            case C(Op::V_TO_O): r.StackPush(VarToObject(r.PopVar())); break;
-            case C(Op::V_TO_A): r.StackPush(VarToArray(r.PopVar())); break;
-            case C(Op::O_NEW): {
+            ZS_OP(B_LOAD): { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).b, n, "Local") != 0); ZS_NEXT; }
+            ZS_OP(I_LOAD): { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).i, n, "Local")); ZS_NEXT; }
+            ZS_OP(F_LOAD): { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).f, n, "Local")); ZS_NEXT; }
+            ZS_OP(S_LOAD): { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).s, n, "Local")); ZS_NEXT; }
+            ZS_OP(O_LOAD): { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).o, n, "Local")); ZS_NEXT; }
+            ZS_OP(A_LOAD): { const std::size_t n = arg(); r.StackPush(Slot(Locals(locals).a, n, "Local")); ZS_NEXT; }
+            ZS_OP(V_LOAD): { const std::size_t n = arg(); PushCopy(stack.v, spv, &Slot(Locals(locals).v, n, "Local")); ZS_NEXT; }
+            ZS_OP(B_STORE): { const std::size_t n = arg(); auto& s = Slot(Locals(locals).b, n, "Local"); s = r.PopBool() ? 1 : 0; ZS_NEXT; }
+            ZS_OP(I_STORE): { const std::size_t n = arg(); auto& s = Slot(Locals(locals).i, n, "Local"); s = r.PopInt(); ZS_NEXT; }
+            ZS_OP(F_STORE): { const std::size_t n = arg(); auto& s = Slot(Locals(locals).f, n, "Local"); s = r.PopFloat(); ZS_NEXT; }
+            ZS_OP(S_STORE): { const std::size_t n = arg(); auto& s = Slot(Locals(locals).s, n, "Local"); s = r.PopString(); ZS_NEXT; }
+            ZS_OP(O_STORE): { const std::size_t n = arg(); auto& s = Slot(Locals(locals).o, n, "Local"); s = r.PopObject(); ZS_NEXT; }
+            ZS_OP(A_STORE): { const std::size_t n = arg(); auto& s = Slot(Locals(locals).a, n, "Local"); s = r.PopArray(); ZS_NEXT; }
+            ZS_OP(V_STORE): { const std::size_t n = arg(); PopVarInto(stack.v, spv, Slot(Locals(locals).v, n, "Local")); ZS_NEXT; }
+            ZS_OP(B_POP): r.StackPop(ValueType::Bool); ZS_NEXT;
+            ZS_OP(I_POP): r.StackPop(ValueType::Int); ZS_NEXT;
+            ZS_OP(F_POP): r.StackPop(ValueType::Float); ZS_NEXT;
+            ZS_OP(S_POP): r.StackPop(ValueType::String); ZS_NEXT;
+            ZS_OP(O_POP): r.StackPop(ValueType::Object); ZS_NEXT;
+            ZS_OP(A_POP): r.StackPop(ValueType::Array); ZS_NEXT;
+            ZS_OP(V_POP): { if (spv < 0) Underflow(ValueType::Var); stack.v[static_cast<std::size_t>(spv--)].emplace<std::monostate>(); ZS_NEXT; }
+            ZS_OP(B_DUP): { if (r.spb < 0) Underflow(ValueType::Bool); r.StackPush(r.b[r.spb] != 0); ZS_NEXT; }
+            ZS_OP(I_DUP): { if (r.spi < 0) Underflow(ValueType::Int); r.StackPush(r.i[r.spi]); ZS_NEXT; }
+            ZS_OP(F_DUP): { if (r.spf < 0) Underflow(ValueType::Float); r.StackPush(r.f[r.spf]); ZS_NEXT; }
+            ZS_OP(S_DUP): { if (sps < 0) Underflow(ValueType::String); r.StackPush(Str(stack.s[static_cast<std::size_t>(sps)])); ZS_NEXT; }
+            ZS_OP(O_DUP): { if (spo < 0) Underflow(ValueType::Object); r.StackPush(Object(stack.o[static_cast<std::size_t>(spo)])); ZS_NEXT; }
+            ZS_OP(A_DUP): { if (spa < 0) Underflow(ValueType::Array); r.StackPush(Array(stack.a[static_cast<std::size_t>(spa)])); ZS_NEXT; }
+            ZS_OP(V_DUP): { if (spv < 0) Underflow(ValueType::Var); PushCopy(stack.v, spv, &stack.v[static_cast<std::size_t>(spv)]); ZS_NEXT; }
+            ZS_OP(B_TO_V): PushScalarVar(stack.v, spv, r.PopBool()); ZS_NEXT;
+            ZS_OP(I_TO_V): PushScalarVar(stack.v, spv, r.PopInt()); ZS_NEXT;
+            ZS_OP(F_TO_V): PushScalarVar(stack.v, spv, r.PopFloat()); ZS_NEXT;
+            ZS_OP(S_TO_V): r.StackPush(Var(r.PopString())); ZS_NEXT;
+            ZS_OP(O_TO_V): r.StackPush(Var(r.PopObject())); ZS_NEXT;
+            ZS_OP(A_TO_V): r.StackPush(Var(r.PopArray())); ZS_NEXT;
+            ZS_OP(V_TO_B): r.StackPush(VarToBool(r.PopVar())); ZS_NEXT;
+            ZS_OP(V_TO_I): { const Var value = r.PopVar(); r.StackPush(IntOf(&value)); goto next; }
+            ZS_OP(V_TO_F): r.StackPush(VarToFloat(r.PopVar())); ZS_NEXT;
+            ZS_OP(V_TO_S): r.StackPush(VarToStr(r.PopVar())); ZS_NEXT;
+            ZS_OP(V_TO_O): r.StackPush(VarToObject(r.PopVar())); ZS_NEXT;
+            ZS_OP(V_TO_A): r.StackPush(VarToArray(r.PopVar())); ZS_NEXT;
+            ZS_OP(O_NEW): {
                 const auto n = static_cast<std::int32_t>(arg());
                 if (sps + 1 < n) Underflow(ValueType::String);
                 if (spv + 1 < n) Underflow(ValueType::Var);
                 Object object = NewObject();
+                object->Reserve(static_cast<std::size_t>(n));
                 for (std::int32_t k = 1; k <= n; ++k) {
                     Str& key = stack.s[static_cast<std::size_t>(sps - (n - k))];
                     Var& value = stack.v[static_cast<std::size_t>(spv - (n - k))];
@@ -737,49 +836,49 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                     stack.v[static_cast<std::size_t>(spv--)] = Var{};
                 }
                 r.StackPush(std::move(object));
-                break;
+                goto next;
             }
-            case C(Op::O_GET): {
+            ZS_OP(O_GET): {
                 const Object object = r.PopObject();
                 const Str key = r.PopString();
                 NeedObject(object, "O_GET");
                 const Var* value = object->Find(NeedString(key, "O_GET key"));
                 PushCopy(stack.v, spv, value);
-                break;
+                goto next;
             }
-            case C(Op::O_SET): {
+            ZS_OP(O_SET): {
                 Var value = r.PopVar();
                 const Object object = r.PopObject();
                 const Str key = r.PopString();
                 NeedObject(object, "O_SET");
                 if (IsContainer(value)) NoteContainerStore(object);
                 object->Set(NeedString(key, "O_SET key"), std::move(value));
-                break;
+                goto next;
             }
-            case C(Op::O_HAS): {
+            ZS_OP(O_HAS): {
                 const Object object = r.PopObject();
                 const Str key = r.PopString();
                 NeedObject(object, "O_HAS");
                 r.StackPush(object->Has(NeedString(key, "O_HAS key")));
-                break;
+                goto next;
             }
-            case C(Op::O_DEL): {
+            ZS_OP(O_DEL): {
                 const Object object = r.PopObject();
                 const Str key = r.PopString();
                 NeedObject(object, "O_DEL");
                 object->Remove(NeedString(key, "O_DEL key"));
-                break;
+                goto next;
             }
-            case C(Op::O_KEYS): {
+            ZS_OP(O_KEYS): {
                 const Object object = r.PopObject();
                 NeedObject(object, "O_KEYS");
                 Array keys = NewArray();
                 keys->items.reserve(object->Size());
                 for (const auto& entry : object->Entries()) keys->items.emplace_back(Str(entry.first));
                 r.StackPush(std::move(keys));
-                break;
+                goto next;
             }
-            case C(Op::A_NEW): {
+            ZS_OP(A_NEW): {
                 const auto n = static_cast<std::int32_t>(arg());
                 if (spv + 1 < n) Underflow(ValueType::Var);
                 Array array = NewArray();
@@ -791,54 +890,58 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 }
                 spv -= n;
                 r.StackPush(std::move(array));
-                break;
+                goto next;
             }
-            case C(Op::A_LEN): r.StackPush(static_cast<std::int32_t>(NeedArray(r.PopArray(), "A_LEN")->items.size())); break;
-            case C(Op::A_GET): {
+            ZS_OP(A_LEN): r.StackPush(static_cast<std::int32_t>(NeedArray(r.PopArray(), "A_LEN")->items.size())); ZS_NEXT;
+            ZS_OP(A_GET): {
                 const Array array = r.PopArray();
                 const std::int32_t index = r.PopInt();
-                if (index < 0) { r.StackPush(Var{}); break; }
+                if (index < 0) { r.StackPush(Var{}); goto next; }
                 NeedArray(array, "A_GET");
                 const auto at = static_cast<std::size_t>(index);
                 PushCopy(stack.v, spv, at < array->items.size() ? &array->items[at] : nullptr);
-                break;
+                goto next;
             }
-            case C(Op::A_SET): {
+            ZS_OP(A_SET): {
                 const Array array = r.PopArray();
                 const std::int32_t index = r.PopInt();
-                Var value = r.PopVar();
-                NeedArray(array, "A_SET");
-                if (index < 0) break;
+                if (spv < 0) Underflow(ValueType::Var);
                 const auto at = static_cast<std::size_t>(index);
-                if (at >= array->items.size()) {
-                    if (at >= kMaxArrayLength)
-                        Fail("A_SET index " + std::to_string(index) + " is too far past the end of an array of " +
-                             std::to_string(array->items.size()));
-                    array->items.resize(at + 1);
+                if (!array || index < 0 || at >= kMaxArrayLength) {
+                    (void)r.PopVar();
+                    NeedArray(array, "A_SET");
+                    if (index < 0) goto next;
+                    Fail("A_SET index " + std::to_string(index) + " is too far past the end of an array of " +
+                         std::to_string(array->items.size()));
                 }
+                // The value moves straight from its slot, which is popped only once nothing can fail.
+                if (at >= array->items.size()) array->items.resize(at + 1);
+                Var& value = stack.v[static_cast<std::size_t>(spv)];
                 if (IsContainer(value)) NoteContainerStore(array);
                 array->items[at] = std::move(value);
-                break;
+                value.emplace<std::monostate>();
+                --spv;
+                goto next;
             }
-            case C(Op::A_PUSH_V): {
+            ZS_OP(A_PUSH_V): {
                 Var value = r.PopVar();
                 const Array array = r.PopArray();
                 NeedArray(array, "A_PUSH_V");
                 if (array->items.size() + 1 >= kMaxArrayLength) FailLength("A_PUSH_V", array->items.size() + 1);
                 if (IsContainer(value)) NoteContainerStore(array);
                 array->items.push_back(std::move(value));
-                break;
+                goto next;
             }
-            case C(Op::A_POP_V): {
+            ZS_OP(A_POP_V): {
                 const Array array = r.PopArray();
                 NeedArray(array, "A_POP_V");
-                if (array->items.empty()) { r.StackPush(Var{}); break; }
+                if (array->items.empty()) { r.StackPush(Var{}); goto next; }
                 Var value = std::move(array->items.back());
                 array->items.pop_back();
                 r.StackPush(std::move(value));
-                break;
+                goto next;
             }
-            case C(Op::A_SLICE): {
+            ZS_OP(A_SLICE): {
                 const std::int32_t n = r.PopInt(), start = r.PopInt();
                 const Array array = r.PopArray();
                 NeedArray(array, "A_SLICE");
@@ -846,17 +949,17 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 Array slice = NewArray();
                 slice->items.assign(array->items.begin() + start, array->items.begin() + start + n);
                 r.StackPush(std::move(slice));
-                break;
+                goto next;
             }
-            case C(Op::A_REMOVE_AT): {
+            ZS_OP(A_REMOVE_AT): {
                 const std::int32_t n = r.PopInt(), start = r.PopInt();
                 const Array array = r.PopArray();
                 NeedArray(array, "A_REMOVE_AT");
                 CheckRange(*array, start, n, "A_REMOVE_AT");
                 array->items.erase(array->items.begin() + start, array->items.begin() + start + n);
-                break;
+                goto next;
             }
-            case C(Op::A_INSERT_AT): {
+            ZS_OP(A_INSERT_AT): {
                 const Array inserted = r.PopArray();
                 const Array array = r.PopArray();
                 const std::int32_t index = r.PopInt();
@@ -870,17 +973,20 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 const std::vector<Var> copy = inserted->items;  // the two may be one array
                 if (std::any_of(copy.begin(), copy.end(), IsContainer)) NoteContainerStore(array);
                 array->items.insert(array->items.begin() + index, copy.begin(), copy.end());
-                break;
+                goto next;
             }
-            case C(Op::V_TO_JSON): r.StackPush(JsonStringify(r.PopVar())); break;
-            case C(Op::S_PARSE_JSON): r.StackPush(JsonParse(r.PopString())); break;
-            default: break;  // NOP and the opcodes 101..255 do nothing (and have no operands)
+            ZS_OP(V_TO_JSON): r.StackPush(JsonStringify(r.PopVar())); ZS_NEXT;
+            ZS_OP(S_PARSE_JSON): r.StackPush(JsonParse(r.PopString())); ZS_NEXT;
+            ZS_OP(NOP): ZS_NEXT;  // NOP and the opcodes 101..255 do nothing (and have no operands)
         }
-        continue;
+    next:
+        // Handlers that hold strings, objects, arrays or vars come here, out of their scopes, to let
+        // go of them: a jump by address would skip their destructors.
+        ZS_NEXT;
     alone:
         // A fused step whose instructions would not all succeed: its first runs alone.
-        count -= in.fetches - 1;
-        h = in.single;
+        count -= in->fetches - 1;
+        h = in->single;
         goto dispatch;
     }
 }

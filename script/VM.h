@@ -88,8 +88,8 @@ private:
     /// Fresh locals for a call, reusing the arrays of finished calls' locals on this thread.
     std::unique_ptr<ValueSet> TakeLocals(const TypeCounts& counts);
 
-    std::vector<std::weak_ptr<ObjectData>> storedObjects_;
-    std::vector<std::weak_ptr<ArrayData>> storedArrays_;
+    std::vector<WeakShared<ObjectData>> storedObjects_;
+    std::vector<WeakShared<ArrayData>> storedArrays_;
     int depth_ = 0;
 };
 

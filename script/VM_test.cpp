@@ -121,12 +121,42 @@ TEST(VMFusedSteps, GroupsActAndFailAsTheirInstructions) {
     EXPECT_EQ(vm.locals->i[0], 17);
     EXPECT_EQ(vm.PopInt(), 17);
     EXPECT_EQ(vm.spi, -1);
+    Exec(vm, {B(Op::I_LOAD), 1, B(Op::I_LOAD), 0});
+    EXPECT_EQ(vm.PopInt(), 17);
+    EXPECT_EQ(vm.PopInt(), 2);
     // A loop's step and its CONTINUE: for (; y < 5; y = y + 1) x = x + 1; leaves x 20.
     Exec(vm, {B(Op::I_LOAD), 1, B(Op::I_U8), 5, B(Op::I_LT), B(Op::IF), 15, B(Op::I_LOAD), 0, B(Op::I_U8), 1,
               B(Op::I_ADD), B(Op::I_STORE), 0, B(Op::I_LOAD), 1, B(Op::I_U8), 1, B(Op::I_ADD), B(Op::I_STORE), 1,
               B(Op::CONTINUE), 16});
     EXPECT_EQ(vm.locals->i[0], 20);
     EXPECT_EQ(vm.locals->i[1], 5);
+    // The step runs with the condition it jumps back to: with 30 ints below it, with the limit in
+    // a local (y < z), and until the budget runs out, where it stops exactly where the instructions
+    // one by one would: 4 fetches, then 153 turns of 13, then the body and the step's first four.
+    const auto loop = [](std::vector<std::uint8_t> condition) {
+        std::vector<std::uint8_t> code = {B(Op::I_LOAD), 1};
+        code.insert(code.end(), condition.begin(), condition.end());
+        code.insert(code.end(), {B(Op::I_LT), B(Op::IF), 15, B(Op::I_LOAD), 0, B(Op::I_U8), 1, B(Op::I_ADD),
+                                 B(Op::I_STORE), 0, B(Op::I_LOAD), 1, B(Op::I_U8), 1, B(Op::I_ADD), B(Op::I_STORE),
+                                 1, B(Op::CONTINUE), 16});
+        return code;
+    };
+    struct LoopCase {
+        std::vector<std::uint8_t> condition;
+        int pushedInts, x;
+        const char* error;
+    };
+    for (const LoopCase& c : {LoopCase{{B(Op::I_U8), 5}, 30, 5, "<no error>"},
+                              LoopCase{{B(Op::I_LOAD), 2}, 0, 7, "<no error>"},
+                              LoopCase{{B(Op::I_U8), 250}, 0, 154, "script failed to halt"}}) {
+        VM machine(TypeCounts{0, 3, 0, 0, 0, 0, 0});
+        machine.locals->i = {0, 0, 7};
+        for (int k = 0; k < c.pushedInts; ++k) machine.StackPush(k);
+        EXPECT_EQ(RunError(machine, loop(c.condition)), c.error);
+        EXPECT_EQ(machine.locals->i[0], c.x);
+        EXPECT_EQ(machine.locals->i[1], c.x);
+        EXPECT_EQ(machine.spi + 1, c.pushedInts);
+    }
     // A negated comparison into IF: x <= 4 is B_NOT of x > 4.
     for (const auto& [x, pushed] : {std::pair{3, 2}, std::pair{5, 1}}) {
         vm.locals->i[0] = x;
@@ -166,6 +196,10 @@ TEST(VMFusedSteps, GroupsActAndFailAsTheirInstructions) {
         {{B(Op::I_LOAD), 0, B(Op::I_U8), 0, B(Op::I_DIV)}, twoInts, 0, "Integer division by zero"},
         {{B(Op::F_LOAD), 0, B(Op::F_CONST), 0, B(Op::F_ADD)}, twoInts, 0, "Float constant index 0 out of range"},
         {{B(Op::I_LOAD), 0, B(Op::I_LOAD), 1, B(Op::I_LT), B(Op::IF), 0}, twoInts, 0, "<no error>"},
+        // Two loads as one step (a call's arguments).
+        {{B(Op::I_LOAD), 0, B(Op::I_LOAD), 1}, twoInts, 31, "Stack overflow: more than 32 Int values"},
+        {{B(Op::I_LOAD), 0, B(Op::I_LOAD), 1, B(Op::I_LOAD), 1}, twoInts, 30, "Stack overflow: more than 32 Int values"},
+        {{B(Op::I_LOAD), 0, B(Op::I_LOAD), 3}, twoInts, 0, "Local index 3 out of range"},
     };
     for (const Case& c : failures) {
         VM machine(c.locals);
@@ -212,6 +246,10 @@ TEST(VMFusedSteps, ElementReadsFromLocalsAndConstants) {
     vm.locals->o[0] = NewObject();
     Exec(vm, setX, &pool);
     EXPECT_EQ(*vm.locals->o[0]->Find(u"x"), Var(5));
+    vm.locals->o[0]->Set(u"x", Str(u"old"));  // a present key is replaced in place, whatever it held
+    Exec(vm, setX, &pool);
+    EXPECT_EQ(*vm.locals->o[0]->Find(u"x"), Var(5));
+    EXPECT_EQ(vm.locals->o[0]->Size(), 1u);
     EXPECT_EQ(vm.spo, -1);
     EXPECT_EQ(vm.sps, -1);
     vm.locals->o[0]->Set(u"x", 3);
@@ -586,8 +624,8 @@ TEST(VMHost, EvalConvertsTheResult) {
 }
 
 TEST(VMCycles, ContainersThatHoldThemselvesAreFreed) {
-    std::weak_ptr<ArrayData> watch;
-    std::weak_ptr<ObjectData> kept;
+    WeakShared<ArrayData> watch;
+    WeakShared<ObjectData> kept;
     Object outside = NewObject();
     {
         VM vm(TypeCounts{0, 0, 0, 0, 0, 1, 0});

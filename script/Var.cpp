@@ -51,7 +51,7 @@ const Var* ObjectData::Find(const std::u16string& key) const {
 }
 
 void ObjectData::Set(const std::u16string& key, Var value) {
-    if (Var* present = const_cast<Var*>(Find(key))) {
+    if (Var* present = Find(key)) {
         *present = std::move(value);
         return;
     }

@@ -1,12 +1,12 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "script/Shared.h"
 #include "script/Str.h"
 
 namespace BriskoScript {
@@ -15,9 +15,9 @@ class ObjectData;
 struct ArrayData;
 
 /// A script object: a shared reference to a mutable string-keyed map of vars (null = no object).
-using Object = std::shared_ptr<ObjectData>;
+using Object = Shared<ObjectData>;
 /// A script array: a shared reference to a mutable list of vars (null = no array).
-using Array = std::shared_ptr<ArrayData>;
+using Array = Shared<ArrayData>;
 
 /// Any value. The alternatives in order: null, bool, int, float, an integer from the JSON reader
 /// (int64), a floating number from the JSON reader (double), string, object, array.
@@ -35,11 +35,16 @@ public:
 
     /// The value under the key, or nullptr when the key is absent.
     [[nodiscard]] const Var* Find(const std::u16string& key) const;
+    [[nodiscard]] Var* Find(const std::u16string& key) {
+        return const_cast<Var*>(static_cast<const ObjectData*>(this)->Find(key));
+    }
     [[nodiscard]] bool Has(const std::u16string& key) const { return Find(key) != nullptr; }
     /// Adds the key at the end, or replaces its value in place.
     void Set(const std::u16string& key, Var value);
     /// Adds a new key; false (and nothing changed) when the key is already present.
     [[nodiscard]] bool Add(const std::u16string& key, Var value);
+    /// Makes room for this many keys in all.
+    void Reserve(std::size_t keys) { entries_.reserve(keys); }
     /// Removes the key; an absent key changes nothing.
     void Remove(const std::u16string& key);
     [[nodiscard]] const std::vector<std::pair<std::u16string, Var>>& Entries() const { return entries_; }
@@ -71,7 +76,7 @@ struct ArrayData {
 };
 
 /// A new empty object / array.
-inline Object NewObject() { return std::make_shared<ObjectData>(); }
-inline Array NewArray() { return std::make_shared<ArrayData>(); }
+inline Object NewObject() { return Object::Make(); }
+inline Array NewArray() { return Array::Make(); }
 
 }  // namespace BriskoScript

@@ -1,7 +1,10 @@
 // The shipped "missions.json" loads and holds what the game relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "services/GameServicesConfig.h"
 #include "services/MissionsTestSupport.h"
@@ -91,6 +94,28 @@ TEST(MissionsContent, EveryLanguageOfTheGameHasEveryMissionText)
         }
         EXPECT_EQ(texts.size(), english.size()) << "a token English lacks";
     }
+}
+
+TEST(MissionsContent, TheWeeklyPedestrianMissionCompletesAtTheThirdPedestrianCrashOfTheWeek)
+{
+    MissionsTestWorld world;
+    MissionsEnvironment::Get().loadText = MissionsEnvironment::Defaults().loadText;
+    ASSERT_TRUE(GameServices::Initialize("zorbi")) << GameServices::InitializeError();
+    std::vector<std::string> completed;
+    const int hook = GameServices::onMissionComplete.Add(
+        [&](const std::string& id, const std::string&, const std::string&, const std::string&) {
+            completed.push_back(id);
+        });
+    const auto done = [&] { return std::ranges::count(completed, std::string("weekly.pedestrians")); };
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        GameServices::StartRound();
+        // What the stat feed queues for a run that ended against a pedestrian.
+        GameServices::AddStatMod("crash_pedestrian", GameServices::StatOp::Add, 1);
+        GameServices::EndRound();
+        EXPECT_EQ(done(), round == 3 ? 1 : 0);
+    }
+    GameServices::onMissionComplete.Remove(hook);
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "core/MathTools.h"
+#include "core/SessionReport.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/math/Vec.h"
@@ -62,6 +65,10 @@ void Pivot::Update() {
         turn.y = MathTools::AbsMax(rotSpeed.y, autoSpeed.x * dir.y);
     }
     transform().Rotate(glm::vec3(turn.x, turn.y, 0.0f), engine::Space::World);
+    if (turn != glm::vec2(0.0f) && SessionReport::enabled()) {
+        turned_ += turn;
+        SessionReport::Set("pivots", gameObject().name(), {{"pitch", turned_.x}, {"yaw", turned_.y}});
+    }
     rotSpeed = engine::Vec::SmoothDamp(rotSpeed, glm::vec2(0.0f), rotVelocity, dampTime, maxSpeed,
                                        engine::Time::deltaTime());
     dragging = false;

@@ -42,4 +42,9 @@ protected:
     void Awake() override;
     void OnEnable() override { paused = false; }
     void Update() override;
+
+private:
+    /// Degrees turned since created (about the horizontal, then the vertical axis), for the
+    /// session report.
+    glm::vec2 turned_{0.0f};
 };

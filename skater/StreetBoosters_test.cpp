@@ -1,13 +1,24 @@
-// The helicopter booster's ride, force zones and force affectors.
+// The helicopter booster's ride, force zones and force affectors, and drag-to-rotate.
 
+#include <cmath>
+
+#include <glm/trigonometric.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/canvas/EventSystem.h"
+#include "engine/canvas/PhysicsRaycaster.h"
+#include "engine/canvas/StandaloneInputModule.h"
+#include "engine/input/InputTestSupport.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "skater/DistanceBooster.h"
 #include "skater/ForceAffector.h"
 #include "skater/ForceZone.h"
+#include "skater/Pivot.h"
 #include "skater/SkateMovementData.h"
 #include "skater/SkaterTestSupport.h"
 
@@ -129,6 +140,64 @@ TEST_F(Forces, AnAffectorFiresOncePerActivationUnlessItIsNotOneShot) {
         prop->SetActive(false);
         EXPECT_FALSE(affector->hasFired);
     }
+}
+
+// A shown object straight ahead of the camera, turned by the pointer through the event system.
+class Turntable : public engine::testing::InputTest {
+protected:
+    Turntable() {
+        engine::GameObject* eye = engine::GameObject::Create("Main Camera");
+        eye->transform().SetPosition({0, 0, -10});
+        eye->AddComponent<engine::Camera>();
+        eye->AddComponent<engine::PhysicsRaycaster>();
+        engine::GameObject* events = engine::GameObject::Create("EventSystem");
+        events->AddComponent<engine::EventSystem>();
+        events->AddComponent<engine::StandaloneInputModule>();
+        shown = engine::GameObject::Create("Shown");
+        shown->AddComponent<engine::BoxCollider>()->SetSize({4, 4, 4});
+        pivot = shown->AddComponent<Pivot>();
+    }
+    [[nodiscard]] float Yaw() const {
+        const glm::vec3 forward = shown->transform().forward();
+        return glm::degrees(std::atan2(forward.x, forward.z));
+    }
+    engine::GameObject* shown = nullptr;
+    Pivot* pivot = nullptr;
+};
+
+TEST_F(Turntable, ADragTurnsAboutTheVerticalAxisAndEasesOutAfterTheRelease) {
+    // The middle of the 1280 x 720 screen, then 40 pixels right each frame.
+    Play("frame 2 mouse move 640 360\nframe 3 mouse down 0\nframe 4 mouse move 680 360\nframe 5 mouse move 720 360\n"
+         "frame 6 mouse move 760 360\nframe 7 mouse move 800 360\nframe 8 mouse up 0\n");
+    const auto turnedSince = [&](float from) { return engine::Mathf::DeltaAngle(from, Yaw()); };
+    StepTo(8);
+    const float atRelease = Yaw();
+    EXPECT_LT(atRelease, -3.0f) << "dragging right turns it to the left, as the engine's axes go";
+    EXPECT_EQ(pivot->dir.y, -1.0f);
+    EXPECT_NEAR(shown->transform().up().y, 1.0f, 1e-5f) << "about the vertical axis only";
+    StepTo(40);
+    EXPECT_LT(turnedSince(atRelease), -5.0f) << "the fling carries on after the release";
+    StepTo(240);
+    const float settled = Yaw();
+    StepTo(300);
+    EXPECT_NEAR(turnedSince(settled), 0.0f, 0.5f) << "and dies out";
+    EXPECT_FALSE(pivot->dragging);
+}
+
+TEST_F(Turntable, AQuickTapPausesTheAutomaticTurningAndALongPressResumesIt) {
+    pivot->autoSpeed = {1.0f, 0.0f};
+    Play("frame 2 mouse move 640 360\nframe 20 mouse down 0\nframe 21 mouse up 0\n"
+         "frame 40 mouse down 0\nframe 52 mouse up 0\n");
+    StepTo(20);
+    EXPECT_GT(std::fabs(Yaw()), 10.0f) << "it turns on its own, a degree a frame";
+    StepTo(22);
+    EXPECT_TRUE(pivot->paused);
+    const float paused = Yaw();
+    StepTo(39);
+    EXPECT_FLOAT_EQ(Yaw(), paused);
+    StepTo(60);
+    EXPECT_FALSE(pivot->paused);
+    EXPECT_GT(std::fabs(Yaw() - paused), 5.0f);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "ui/ClickableObject.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "engine/canvas/BaseRaycaster.h"
 #include "engine/canvas/EventData.h"
 #include "engine/canvas/EventSystem.h"
 #include "engine/input/Input.h"
@@ -21,7 +23,11 @@ bool OverInterface(glm::vec2 screen) {
     data.position = screen;
     std::vector<engine::RaycastResult> hits;
     events->RaycastAll(data, hits);
-    return !hits.empty();
+    // Scene objects that take pointer events themselves (through a camera's physics raycaster)
+    // are not interface.
+    return std::ranges::any_of(hits, [](const engine::RaycastResult& hit) {
+        return dynamic_cast<const engine::GraphicRaycaster*>(hit.module.get()) != nullptr;
+    });
 }
 
 bool HitsObject(glm::vec2 screen, const engine::GameObject& object) {

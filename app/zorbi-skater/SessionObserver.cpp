@@ -24,6 +24,9 @@
 #include "engine/time/Time.h"
 #include "replay/RigidBodyRecordingStream.h"
 #include "replay/SkaterReplayManager.h"
+#include "services/GameServices.h"
+#include "services/GameServicesConfig.h"
+#include "services/GameServicesStats.h"
 #include "skater/Skater.h"
 #include "skater/RespawnPoint.h"
 #include "skater/SkateController.h"
@@ -100,6 +103,16 @@ nlohmann::json Delta(const nlohmann::json& now, const nlohmann::json& before) {
 nlohmann::json TrickCounts(nlohmann::json delta) {
     delta.erase("bestChain");
     return delta;
+}
+
+// The missions engine's statistics as they stand (what the missions screens measure).
+nlohmann::json MissionStats() {
+    nlohmann::json stats = nlohmann::json::object();
+    const GameServices::Config* config = GameServices::config();
+    if (config == nullptr || !GameServices::IsInitialized()) return stats;
+    for (const std::string& name : config->stats_)
+        if (int64_t value = 0; GameServices::Stats().TryGetValue(name, value)) stats[name] = value;
+    return stats;
 }
 
 nlohmann::json Profile() {
@@ -228,6 +241,10 @@ SessionObserver::SessionObserver(engine::Engine& engine, int hashEvery) : engine
                                          {"state", TransactionName(state)},
                                          {"frame", engine::Time::frameCount()}});
         });
+    missionHook_ = GameServices::onMissionComplete.Add(
+        [](const std::string& id, const std::string&, const std::string&, const std::string&) {
+            SessionReport::Append("missions", "completed", id);
+        });
 }
 
 SessionObserver::~SessionObserver() {
@@ -235,6 +252,7 @@ SessionObserver::~SessionObserver() {
     engine_.scenes().sceneLoaded.Remove(sceneHook_);
     WorldBuilder::onWorldSectionAdded.Remove(sectionHook_);
     StoreManager::TransactionUpdateEvent.Remove(storeHook_);
+    GameServices::onMissionComplete.Remove(missionHook_);
 }
 
 nlohmann::json SessionObserver::Counters() {
@@ -502,6 +520,7 @@ void SessionObserver::Finish(long frames) {
     if (hasRun_) CloseRun();
     SessionReport::Set("session", "frames", frames);
     SessionReport::Set("", "profile", Profile());
+    SessionReport::Set("missions", "stats", MissionStats());
     // The player's settings as they stand (what the next launch starts with).
     SessionReport::Set("prefs", "QualitySetting", engine::Prefs::GetInt("QualitySetting", 4));
     SessionReport::Set("frameTime", "medianMs", Percentile(frameTimes_, 0.5) * 1000.0);

@@ -103,6 +103,7 @@ private:
     int frameHook_ = 0;
     int sceneHook_ = 0;
     int storeHook_ = 0;
+    int missionHook_ = 0;
     int sectionHook_ = 0;
     bool hasRun_ = false;
     Run run_;

@@ -9,6 +9,7 @@
 #include "engine/canvas/LayoutElement.h"
 #include "engine/canvas/LayoutGroup.h"
 #include "engine/canvas/Mask.h"
+#include "engine/canvas/PhysicsRaycaster.h"
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/ScrollRect.h"
@@ -28,6 +29,7 @@ void RegisterCanvasTypes() {
     TypeRegistry::RegisterComponent<CanvasScaler>("CanvasScaler");
     TypeRegistry::RegisterComponent<CanvasGroup>("CanvasGroup");
     TypeRegistry::RegisterComponent<GraphicRaycaster>("GraphicRaycaster");
+    TypeRegistry::RegisterComponent<PhysicsRaycaster>("PhysicsRaycaster");
     TypeRegistry::RegisterComponent<UIImage>("UIImage");
     TypeRegistry::RegisterComponent<RawImage>("RawImage");
     TypeRegistry::RegisterComponent<Text>("Text");

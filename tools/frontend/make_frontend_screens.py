@@ -585,8 +585,12 @@ def front_stage():
                             "ToWheel": "Wheel"}, "Splash", folder, 0.5))
     write("StartScreen/Stage/CameraMove.json", any_state_controller(
         ["CameraSplash", "CameraHome"], {"Move": "CameraHome"}, "CameraSplash", folder, 0.8))
-    plate = {"name": "Plate", "position": list(PLATE_SPOTS["Splash"]), "children": [
-        mesh_object("Disc", "Zorbi/UI/PrizeWheel/Disc", "Zorbi/UI/PrizeWheel/Rod", position=(0, -0.05, 0.4),
+    # The player turns the plate, rider and board together, by dragging anywhere on it: the
+    # collider is the disc's top.
+    plate = {"name": "Plate", "position": list(PLATE_SPOTS["Splash"]), "components": [
+        {"type": "BoxCollider", "size": [2.2, 0.1, 2.2], "center": [0, -0.05, 0]},
+        {"type": "Pivot", "horizontal": True, "vertical": False, "speed": 60, "dampTime": 0.5}], "children": [
+        mesh_object("Disc", "Zorbi/UI/PrizeWheel/Disc", "Zorbi/UI/PrizeWheel/Rod", position=(0, -0.05, 0),
                     rotation=(90, 0, 0), scale=(2.2, 2.2, 1)),
         {"template": "Zorbi/Shop/Doll", "name": "Rider", "position": [0, 0, 0], "rotation": [0, 160, 0]},
         {"template": "Zorbi/Shop/Previews/Board", "name": "Board", "position": [0.55, 0, 0.6],
@@ -600,7 +604,8 @@ def front_stage():
         "children": [plate]},
         {"name": "CameraRig", "components": [{"type": "Animator", "controller": folder + "CameraMove"}],
          "children": [{"name": "Main Camera", "position": [0, 1.2, -7.5], "components": [
-             {"type": "Camera", "clearFlags": 1, "backgroundColor": BG, "fieldOfView": 40, "depth": -1}]}]}]
+             {"type": "Camera", "clearFlags": 1, "backgroundColor": BG, "fieldOfView": 40, "depth": -1},
+             {"type": "PhysicsRaycaster"}]}]}]
 
 
 def global_ui():

@@ -3,6 +3,7 @@
 // when neither works.
 #include "engine/render/gl/GlDevice.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -26,6 +27,9 @@ class GlDeviceTest : public testing::EngineTest {
 protected:
     void SetUp() override {
         testing::VirtualDisplay::Shared();
+        // Without an X display the video layer would pick another driver; these tests are about
+        // drawing on X, so they skip instead.
+        if (const char* d = std::getenv("DISPLAY"); !d || !*d) GTEST_SKIP() << "no X display and no Xvfb";
         std::string error;
         device = GlDevice::Open(320, 180, "render test", &error);
         if (!device) GTEST_SKIP() << "no OpenGL display: " << error;

@@ -52,8 +52,11 @@ public:
         std::string number;
         pollfd p{fds[0], POLLIN, 0};
         char c = 0;
-        // Up to 10 s for the server to report its display number, one line of digits.
-        while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        // The server reports its display number (one line of digits) or exits, which closes the
+        // pipe. On a loaded machine it can take well over ten seconds; giving up early left
+        // $DISPLAY unset, so the video layer fell back to other drivers and drew somewhere else.
+        // The minute only guards against a server that hangs.
+        while (poll(&p, 1, 60000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
         close(fds[0]);
         if (number.empty()) {
             Stop();

@@ -82,15 +82,17 @@ TEST(ScenarioFile, ReadsSessionInputAndChecksAndRefusesBadLines) {
     const auto file = std::filesystem::temp_directory_path() / "runner-test.scenario";
     {
         std::ofstream out(file);
-        out << "# a session\nframes 600\nseed 7\ninput frame 30 tap 640 360  # tap the title\n"
-               "check runs[0].distance > 0\nxfail no-tutorial: check runs[0].coins > 0\n";
+        out << "# a session that says \"hello\"\nframes 600\nseed 7\ninput frame 30 tap 640 360  # tap the title\n"
+               "check runs[0].distance > 0\nxfail no-tutorial: check runs[0].coins > 0\n"
+               "check texts contains \"#1 \\\"best\\\"\"  # a quoted hash stays\n";
     }
     const Scenario s = Scenario::Load(file);
     EXPECT_EQ(s.frames, 600);
     EXPECT_EQ(s.seed, 7);
     EXPECT_EQ(s.input, std::vector<std::string>{"frame 30 tap 640 360  # tap the title"});
-    ASSERT_EQ(s.checks.size(), 2u);
+    ASSERT_EQ(s.checks.size(), 3u);
     EXPECT_EQ(s.checks[1].xfail, "no-tutorial");
+    EXPECT_EQ(s.checks[2].value, R"("#1 \"best\"")");
     EXPECT_EQ(s.checks[1].line, 6);
     {
         std::ofstream out(file);

@@ -28,6 +28,18 @@ ScenarioCheck ParseCheck(const std::string& body, int line) {
     throw std::invalid_argument("unknown operator \"" + check.op + "\"");
 }
 
+// A "#" outside a quoted text starts a comment: a check's JSON value may hold one, and a
+// header comment may quote a phrase.
+std::string WithoutComment(const std::string& text) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (quoted && text[i] == '\\') ++i;
+        else if (text[i] == '"') quoted = !quoted;
+        else if (text[i] == '#' && !quoted) return Trim(text.substr(0, i));
+    }
+    return text;
+}
+
 long Number(const std::string& text, const char* what) {
     std::size_t used = 0;
     long n = 0;
@@ -62,8 +74,7 @@ Scenario Scenario::Load(const std::filesystem::path& file) {
                 scenario.thenInput.push_back(Trim(text.substr(11)));
                 continue;
             }
-            if (const auto hash = text.find('#'); hash != std::string::npos && text.find('"') == std::string::npos)
-                text = Trim(text.substr(0, hash));
+            text = WithoutComment(text);
             if (text.empty()) continue;
             const auto space = text.find(' ');
             const std::string word = text.substr(0, space);
