@@ -7,7 +7,7 @@
 
 #include "engine/canvas/EventSystem.h"
 #include "engine/canvas/PhysicsRaycaster.h"
-#include "engine/canvas/StandaloneInputModule.h"
+#include "ui/BriskoTouchInputModule.h"
 #include "engine/input/InputTestSupport.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
@@ -152,7 +152,7 @@ protected:
         eye->AddComponent<engine::PhysicsRaycaster>();
         engine::GameObject* events = engine::GameObject::Create("EventSystem");
         events->AddComponent<engine::EventSystem>();
-        events->AddComponent<engine::StandaloneInputModule>();
+        events->AddComponent<BriskoTouchInputModule>();  // a mouse drag is a finger
         shown = engine::GameObject::Create("Shown");
         shown->AddComponent<engine::BoxCollider>()->SetSize({4, 4, 4});
         pivot = shown->AddComponent<Pivot>();
