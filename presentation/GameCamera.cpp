@@ -76,7 +76,12 @@ void GameCamera::OnDestroy() {
 
 void GameCamera::Init() {
     cameraTarget = Skater::Instance != nullptr ? Skater::Instance->cameraTarget.get() : nullptr;
-    if (cameraTarget) transform().SetPositionAndRotation(cameraTarget->position(), cameraTarget->rotation());
+    // The intro's shots are posed relative to the rig, and nothing steps the rig until the run
+    // starts: it has to begin where the follow view aims, not where the target was authored.
+    if (cameraTarget) {
+        PlaceTarget(fovCurve.Evaluate(speedFactor));
+        transform().SetPositionAndRotation(cameraTarget->position(), cameraTarget->rotation());
+    }
     PlayerSkaterLink::UnsubscribeGrounded(grounded_);
     grounded_ = PlayerSkaterLink::SubscribeGrounded(
         [this](bool grounded, glm::vec3 force) { Movement_onGrounded(grounded, force); });
@@ -84,6 +89,11 @@ void GameCamera::Init() {
 
 void GameCamera::TakeShotPose(const engine::Ref<engine::Transform>& shot) {
     if (shot && gameCameraXform) gameCameraXform->SetPositionAndRotation(shot->position(), shot->rotation());
+}
+
+void GameCamera::PlaceTarget(float f) {
+    cameraTarget->SetLocalPosition(glm::vec3(targetXOffset, Lerp(minTargetYOffset, maxTargetYOffset, f), 0.0f) +
+                                   cameraTargetOffset);
 }
 
 void GameCamera::Activate(bool introSkipped) {
@@ -156,8 +166,7 @@ void GameCamera::StepFollow(const FollowSubject& subject, float deltaTime, float
     }
 
     offsetXForm->SetLocalPosition({xOffset, Lerp(minYOffset, maxYOffset, f), Lerp(maxZDistance, minZDistance, f)});
-    target.SetLocalPosition(glm::vec3(targetXOffset, Lerp(minTargetYOffset, maxTargetYOffset, f), 0.0f) +
-                            cameraTargetOffset);
+    PlaceTarget(f);
     const glm::vec3 goal = target.position();
 
     const float tx = Lerp(panMin.x, panMax.x, std::abs(d.x) / 0.5f);

@@ -102,8 +102,8 @@ public:
     engine::Ref<engine::Camera> gameCamera;
 
     // --- Operations -------------------------------------------------------------------------------
-    /// Takes the skater's camera target, puts the rig on it and listens to its landings; once per
-    /// level load.
+    /// Takes the skater's camera target, puts it where the follow view aims and the rig on it, and
+    /// listens to its landings; once per level load.
     void Init();
     /// Switches the rig on; unless the intro already finished, plays it (from shot B when
     /// `introSkipped`).
@@ -135,6 +135,8 @@ protected:
 private:
     engine::Routine ClearOffset(float duration, engine::AnimationCurve curve);
     void TakeShotPose(const engine::Ref<engine::Transform>& shot);
+    /// Puts the camera target where the follow view aims at curve value `f`.
+    void PlaceTarget(float f);
 
     GroundedSubscription grounded_;
     bool introStarted_ = false;

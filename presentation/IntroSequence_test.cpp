@@ -17,6 +17,9 @@
 #include "presentation/IntroSequence.h"
 #include "presentation/IntroShot.h"
 #include "shop/BoardSkin.h"
+#include "skater/Rider.h"
+#include "skater/RiderHead.h"
+#include "skater/Skater.h"
 #include "world/RandomProp.h"
 #include "world/SkaterWorldSection.h"
 
@@ -358,6 +361,29 @@ TEST_F(LevelIntro, ASkippedIntroLeavesNoTurnedLightNorStreetSetBehind) {
     EXPECT_EQ(ShownTake(), -1);
     for (const IntroTake& take : sequence->takes) EXPECT_FALSE(take.takeParent->activeSelf());
     EXPECT_TRUE(GameCamera::Instance->gameCamera->enabled()) << "the run is filmed again";
+}
+
+// The held close shot that opens the run films the rider's head and body, from its first frame
+// to its last.
+TEST_F(LevelIntro, TheFirstShotOfTheRunFramesTheRider) {
+    Start(false);
+    ASSERT_TRUE(StepUntil([this] { return manager->currentState == State::Play; }, 1200));
+    GameCamera& follow = *GameCamera::Instance;
+    ASSERT_NE(Skater::Instance, nullptr);
+    const Rider* rider = Skater::Instance->rider.get();
+    ASSERT_TRUE(rider && rider->pelvis && rider->head);
+    int frames = 0;
+    while (!follow.shotAComplete && frames < 200) {
+        for (const engine::Transform* part : {&rider->head->transform(), rider->pelvis.get()}) {
+            const glm::vec3 vp = follow.gameCamera->WorldToViewportPoint(part->position());
+            EXPECT_TRUE(vp.z > 0.0f && vp.x > 0.0f && vp.x < 1.0f && vp.y > 0.0f && vp.y < 1.0f)
+                << "frame " << frames << " of the shot: " << part->gameObject().name() << " at (" << vp.x << ", "
+                << vp.y << ", " << vp.z << ")";
+        }
+        Step();
+        ++frames;
+    }
+    EXPECT_GE(frames, 85) << "the shot is held about 1.5 s";
 }
 
 }  // namespace

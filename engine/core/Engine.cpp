@@ -4,6 +4,9 @@
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shader.h"
+#include "engine/resources/Resources.h"
 #include "engine/routines/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -18,7 +21,11 @@ Engine::Engine() {
     Engine* expected = nullptr;
     if (!current.compare_exchange_strong(expected, this))
         throw std::logic_error("an engine::Engine already exists; only one may live at a time");
+    // Process-wide engine state starts as a fresh process has it, so one engine after another
+    // (tests) behaves as the first.
     Time::Reset();
+    RenderSettings::Reset();
+    Shader::ResetGlobals();
     lifecycle_ = std::make_unique<detail::Lifecycle>();
     routines_ = std::make_unique<RoutineScheduler>();
     lifecycle_->onStopped = [this](Component& c) { routines_->StopAll(c); };
@@ -30,6 +37,11 @@ Engine::~Engine() {
     scenes_.reset();
     routines_.reset();
     lifecycle_.reset();
+    // A cached asset may point at this engine's objects (an effect at its template): what no
+    // one else holds goes with the engine (dropping one asset can free those it held), so the
+    // next engine loads its own.
+    while (Resources::UnloadUnusedAssets() > 0) {
+    }
     current.store(nullptr);
 }
 
