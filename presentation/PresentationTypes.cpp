@@ -14,6 +14,7 @@
 #include "presentation/DynamicFOV.h"
 #include "presentation/FaceCamera.h"
 #include "presentation/GameCamera.h"
+#include "presentation/HomeModels.h"
 #include "presentation/IntroBoard.h"
 #include "presentation/IntroRider.h"
 #include "presentation/IntroSequence.h"
@@ -41,6 +42,7 @@ void RegisterPresentationTypes() {
     engine::TypeRegistry::RegisterComponent<DynamicFOV>("DynamicFOV");
     engine::TypeRegistry::RegisterComponent<FaceCamera>("FaceCamera");
     engine::TypeRegistry::RegisterComponent<GameCamera>("GameCamera");
+    engine::TypeRegistry::RegisterComponent<HomeModels>("HomeModels");
     engine::TypeRegistry::RegisterComponent<IntroBoard>("IntroBoard");
     engine::TypeRegistry::RegisterComponent<IntroRider>("IntroRider");
     engine::TypeRegistry::RegisterComponent<IntroSequence>("IntroSequence");

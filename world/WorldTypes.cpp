@@ -26,7 +26,6 @@
 #include "world/ThemeSelector.h"
 #include "world/VertexBakeConfig.h"
 #include "world/WorldBuilder.h"
-#include "world/WorldSection.h"
 #include "world/baking/BakedPropMesh.h"
 #include "world/baking/LodFilter.h"
 #include "world/baking/SkinnedMeshBaker.h"
@@ -37,7 +36,6 @@
 void RegisterWorldTypes() {
     using engine::TypeRegistry;
     TypeRegistry::RegisterComponent<WorldBuilder>("WorldBuilder");
-    TypeRegistry::RegisterComponent<WorldSection>("WorldSection");
     TypeRegistry::RegisterComponent<SectionPath>("SectionPath");
     TypeRegistry::RegisterComponent<SkaterWorldSection>("SkaterWorldSection");
     TypeRegistry::RegisterComponent<SectionModeProp>("SectionModeProp");

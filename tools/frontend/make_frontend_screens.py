@@ -616,7 +616,8 @@ def front_stage():
         "children": [plate]},
         {"name": "CameraRig", "components": [{"type": "Animator", "controller": folder + "CameraMove"}],
          "children": [{"name": "Main Camera", "position": [0, 1.2, -7.5], "components": [
-             {"type": "Camera", "clearFlags": 1, "backgroundColor": BG, "fieldOfView": 40, "depth": -1},
+             # Depth only: the home stage's own camera draws the sky and the town behind.
+             {"type": "Camera", "clearFlags": 2, "backgroundColor": BG, "fieldOfView": 40, "depth": -1},
              {"type": "PhysicsRaycaster"}]}]}]
 
 
