@@ -3,10 +3,13 @@
 #include "core/GameData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "shop/CharacterDataSet.h"
 #include "shop/CostumeDataSet.h"
 #include "shop/SkinCopy.h"
+#include "world/baking/VertexFilter.h"
 
 const std::array<std::string, Costume::PART_COUNT> Costume::partLabels = {"Head", "Shirt", "Pants", "Shoes"};
 const std::array<std::string, 15> Costume::boneNames = {
@@ -23,6 +26,18 @@ engine::GameObject* FindBelow(const engine::Transform& root, const std::string& 
         if (engine::GameObject* found = FindBelow(*child, name)) return found;
     }
     return nullptr;
+}
+
+/// A copy of `mesh` whose vertex colours carry `tint` (white where it had none); keeps the
+/// mesh's name, so the colour filters still find it.
+std::shared_ptr<const engine::Mesh> Tinted(const engine::Mesh& mesh, engine::Color tint) {
+    auto copy = std::make_shared<engine::Mesh>(mesh);
+    const auto& bytes = mesh.colors32();
+    std::vector<engine::Color> colours(mesh.vertices().size(), tint);
+    if (bytes.size() == colours.size())
+        for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = engine::Color(bytes[i]) * tint;
+    copy->SetColors(colours);
+    return copy;
 }
 }  // namespace
 
@@ -50,7 +65,7 @@ engine::SkinnedMeshRenderer* Costume::Data::GetSkin(PartType part) const {
 
 Costume::Costume(const Costume& other)
     : Serializable(other), face(other.face), loadSelf(other.loadSelf), faceIndex(other.faceIndex),
-      selection(other.selection) {}
+      selection(other.selection), baked_(other.baked_) {}
 
 void Costume::VisitFields(engine::FieldVisitor& v) {
     engine::Field(v, "face", face);
@@ -113,7 +128,10 @@ void Costume::SkinPart(PartType part, const engine::SkinnedMeshRenderer& skin) {
     if (bones.empty()) Setup();
     const auto slot = static_cast<std::size_t>(part);
     if (slot >= PART_COUNT) return;
-    if (engine::SkinnedMeshRenderer* target = partRenderers[slot].get()) CopySkin(skin, *target, bones);
+    engine::SkinnedMeshRenderer* target = partRenderers[slot].get();
+    if (!target) return;
+    CopySkin(skin, *target, bones);
+    if (baked_) Bake();
 }
 
 void Costume::SetFace(int characterIndex) {
@@ -134,4 +152,48 @@ int Costume::GetCrashEffect() const {
     const CostumeDataSet* set = CostumeDataSet::instance();
     const Data* entry = set ? set->GetData(selection[0]) : nullptr;
     return entry ? entry->crashEffect : -1;
+}
+
+void Costume::Bake() {
+    if (bones.empty()) Setup();
+    engine::SkinnedMeshRenderer* target = partRenderers[PART_COUNT].get();
+    if (!target) return;
+    std::vector<std::shared_ptr<const engine::Mesh>> meshes;
+    std::vector<engine::Ref<engine::Transform>> bakedBones;
+    std::shared_ptr<engine::Material> material;
+    engine::Bounds bounds;
+    for (int p = 0; p < PART_COUNT; ++p) {
+        const engine::SkinnedMeshRenderer* part = partRenderers[static_cast<std::size_t>(p)].get();
+        if (!part || !part->sharedMesh) continue;
+        const engine::Mesh& mesh = *part->sharedMesh;
+        if (!mesh.isReadable()) return;
+        const auto partMaterial = part->sharedMaterial();
+        meshes.push_back(Tinted(mesh, partMaterial ? partMaterial->color() : engine::Color::white()));
+        // One bone per bind pose, so the merged bone indices line up even for a short list.
+        std::vector<engine::Ref<engine::Transform>> partBones = part->bones;
+        partBones.resize(mesh.bindposes().size());
+        bakedBones.insert(bakedBones.end(), partBones.begin(), partBones.end());
+        if (meshes.size() == 1) {
+            bounds = mesh.bounds();
+        } else {
+            bounds.Encapsulate(mesh.bounds());
+        }
+        if (!material && partMaterial) {
+            material = std::make_shared<engine::Material>(*partMaterial);
+            material->SetColor(engine::Color::white());
+        }
+    }
+    if (meshes.empty()) return;
+
+    std::shared_ptr<engine::Mesh> merged = VertexFilter::CombineSkinnedMeshes(meshes, 0);
+    merged->SetName("CostumeBake");
+    // The parts' own bounds already hold any pose; the rest pose alone would not.
+    merged->SetBounds(bounds);
+    target->sharedMesh = std::move(merged);
+    target->bones = std::move(bakedBones);
+    target->SetSharedMaterial(material ? material : std::make_shared<engine::Material>());
+    for (int p = 0; p < PART_COUNT; ++p)
+        if (engine::SkinnedMeshRenderer* part = partRenderers[static_cast<std::size_t>(p)].get()) part->SetEnabled(false);
+    target->SetEnabled(true);
+    baked_ = true;
 }

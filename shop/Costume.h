@@ -97,14 +97,26 @@ public:
     /// `SetCostume(costumeIndices[p], p)` for p = 0 to 3.
     void SetCostume(const std::array<int, PART_COUNT>& costumeIndices);
     /// Copies one part: the shared mesh, the bone list remapped by name onto this model, and a
-    /// copy of the material. Bones this model lacks come out null (drawn at the renderer).
+    /// copy of the material. Bones this model lacks come out null (drawn at the renderer). A
+    /// baked model bakes again, so the change shows.
     void SkinPart(PartType part, const engine::SkinnedMeshRenderer& skin);
     /// Shows the character's face object (a new instance of its face template).
     void SetFace(int characterIndex);
     /// The crash effect of a whole set worn at all four locations; -1 otherwise.
     [[nodiscard]] int GetCrashEffect() const;
+    /// Merges the four part meshes into "MESH_Bake" so the outfit draws as one mesh: each
+    /// part's material colour goes into its vertex colours (the merged mesh has one material),
+    /// the bones stay the model's own, so animation and ragdoll still pose it. Hides the parts
+    /// and shows the merged renderer. Nothing without "MESH_Bake" or when a part's mesh is no
+    /// longer readable (the parts keep drawing).
+    void Bake();
+    /// `Bake` has run and the merged renderer stands for the parts.
+    [[nodiscard]] bool baked() const { return baked_; }
 
 protected:
     void Awake() override;
     void OnEnable() override;
+
+private:
+    bool baked_ = false;
 };

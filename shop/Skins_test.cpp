@@ -1,4 +1,8 @@
 #include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +100,91 @@ TEST_F(CostumeTest, SwapsTheFaceOnlyForAnotherCharacter) {
     EXPECT_EQ(second->transform().parent(), rider->transform().Find("MiddleSpine/Head"));
     Frame();
     EXPECT_FALSE(old) << "the old face is gone after the frame";
+}
+
+/// What the renderers draw, in world space, in the order given: positions and the colour each
+/// vertex comes out with (vertex colour times material colour).
+struct Drawn {
+    std::vector<glm::vec3> positions;
+    std::vector<engine::Color> colours;
+};
+Drawn DrawnBy(std::initializer_list<const engine::SkinnedMeshRenderer*> renderers) {
+    Drawn drawn;
+    for (const engine::SkinnedMeshRenderer* r : renderers) {
+        engine::Mesh posed;
+        r->BakeMesh(posed);
+        const engine::Color tint = r->sharedMaterial()->color();
+        drawn.positions.insert(drawn.positions.end(), posed.vertices().begin(), posed.vertices().end());
+        for (const engine::Color32& c : r->sharedMesh->colors32()) drawn.colours.push_back(engine::Color(c) * tint);
+    }
+    return drawn;
+}
+
+void ExpectSameDrawing(const Drawn& expected, const Drawn& actual) {
+    ASSERT_EQ(expected.positions.size(), actual.positions.size());
+    ASSERT_EQ(expected.colours.size(), actual.colours.size());
+    for (std::size_t i = 0; i < expected.positions.size(); ++i) {
+        EXPECT_LT(glm::distance(expected.positions[i], actual.positions[i]), 1e-4f) << "vertex " << i;
+        const engine::Color& e = expected.colours[i];
+        const engine::Color& a = actual.colours[i];
+        // Colours are stored as bytes: one step of rounding apart at most.
+        const float step = 1.5f / 255.0f;
+        EXPECT_TRUE(std::abs(e.r - a.r) < step && std::abs(e.g - a.g) < step && std::abs(e.b - a.b) < step)
+            << "vertex " << i;
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+TEST_F(CostumeTest, BakedRiderDrawsOneMeshThatLooksAndPosesAsItsParts) {
+    costume->SetCostume(3, Part::All);
+    costume->SetCostume(7, Part::Legs);
+    auto& r = costume->partRenderers;
+    engine::SkinnedMeshRenderer* baked = r[Costume::PART_COUNT].get();
+    ASSERT_NE(baked, nullptr);
+    EXPECT_FALSE(baked->enabled()) << "off until the rider is dressed for a run";
+
+    costume->Bake();
+    ASSERT_TRUE(baked->sharedMesh);
+    EXPECT_EQ(baked->sharedMesh->name(), "CostumeBake");
+    std::size_t boneTotal = 0;
+    for (int p = 0; p < Costume::PART_COUNT; ++p) {
+        EXPECT_FALSE(r[static_cast<size_t>(p)]->enabled()) << Costume::PartName(static_cast<Part>(p));
+        boneTotal += r[static_cast<size_t>(p)]->bones.size();
+    }
+    EXPECT_TRUE(baked->enabled());
+    EXPECT_EQ(baked->bones.size(), boneTotal) << "the four bone lists one after another";
+    EXPECT_EQ(baked->bones.front().get(), costume->bones.at("Head").get()) << "the model's own bones";
+
+    // Posed as the animation or the ragdoll would: the merged mesh follows the same bones.
+    costume->bones.at("Head")->SetLocalPosition(costume->bones.at("Head")->localPosition() + glm::vec3(0.1f, 0.2f, 0));
+    costume->bones.at("LowerLegLeft")->SetLocalRotation(glm::quat(glm::vec3(1.0f, 0.3f, 0)));
+    ExpectSameDrawing(DrawnBy({r[0].get(), r[1].get(), r[2].get(), r[3].get()}), DrawnBy({baked}));
+}
+
+TEST_F(CostumeTest, ABakedRiderShowsLaterChangesAndSoDoesItsCopy) {
+    costume->Bake();
+    costume->SetCostume(5, Part::Torso);
+    auto& r = costume->partRenderers;
+    EXPECT_FALSE(r[1]->enabled()) << "the part stays hidden behind the merged mesh";
+    ExpectSameDrawing(DrawnBy({r[0].get(), r[1].get(), r[2].get(), r[3].get()}), DrawnBy({r[4].get()}));
+
+    // A ghost is a copy of the baked rider, then dressed in the recorded outfit.
+    engine::GameObject* copy = engine::Instantiate(*rider);
+    Costume* ghost = copy->GetComponent<Costume>();
+    ASSERT_TRUE(ghost->baked());
+    ghost->LoadCostume({9, 9, 9, 9});
+    auto& g = ghost->partRenderers;
+    EXPECT_TRUE(g[4]->bones.front()->IsChildOf(copy->transform())) << "the copy's own skeleton";
+    ExpectSameDrawing(DrawnBy({g[0].get(), g[1].get(), g[2].get(), g[3].get()}), DrawnBy({g[4].get()}));
+    EXPECT_NE(g[4]->sharedMesh, r[4]->sharedMesh);
+}
+
+TEST_F(ShopTest, APreviewWithoutABakeRendererKeepsItsParts) {
+    Costume* doll = Spawn("Zorbi/Shop/Doll")->GetComponentInChildren<Costume>();
+    ASSERT_NE(doll, nullptr);
+    doll->Bake();
+    EXPECT_FALSE(doll->baked());
+    for (int p = 0; p < Costume::PART_COUNT; ++p) EXPECT_TRUE(doll->partRenderers[static_cast<size_t>(p)]->enabled());
 }
 
 class BoardSkinTest : public ShopTest {
@@ -205,6 +294,7 @@ TEST_F(ShopTest, TheLevelsSkaterWearsTheProfilesCostumeAndBoard) {
     Costume* costume = skater->rider->gameObject().GetComponent<Costume>();
     EXPECT_EQ(ColourOf(costume->partRenderers[1].get()), TemplateColour(13, Part::Torso));
     EXPECT_EQ(skater->rider->crashEffect, CrashEffect::Type::BombBoost);
+    EXPECT_TRUE(costume->baked()) << "the run's rider draws as one mesh";
 
     const BoardSkin::DeckData& deck = *DeckDataSet::instance()->GetData(7);
     const BoardSkin* skin = skater->board->gameObject().GetComponent<BoardSkin>();

@@ -376,6 +376,8 @@ void Rider::LoadSkin() {
     auto* costume = gameObject().GetComponent<Costume>();
     if (!costume || !GameData::IsLoaded()) return;
     costume->LoadSavedCostume();
+    // Dressed for the run: the outfit draws as one mesh from here on (a later change re-bakes).
+    costume->Bake();
     // A costume entry naming no known effect grants none.
     const int effect = costume->GetCrashEffect();
     crashEffect = effect >= 0 && effect < CrashEffect::TYPE_COUNT ? static_cast<CrashEffect::Type>(effect)

@@ -103,7 +103,8 @@ public:
     [[nodiscard]] bool starsShowing() const { return starsShowing_; }
 
     // --- Operations -------------------------------------------------------------------------
-    /// Dresses the rider's `Costume` from the profile (when loaded) and takes its crash effect.
+    /// Dresses the rider's `Costume` from the profile (when loaded), bakes it into one mesh and
+    /// takes its crash effect.
     void LoadSkin();
     /// The ejection velocity for a crash at velocity `v` (the damped controller velocity plus
     /// the velocity of the body hit).

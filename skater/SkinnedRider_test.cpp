@@ -30,8 +30,12 @@ protected:
 TEST_F(SkinnedRider, EveryBodyPartIsSkinnedOnTheRidersOwnBones) {
     Rider* r = Spawn()->rider.get();
     const auto skins = r->gameObject().GetComponentsInChildren<engine::SkinnedMeshRenderer>();
-    ASSERT_EQ(skins.size(), 5u) << "head, torso, legs, feet and the bare skin";
+    ASSERT_EQ(skins.size(), 6u) << "head, torso, legs, feet, the bare skin and the outfit's bake";
     for (const engine::SkinnedMeshRenderer* skin : skins) {
+        if (skin->gameObject().name() == "MESH_Bake") {
+            EXPECT_FALSE(skin->enabled()) << "empty and off until the rider is dressed for a run";
+            continue;
+        }
         ASSERT_TRUE(skin->sharedMesh) << skin->gameObject().name();
         EXPECT_FALSE(skin->sharedMesh->boneWeights().empty()) << skin->gameObject().name();
         ASSERT_EQ(skin->bones.size(), Costume::boneNames.size()) << skin->gameObject().name();
@@ -81,6 +85,8 @@ TEST_F(SkinnedRider, TheRagdollCarriesTheBodyAndAResetStandsItUpAgain) {
     const glm::quat restPelvis = r->pelvis->localRotation();
     const engine::SkinnedMeshRenderer* torso =
         r->transform().Find("MESH_Torso")->gameObject().GetComponent<engine::SkinnedMeshRenderer>();
+    Costume* costume = r->gameObject().GetComponent<Costume>();
+    costume->Bake();
     s->movement->velocity = {0, 0, 8};
     s->movement->Crash(CrashType::Hazard, nullptr);
     for (IKController* ik : r->gameObject().GetComponentsInChildren<IKController>(true)) EXPECT_FALSE(ik->enabled());
@@ -88,6 +94,18 @@ TEST_F(SkinnedRider, TheRagdollCarriesTheBodyAndAResetStandsItUpAgain) {
     StepFrames(40);
     EXPECT_LT(glm::distance(MeshCentre(*torso), r->middleSpine->position()), 0.1f) << "the torso goes where the ragdoll's spine goes";
     EXPECT_GT(r->middleSpine->position().z, 1.5f);
+    // The baked outfit hangs on the same bones: it lies where its four parts would.
+    engine::Bounds parts;
+    for (int p = 0; p < Costume::PART_COUNT; ++p) {
+        engine::Mesh pose;
+        costume->partRenderers[static_cast<std::size_t>(p)]->BakeMesh(pose);
+        if (p == 0) parts = pose.bounds();
+        else parts.Encapsulate(pose.bounds());
+    }
+    engine::Mesh baked;
+    costume->partRenderers[Costume::PART_COUNT]->BakeMesh(baked);
+    EXPECT_LT(glm::distance(baked.bounds().center, parts.center), 1e-4f);
+    EXPECT_LT(glm::distance(baked.bounds().extents, parts.extents), 1e-4f);
 
     r->Reset(s->riderSpawn.get());
     for (IKController* ik : r->gameObject().GetComponentsInChildren<IKController>(true)) EXPECT_TRUE(ik->enabled());

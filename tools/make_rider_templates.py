@@ -142,6 +142,9 @@ def rider():
             renderer(part, "Zorbi/Shop/Materials/Costumes/Kit_Default_" + part)]})
     nodes[""]["children"].append({"name": "Body", "layer": "Rider", "components": [
         renderer("Skin", "Zorbi/Skater/Materials/Skin")]})
+    # The four parts merged into one mesh once the rider is dressed for a run; off until then.
+    nodes[""]["children"].append({"name": "MESH_Bake", "layer": "Rider", "components": [
+        {"type": "SkinnedMeshRenderer", "rootBone": "Pelvis", "enabled": False}]})
     head["children"].append({"name": "Face", "layer": "Rider", "template": "Zorbi/Characters/Face_Kit"})
     nodes[""]["components"].append({"type": "Costume", "face": path("Head") + "/Face"})
     return nodes[""]
