@@ -355,6 +355,8 @@ TEST_F(ReplayManagerTest, AHeadlessRunIsSavedThenWatchedAndRacedFromItsBytes) {
     EXPECT_TRUE(wears(*player)) << "a watched replay shows the run's outfit, not the player's";
     ASSERT_TRUE(StepUntil([&] { return watched->ReplayTime() > crashAt + 0.2f; }, 600));
     EXPECT_TRUE(player->movement->isCrashed());
+    EXPECT_EQ(GameData::crashTypes, (std::vector<std::int32_t>{static_cast<int>(SkateController::CrashType::Hazard)}))
+        << "the watched run crashes once, with the recorded type";
     EXPECT_LE(glm::distance(player->transform().position(), recordedEnd), sampleTravel + 0.05f);
     ASSERT_TRUE(StepUntil([] { return GameManager::instance->currentState == Level::GameOver; }, 600));
     EXPECT_TRUE(watched->bTorsoRested);
@@ -378,6 +380,7 @@ TEST_F(ReplayManagerTest, AHeadlessRunIsSavedThenWatchedAndRacedFromItsBytes) {
     ASSERT_TRUE(StepUntil([&] { return watched->ReplayTime() > crashAt + 0.2f; }, 600));
     EXPECT_TRUE(ghost->movement->isCrashed());
     EXPECT_FALSE(Skater::Instance->movement->isCrashed()) << "the ghost's crash is not the player's";
+    EXPECT_TRUE(GameData::crashTypes.empty()) << "nor is it counted in the player's run";
     SkaterReplayManager::NotifyOnGameEnd();
 }
 

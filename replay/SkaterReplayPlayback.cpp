@@ -67,6 +67,12 @@ void SkaterReplay::PlayToggles() {
             if (movement != nullptr) {
                 movement->EnableMovement(false);
                 movement->EnableAnimation(false);
+                // The watched skater's own checks never crash him (they see a path sampled ten
+                // times a second): the run's crash, its type, scream and count come from here.
+                // A raced ghost's crash is no crash of the player's run.
+                const std::size_t crash = static_cast<std::size_t>(c / 2);
+                if (IsMain() && crash < deathes.size())
+                    movement->PlayRecordedCrash(static_cast<SkateController::CrashType>(deathes[crash]));
             }
         } else if (toggleDetachedFromBoardCurrent > 1) {
             // Back on the board after a crash: the recorded revival.
