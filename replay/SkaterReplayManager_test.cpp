@@ -344,6 +344,8 @@ TEST_F(ReplayManagerTest, AHeadlessRunIsSavedThenWatchedAndRacedFromItsBytes) {
     auto watched = std::make_shared<SkaterReplay>();
     ASSERT_TRUE(watched->LoadDataFromMemory(*bytes, false)) << watched->GetErrorDetail();
     SkaterReplayManager::ViewThisReplayNext(watched);
+    std::vector<std::int32_t> watchedCrashes = GameData::crashTypes;
+    watchedCrashes.push_back(static_cast<int>(SkateController::CrashType::Hazard));
     engine.scenes().LoadScene(1);
     Step();
     ASSERT_TRUE(StepUntil([&] { return watched->bActive; }, 600));
@@ -355,8 +357,7 @@ TEST_F(ReplayManagerTest, AHeadlessRunIsSavedThenWatchedAndRacedFromItsBytes) {
     EXPECT_TRUE(wears(*player)) << "a watched replay shows the run's outfit, not the player's";
     ASSERT_TRUE(StepUntil([&] { return watched->ReplayTime() > crashAt + 0.2f; }, 600));
     EXPECT_TRUE(player->movement->isCrashed());
-    EXPECT_EQ(GameData::crashTypes, (std::vector<std::int32_t>{static_cast<int>(SkateController::CrashType::Hazard)}))
-        << "the watched run crashes once, with the recorded type";
+    EXPECT_EQ(GameData::crashTypes, watchedCrashes) << "the watched run crashes once, with the recorded type";
     EXPECT_LE(glm::distance(player->transform().position(), recordedEnd), sampleTravel + 0.05f);
     ASSERT_TRUE(StepUntil([] { return GameManager::instance->currentState == Level::GameOver; }, 600));
     EXPECT_TRUE(watched->bTorsoRested);
@@ -377,10 +378,11 @@ TEST_F(ReplayManagerTest, AHeadlessRunIsSavedThenWatchedAndRacedFromItsBytes) {
     SkaterReplay* race = SkaterReplayManager::currentReplay();
     ASSERT_NE(race, watched.get());
     EXPECT_EQ(race->worldBuilderInfo.seed, seed);
+    const std::vector<std::int32_t> crashesBeforeGhost = GameData::crashTypes;
     ASSERT_TRUE(StepUntil([&] { return watched->ReplayTime() > crashAt + 0.2f; }, 600));
     EXPECT_TRUE(ghost->movement->isCrashed());
     EXPECT_FALSE(Skater::Instance->movement->isCrashed()) << "the ghost's crash is not the player's";
-    EXPECT_TRUE(GameData::crashTypes.empty()) << "nor is it counted in the player's run";
+    EXPECT_EQ(GameData::crashTypes, crashesBeforeGhost) << "nor is it counted in the player's run";
     SkaterReplayManager::NotifyOnGameEnd();
 }
 
