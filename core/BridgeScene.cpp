@@ -1,7 +1,9 @@
 #include "core/BridgeScene.h"
 
+#include "core/SkaterGlobal.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "world/SkaterThemeInfo.h"
 
 void BridgeScene::LoadNextScene(int sceneIndex) {
     nextScene = sceneIndex;
@@ -10,7 +12,9 @@ void BridgeScene::LoadNextScene(int sceneIndex) {
 
 void BridgeScene::Start() {
     engine::Resources::UnloadUnusedAssets();
-    // Memory is freed by ownership here; there is no collector to run. The theme's world atlas
-    // is applied with the themes.
+    // Memory is freed by ownership here; there is no collector to run.
+    const auto* global = dynamic_cast<const SkaterGlobal*>(Global::instance);
+    if (const SkaterThemeInfo* theme = SkaterThemeInfo::Current(); theme != nullptr && global != nullptr)
+        theme->ApplyWorldAtlas(global->worldAtlas.get());
     engine::SceneManager::Get().LoadScene(nextScene);
 }

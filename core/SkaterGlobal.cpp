@@ -134,6 +134,7 @@ void SkaterGlobal::Awake() {
     engine::Application::SetTargetFrameRate(60);
     engine::Time::SetFixedDeltaTime(1.0f / 30.0f);
     LoadSettings();
+    worldAtlas = settings->worldMaterial;
     // The configuration's address is a setting; tests that chose their own keep it.
     if (CloudConfig::mainUri == CloudConfig::DEFAULT_MAIN_URI) {
         const auto online = engine::Resources::Load<CloudConfigSettings>(ResourceRoot() + "/Settings/CloudConfig");

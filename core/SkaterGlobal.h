@@ -10,8 +10,9 @@
 #include "core/GameSettingsData.h"
 
 namespace engine {
+class Material;
 class Scene;
-}
+} // namespace engine
 
 /// The game's application component on the "Global" object. Its creation runs the start-up:
 /// the scene hooks, the frame rate and physics step, the settings, and every service in a fixed
@@ -34,6 +35,10 @@ public:
     /// The seed every run that is not a replay is built from: `seedOverride`, else the
     /// settings' `worldBuilderSeed` when it is above 0, else -1 (a fresh seed per run).
     [[nodiscard]] static int32_t FixedWorldSeed();
+
+    /// The street's shared material, which takes the current theme's world atlas (from the
+    /// settings' `worldMaterial`; null without one).
+    std::shared_ptr<engine::Material> worldAtlas;
 
     /// When no `Global` exists, creates the object "Global" with a `SkaterGlobal`, which runs
     /// the start-up at once; otherwise nothing.

@@ -7,7 +7,6 @@
 #include "engine/canvas/Text.h"
 #include "engine/canvas/UIImage.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
 #include "engine/time/Time.h"
 #include "platform/OverlayKit.h"
 
@@ -75,9 +74,7 @@ void AdPlayer::Update() {
     played_ += engine::Time::unscaledDeltaTime();
     if (played_ >= length_) return Finish(true);
     if (autoAnswer == AutoAnswer::Close && played_ >= AUTO_CLOSE_SECONDS) return Close();
-    if (autoAnswer == AutoAnswer::None &&
-        (OverlayKit::Clicked(*close_) || (engine::Input::HasAxis("Cancel") && engine::Input::GetButtonDown("Cancel"))))
-        return Close();
+    if (autoAnswer == AutoAnswer::None && (OverlayKit::Clicked(*close_) || OverlayKit::Pressed("Cancel"))) return Close();
 
     picture_->SetColor(Frame(played_));
     const float sweep = std::fmod(played_ * 0.6f, 1.0f);

@@ -53,4 +53,8 @@ bool OverlayKit::Clicked(engine::GameObject& object) {
     return false;
 }
 
+bool OverlayKit::Pressed(const char* button) {
+    return engine::Input::HasAxis(button) && engine::Input::GetButtonDown(button);
+}
+
 }  // namespace platform

@@ -37,6 +37,8 @@ public:
     [[nodiscard]] static bool Contains(engine::GameObject& object, glm::vec2 screenPoint);
     /// This frame's click (the primary mouse button released, or a touch ended) on `object`.
     [[nodiscard]] static bool Clicked(engine::GameObject& object);
+    /// This frame's press of the input button `button`; false where the game defines no such axis.
+    [[nodiscard]] static bool Pressed(const char* button);
 };
 
 }  // namespace platform

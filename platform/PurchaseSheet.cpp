@@ -21,8 +21,6 @@ const engine::Color kCancel{0.83f, 0.84f, 0.86f, 1};
 const engine::Color kCancelHighlighted{0.64f, 0.66f, 0.7f, 1};
 const engine::Color kWhite{1, 1, 1, 1};
 
-bool Pressed(const char* button) { return engine::Input::HasAxis(button) && engine::Input::GetButtonDown(button); }
-
 }  // namespace
 
 void PurchaseSheet::Build() {
@@ -85,8 +83,8 @@ void PurchaseSheet::Update() {
     if (shownFor_ < INPUT_DELAY_SECONDS) return;
     if (OverlayKit::Clicked(*buy_)) return Answer(true);
     if (OverlayKit::Clicked(*cancel_)) return Answer(false);
-    if (Pressed("Cancel")) return Answer(false);
-    if (Pressed("Submit")) return Answer(buyHighlighted_);
+    if (OverlayKit::Pressed("Cancel")) return Answer(false);
+    if (OverlayKit::Pressed("Submit")) return Answer(buyHighlighted_);
     if (engine::Input::HasAxis("Horizontal")) {
         const float x = engine::Input::GetAxisRaw("Horizontal");
         if (x > 0.5f && !buyHighlighted_) Highlight(true);

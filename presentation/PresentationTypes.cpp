@@ -14,7 +14,11 @@
 #include "presentation/DynamicFOV.h"
 #include "presentation/FaceCamera.h"
 #include "presentation/GameCamera.h"
+#include "presentation/HomeModels.h"
+#include "presentation/IntroBoard.h"
+#include "presentation/IntroRider.h"
 #include "presentation/IntroSequence.h"
+#include "presentation/IntroShot.h"
 #include "presentation/RenderTargetCamera.h"
 #include "presentation/SetRenderTargetOnEnable.h"
 #include "presentation/SoundBank.h"
@@ -38,7 +42,11 @@ void RegisterPresentationTypes() {
     engine::TypeRegistry::RegisterComponent<DynamicFOV>("DynamicFOV");
     engine::TypeRegistry::RegisterComponent<FaceCamera>("FaceCamera");
     engine::TypeRegistry::RegisterComponent<GameCamera>("GameCamera");
+    engine::TypeRegistry::RegisterComponent<HomeModels>("HomeModels");
+    engine::TypeRegistry::RegisterComponent<IntroBoard>("IntroBoard");
+    engine::TypeRegistry::RegisterComponent<IntroRider>("IntroRider");
     engine::TypeRegistry::RegisterComponent<IntroSequence>("IntroSequence");
+    engine::TypeRegistry::RegisterComponent<IntroShot>("IntroShot");
     engine::TypeRegistry::RegisterComponent<RenderTargetCamera>("RenderTargetCamera");
     engine::TypeRegistry::RegisterComponent<SetRenderTargetOnEnable>("SetRenderTargetOnEnable");
     engine::TypeRegistry::RegisterComponent<TutorialColorSwapper>("TutorialColorSwapper");

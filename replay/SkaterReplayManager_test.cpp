@@ -1,5 +1,6 @@
 // The replay manager: its hooks, the record / watch / race decision and a recorded headless run.
 
+#include "core/GameData.h"
 #include "core/StartupTestSupport.h"
 #include "engine/resources/Resources.h"
 #include "presentation/ParticleFX.h"
@@ -343,9 +344,8 @@ TEST_F(ReplayManagerTest, AHeadlessRunIsSavedThenWatchedAndRacedFromItsBytes) {
     // Watching: the same street, the skater driven by the recording, and the game ends by itself.
     auto watched = std::make_shared<SkaterReplay>();
     ASSERT_TRUE(watched->LoadDataFromMemory(*bytes, false)) << watched->GetErrorDetail();
+    GameData::ResetSessionStats(); // the game-over screen banks and clears the run's statistics
     SkaterReplayManager::ViewThisReplayNext(watched);
-    std::vector<std::int32_t> watchedCrashes = GameData::crashTypes;
-    watchedCrashes.push_back(static_cast<int>(SkateController::CrashType::Hazard));
     engine.scenes().LoadScene(1);
     Step();
     ASSERT_TRUE(StepUntil([&] { return watched->bActive; }, 600));
@@ -355,9 +355,11 @@ TEST_F(ReplayManagerTest, AHeadlessRunIsSavedThenWatchedAndRacedFromItsBytes) {
     ASSERT_NE(player, nullptr);
     EXPECT_TRUE(player->bGhost);
     EXPECT_TRUE(wears(*player)) << "a watched replay shows the run's outfit, not the player's";
+    EXPECT_TRUE(GameData::crashTypes.empty());
     ASSERT_TRUE(StepUntil([&] { return watched->ReplayTime() > crashAt + 0.2f; }, 600));
     EXPECT_TRUE(player->movement->isCrashed());
-    EXPECT_EQ(GameData::crashTypes, watchedCrashes) << "the watched run crashes once, with the recorded type";
+    // Nothing on the played path crashes him (the live crash hit nothing): the recorded crash counts, once.
+    EXPECT_EQ(GameData::crashTypes, (std::vector<std::int32_t>{static_cast<std::int32_t>(SkateController::CrashType::Hazard)}));
     EXPECT_LE(glm::distance(player->transform().position(), recordedEnd), sampleTravel + 0.05f);
     ASSERT_TRUE(StepUntil([] { return GameManager::instance->currentState == Level::GameOver; }, 600));
     EXPECT_TRUE(watched->bTorsoRested);

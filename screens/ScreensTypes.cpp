@@ -6,7 +6,9 @@
 #include "screens/GameOverScreen.h"
 #include "screens/HUDScreen.h"
 #include "screens/HeadStartDialog.h"
+#include "screens/HomeMainScreen.h"
 #include "screens/HomeScreen.h"
+#include "screens/HomeUIScreen.h"
 #include "screens/IntroScreen.h"
 #include "screens/LoadingBackground.h"
 #include "screens/MeScreen.h"
@@ -34,7 +36,9 @@ void RegisterScreensTypes() {
     engine::TypeRegistry::RegisterComponent<GameOverScreen>("GameOverScreen");
     engine::TypeRegistry::RegisterComponent<HUDScreen>("HUDScreen");
     engine::TypeRegistry::RegisterComponent<HeadStartDialog>("HeadStartDialog");
+    engine::TypeRegistry::RegisterComponent<HomeMainScreen>("HomeMainScreen");
     engine::TypeRegistry::RegisterComponent<HomeScreen>("HomeScreen");
+    engine::TypeRegistry::RegisterComponent<HomeUIScreen>("HomeUIScreen");
     engine::TypeRegistry::RegisterComponent<FrontScreen>("FrontScreen");
     engine::TypeRegistry::RegisterComponent<IntroScreen>("IntroScreen");
     engine::TypeRegistry::RegisterComponent<MissionScreen>("MissionScreen");

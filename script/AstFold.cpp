@@ -17,15 +17,15 @@ void AstNode::Optimize(const Scope& scope) {
     if (Eval(vm, scope, true)) PopFold(vm);
 }
 
-void AstNode::FoldChild(const AstNodePtr& child, VM& vm, const Scope& scope, bool foldChildren) {
+void AstNode::FoldChild(AstNodePtr child, VM& vm, const Scope& scope, bool foldChildren) {
     if (!child || !child->Eval(vm, scope, foldChildren)) return;
     if (foldChildren) child->PopFold(vm);
     else vm.StackPop(child->resultType);
 }
 
 void AstNode::EvalChildren(VM& vm, const Scope& scope, bool foldChildren) {
-    const std::vector<AstNodePtr> children = sub;  // folding may not change the list, but be safe
-    for (const AstNodePtr& child : children) FoldChild(child, vm, scope, foldChildren);
+    // By index: folding a child rewrites the child, never this list.
+    for (std::size_t k = 0; k < sub.size(); ++k) FoldChild(sub[k], vm, scope, foldChildren);
 }
 
 bool AstNode::Eval(VM& vm, const Scope& scope, bool foldChildren) {

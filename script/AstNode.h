@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <vector>
 
+#include "script/BumpMemory.h"
 #include "script/Op.h"
 #include "script/Str.h"
 #include "script/ValueType.h"
@@ -13,19 +13,25 @@ class AstNode;
 class Scope;
 struct Symbol;
 class VM;
-using AstNodePtr = std::shared_ptr<AstNode>;
+/// A node as trees hold it; its AstArena owns it.
+using AstNodePtr = AstNode*;
 
 /// A node of the typed syntax tree. `op` names the instruction the node compiles to, or one of
-/// the tree-only kinds AST_SYMBOL .. AST_MEMBER. Folding rewrites nodes in place.
+/// the tree-only kinds AST_SYMBOL .. AST_MEMBER. Folding rewrites nodes in place. Nodes are made
+/// by an AstArena, and their child lists take their memory from it.
 class AstNode {
 public:
+    explicit AstNode(BumpMemory& memory) : sub(BumpAllocator<AstNodePtr>(memory)) {}
+    AstNode(const AstNode&) = delete;
+    AstNode& operator=(const AstNode&) = delete;
+
     ValueType resultType = ValueType::Void;  ///< the node's static type
     Op op = Op::NOP;                         ///< the node kind
     bool b = false;                          ///< a Bool literal's value
     std::int32_t i = 0;                      ///< an Int literal's value
     float f = 0.0f;                          ///< a Float literal's value
     Str s;                                   ///< a String literal's value, or a symbol's name
-    std::vector<AstNodePtr> sub;             ///< the children (entries may be absent: null)
+    std::vector<AstNodePtr, BumpAllocator<AstNodePtr>> sub;  ///< the children (entries may be absent: null)
     const Symbol* symbol = nullptr;          ///< the symbol the parser resolved a name to, if any
 
     /// sub[0], sub[1], sub[2], or null when there is no such child.
@@ -34,20 +40,6 @@ public:
     [[nodiscard]] AstNodePtr cond() const { return Child(2); }
     [[nodiscard]] AstNodePtr Child(std::size_t k) const { return k < sub.size() ? sub[k] : nullptr; }
 
-    /// Literal makers: a NOP node of that type and value.
-    static AstNodePtr Bool(bool value);
-    static AstNodePtr Int(std::int32_t value);
-    static AstNodePtr Float(float value);
-    static AstNodePtr String(Str value);
-    /// The null literal (NOP of type Var).
-    static AstNodePtr Null();
-    /// A node of that kind, type Void, no children.
-    static AstNodePtr Simple(Op op);
-    static AstNodePtr Unary(ValueType resultType, Op op, AstNodePtr arg);
-    static AstNodePtr Binary(ValueType resultType, Op op, AstNodePtr lhs, AstNodePtr rhs);
-    /// Stores its children in the order [lhs, rhs, cond].
-    static AstNodePtr Ternary(ValueType resultType, Op op, AstNodePtr cond, AstNodePtr lhs, AstNodePtr rhs);
-    static AstNodePtr SymbolRef(ValueType resultType, Str name, const Symbol* symbol = nullptr);
     /// The symbol a name node stands for: the one the parser resolved, or the scope's by name.
     [[nodiscard]] const Symbol* Resolve(const Scope& scope) const;
 
@@ -71,14 +63,14 @@ public:
     /// Takes the value Eval pushed and stores it in the node (Object, Array, Var: discarded).
     void PopFold(VM& vm);
     /// Folds one statement of a body on the VM its statements share, as Optimize folds a body.
-    static void FoldStatement(const AstNodePtr& statement, VM& vm, const Scope& scope) {
+    static void FoldStatement(AstNodePtr statement, VM& vm, const Scope& scope) {
         FoldChild(statement, vm, scope, true);
     }
 
 private:
     bool EvalOperator(VM& vm, const Scope& scope, bool foldChildren);
     void EvalChildren(VM& vm, const Scope& scope, bool foldChildren);
-    static void FoldChild(const AstNodePtr& child, VM& vm, const Scope& scope, bool foldChildren);
+    static void FoldChild(AstNodePtr child, VM& vm, const Scope& scope, bool foldChildren);
 };
 
 }  // namespace BriskoScript

@@ -304,7 +304,7 @@ void Compiler::EmitBody(const Scope& scope, AstNode& body, const Function& func,
         return;
     }
     for (std::size_t k = 0; k + 1 < body.sub.size(); ++k) EmitCodePop(scope, *body.sub[k]);
-    AstNode* last = body.sub.empty() ? nullptr : body.sub.back().get();
+    AstNode* last = body.sub.empty() ? nullptr : body.sub.back();
     if (last) EmitCode(scope, *last);  // the last statement's value is the result
     if (isModule) return;
     // A declared function always ends holding exactly one value of its result type (none for void).
@@ -330,7 +330,7 @@ void Compiler::FillFunction(Function& func) {
     if (!dConst.empty()) func.functions = dConst;
 }
 
-void Compiler::OptimizeFunction(Function& /*func*/, Scope& scope, const AstNodePtr& body) {
+void Compiler::OptimizeFunction(Function& /*func*/, Scope& scope, AstNodePtr body) {
     for (std::size_t k = 0; k < scope.functions.size(); ++k) {
         if (scope.functionAsts[k])
             OptimizeFunction(*scope.functions[k], *scope.functionScopes[k], scope.functionAsts[k]);
@@ -338,7 +338,7 @@ void Compiler::OptimizeFunction(Function& /*func*/, Scope& scope, const AstNodeP
     body->Optimize(scope);
 }
 
-void Compiler::CompileFunction(Function& func, Scope& scope, const AstNodePtr& body) {
+void Compiler::CompileFunction(Function& func, Scope& scope, AstNodePtr body) {
     for (std::size_t k = 0; k < scope.functions.size(); ++k) {
         if (scope.functionAsts[k])
             CompileFunction(*scope.functions[k], *scope.functionScopes[k], scope.functionAsts[k]);
@@ -358,6 +358,10 @@ FunctionPtr Compiler::FromSource(std::string_view utf8Source) { return CompileMo
 FunctionPtr Compiler::CompileModule(std::u16string source) {
     Parser parser;
     parser.TokenizeSource(std::move(source));
+    // The module's statements go to two arenas in turn: the one not holding `last` is reset
+    // before each statement, so only two statements' trees live at a time.
+    AstArena statements[2];
+    int current = 0;
     Scope& scope = *parser.scope;
     auto module = std::make_shared<Function>();
     module->name = "__module";
@@ -377,8 +381,10 @@ FunctionPtr Compiler::CompileModule(std::u16string source) {
             emitError = e;
         }
     };
-    AstNodePtr last;  // folded and not yet emitted: the module's last statement keeps its value
+    AstNodePtr last = nullptr;  // folded and not yet emitted: the module's last statement keeps its value
     while (!parser.AtListEnd()) {
+        statements[current].Reset();
+        parser.SetStatementArena(statements[current]);
         AstNodePtr statement = parser.ParseStatement();
         if (!statement) continue;
         if (!foldError) {
@@ -389,7 +395,8 @@ FunctionPtr Compiler::CompileModule(std::u16string source) {
             }
         }
         if (last) emit(*last, true);
-        last = std::move(statement);
+        last = statement;
+        current ^= 1;
     }
     if (last) emit(*last, false);
 

@@ -56,9 +56,9 @@ public:
     void FillFunction(Function& func);
 
     /// Folds every function declared in scope (in declaration order), then the body.
-    static void OptimizeFunction(Function& func, Scope& scope, const AstNodePtr& body);
+    static void OptimizeFunction(Function& func, Scope& scope, AstNodePtr body);
     /// Compiles every function declared in scope, then the body, into func.
-    static void CompileFunction(Function& func, Scope& scope, const AstNodePtr& body);
+    static void CompileFunction(Function& func, Scope& scope, AstNodePtr body);
     /// The compiled module ("__module") of a source text; throws ScriptError on any failure.
     [[nodiscard]] static FunctionPtr FromSource(const std::u16string& src);
     [[nodiscard]] static FunctionPtr FromSource(std::string_view utf8Source);

@@ -1,4 +1,4 @@
-#include "script/AstNode.h"
+#include "script/AstArena.h"
 
 #include <gtest/gtest.h>
 
@@ -76,11 +76,12 @@ TEST(Folding, Failures) {
 }
 
 TEST(Folding, NodeOperations) {
-    AstNodePtr sum = AstNode::Binary(ValueType::Int, Op::I_ADD, AstNode::Int(1), AstNode::Int(2));
-    AstNodePtr copy = std::make_shared<AstNode>();
+    AstArena arena;
+    AstNodePtr sum = arena.Binary(ValueType::Int, Op::I_ADD, arena.Int(1), arena.Int(2));
+    AstNodePtr copy = arena.New();
     copy->Copy(*sum);
     EXPECT_EQ(copy->sub[0], sum->sub[0]);  // children shared, not copied
-    AstNodePtr ternary = AstNode::Ternary(ValueType::Void, Op::IF, AstNode::Bool(true), AstNode::Int(1), nullptr);
+    AstNodePtr ternary = arena.Ternary(ValueType::Void, Op::IF, arena.Bool(true), arena.Int(1), nullptr);
     EXPECT_EQ(TreeText(ternary), "(IF 1 _ true)");
     EXPECT_EQ(ErrorOf([&] { sum->ExpectResult(ValueType::String); }), "TypeError: expected String, not Int");
     sum->i = 9;

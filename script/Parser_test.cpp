@@ -89,10 +89,10 @@ TEST(Parser, ScopesAndDeclarations) {
                           u"int add(int x, float y, int z) { int w; return x; }");
     (void)parser.ParseStatementList();
     const Scope& module = *parser.scope;
-    EXPECT_EQ(module.Find("a")->index, 0);
-    EXPECT_EQ(module.Find("c")->index, 1);
-    EXPECT_EQ(module.Find("b")->index, 0);
-    const Symbol* n = module.Find("N");
+    EXPECT_EQ(module.Find(u"a")->index, 0);
+    EXPECT_EQ(module.Find(u"c")->index, 1);
+    EXPECT_EQ(module.Find(u"b")->index, 0);
+    const Symbol* n = module.Find(u"N");
     ASSERT_TRUE(n && n->isConst);
     EXPECT_EQ(n->type, ValueType::Int);
     EXPECT_EQ(n->ast->i, 6);
@@ -101,8 +101,8 @@ TEST(Parser, ScopesAndDeclarations) {
     EXPECT_EQ(*module.functions[0]->localCounts, (TypeCounts{0, 0, 1, 0, 0, 0, 0}));
     EXPECT_FALSE(module.functionScopes[0]);
     const Scope& add = *module.functionScopes[1];
-    EXPECT_EQ(add.Find("z")->index, 1);
-    EXPECT_EQ(add.Find("w")->index, 2);
+    EXPECT_EQ(add.Find(u"z")->index, 1);
+    EXPECT_EQ(add.Find(u"w")->index, 2);
     EXPECT_EQ(add.localCounts, (TypeCounts{0, 3, 1, 0, 0, 0, 0}));
     EXPECT_EQ(module.functions[1]->arguments, (std::vector<ValueType>{ValueType::Int, ValueType::Float, ValueType::Int}));
 }
@@ -149,8 +149,24 @@ TEST(Parser, ErrorTexts) {
         {"int x = 1" + [] { std::string s; for (int k = 0; k < 300; ++k) s += " + 1"; return s; }() + ";",
          "Source nested too deeply (more than 256 levels)"},
         {std::string(300, '{') + std::string(300, '}'), "Source nested too deeply (more than 256 levels)"},
+        {"1 +; \"no end", "mis-matched string quotes"},  // found before the parse error ahead of it
     };
     for (const auto& [source, message] : cases) EXPECT_EQ(ErrorOf([&] { Parse(source); }), message) << source;
     // Within the limit, deep sources parse, fold and compile.
     EXPECT_NO_THROW((void)Compiler::FromSource("int x = " + std::string(100, '(') + "1" + std::string(100, ')') + ";"));
+}
+
+TEST(Parser, LongSourcesAreReadInPieces) {
+    // Thousands of tokens, so declarations and their look-ahead fall on every place of the
+    // parser's token buffer; every one of them counts in the result.
+    std::string source = "import void out(var); int s = 0;";
+    for (int k = 0; k < 200; ++k) {
+        const std::string n = std::to_string(k);
+        source += "int v" + n + " = " + n + "; s = s + v" + n + ";";
+        if (k % 7 == 0) source += "int f" + n + "(int a) { return a + " + n + "; } s = s + f" + n + "(1);";
+    }
+    source += "out(s);";
+    int expected = 0;
+    for (int k = 0; k < 200; ++k) expected += k + (k % 7 == 0 ? k + 1 : 0);
+    EXPECT_EQ(BriskoScript::testing::Outputs(source), std::vector<std::string>{std::to_string(expected)});
 }

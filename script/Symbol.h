@@ -15,7 +15,7 @@ struct Symbol {
     FunctionPtr func;                     ///< set for a declared or imported function
     ValueType type = ValueType::Void;     ///< the variable's or constant's type; Void for a function
     std::int32_t index = -1;              ///< the local slot within its type; -1 for constants and functions
-    AstNodePtr ast;                       ///< a constant's folded value
+    AstNodePtr ast = nullptr;             ///< a constant's folded value (in the parser's arena)
 };
 
 }  // namespace BriskoScript

@@ -237,11 +237,7 @@ void BoardScreen::UpdateState() {
                 const auto* price = GetPrice(GetSpecialBoardIndex());
                 t->SetText(HasPrice(GetSpecialBoardIndex()) ? **price : Translation::Get(std::string("shop.unavailable")));
             }
-        const int cost = GetSelectionCost();
-        if (auto* t = coinPrice.get()) {
-            t->SetText(std::to_string(cost));
-            t->SetColor(CoinPriceColour(cost, GameData::GetTotalCoinCount()));
-        }
+        ShowCoinPrice();
     }
     SetShown(useBtn, available);
     SetShown(coinBuy, !available);
@@ -260,13 +256,7 @@ void BoardScreen::UpdateState() {
         if (auto* t = powerupMessage.get()) t->SetText(data ? data->label() : std::string());
     }
 
-    const std::string id = SelectedProductsID();
-    if (!id.empty()) {
-        currentPack = GetSelectionPack(id);
-        if (currentPack)
-            if (auto* t = packNoteLabel.get()) t->SetText(Translation::Format("pack.partof", {currentPack->title}));
-    }
-    if (auto* o = packNoteObj.get()) o->SetActive(!id.empty() && currentPack);
+    ShowPackNote();
 
     if (skin) {
         const float length = skin->deck.frontTruckOffset + skin->deck.rearTruckOffset;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -30,11 +31,35 @@ public:
     using PartType = BoardPartType;
     static constexpr int PART_COUNT = 3;
 
-    /// A deck.
-    class DeckData : public GameItemLoadable {
+    /// What decks and trucks share: a tier, a height and a template in the part's own folder.
+    class PartData : public GameItemLoadable {
     public:
         int tier = 0;
-        std::string folderName = "Boards/Decks";
+        std::string folderName;
+        /// The part's height, metres.
+        float height = 0;
+        bool winnable = true;
+
+        explicit PartData(std::string folder) : folderName(std::move(folder)) {}
+
+        /// A new instance of the part's template from its own folder.
+        [[nodiscard]] engine::GameObject* LoadObject() const { return GameItemLoadable::LoadObject(folderName); }
+        using GameItemLoadable::LoadObject;
+
+        void VisitFields(engine::FieldVisitor& v) override {
+            GameItemLoadable::VisitFields(v);
+            engine::Field(v, "tier", tier);
+            engine::Field(v, "folderName", folderName);
+            engine::Field(v, "height", height);
+            engine::Field(v, "winnable", winnable);
+        }
+    };
+
+    /// A deck.
+    class DeckData : public PartData {
+    public:
+        DeckData() : PartData("Boards/Decks") {}
+
         /// Metres along the board's forward axis of the front foot target (ahead) and the rear
         /// foot target (behind).
         float frontFootOffset = 0;
@@ -42,47 +67,20 @@ public:
         /// Metres along the forward axis of the front and rear truck from the centre.
         float frontTruckOffset = 0;
         float rearTruckOffset = 0;
-        /// Deck height, metres.
-        float height = 0;
-        bool winnable = true;
-
-        /// A new instance of the deck's template from its own folder.
-        [[nodiscard]] engine::GameObject* LoadObject() const { return GameItemLoadable::LoadObject(folderName); }
-        using GameItemLoadable::LoadObject;
 
         void VisitFields(engine::FieldVisitor& v) override {
-            GameItemLoadable::VisitFields(v);
-            engine::Field(v, "tier", tier);
-            engine::Field(v, "folderName", folderName);
+            PartData::VisitFields(v);
             engine::Field(v, "frontFootOffset", frontFootOffset);
             engine::Field(v, "rearFootOffset", rearFootOffset);
             engine::Field(v, "frontTruckOffset", frontTruckOffset);
             engine::Field(v, "rearTruckOffset", rearTruckOffset);
-            engine::Field(v, "height", height);
-            engine::Field(v, "winnable", winnable);
         }
     };
 
     /// A pair of trucks.
-    class TruckData : public GameItemLoadable {
+    class TruckData : public PartData {
     public:
-        int tier = 0;
-        std::string folderName = "Boards/Trucks";
-        /// Truck height, metres.
-        float height = 0;
-        bool winnable = true;
-
-        /// A new instance of the trucks' template from their own folder.
-        [[nodiscard]] engine::GameObject* LoadObject() const { return GameItemLoadable::LoadObject(folderName); }
-        using GameItemLoadable::LoadObject;
-
-        void VisitFields(engine::FieldVisitor& v) override {
-            GameItemLoadable::VisitFields(v);
-            engine::Field(v, "tier", tier);
-            engine::Field(v, "folderName", folderName);
-            engine::Field(v, "height", height);
-            engine::Field(v, "winnable", winnable);
-        }
+        TruckData() : PartData("Boards/Trucks") {}
     };
 
     /// A board graphic (no template object).

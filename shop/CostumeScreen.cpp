@@ -203,11 +203,7 @@ void CostumeScreen::UpdateState() {
             if (auto* t = cashPrice.get()) t->SetText(Translation::Get(std::string("shop.unavailable")));
             SetInteractable(cashBuy, false);
         }
-        const int cost = GetSelectionCost();
-        if (auto* t = coinPrice.get()) {
-            t->SetText(std::to_string(cost));
-            t->SetColor(CoinPriceColour(cost, GameData::GetTotalCoinCount()));
-        }
+        ShowCoinPrice();
     }
     SetShown(useBtn, available);
     SetShown(coinBuy, !available);
@@ -223,13 +219,7 @@ void CostumeScreen::UpdateState() {
             t->SetText(Translation::Format("costume.crasheffect", {CrashEffectLabel(effect)}));
     }
 
-    const std::string id = SelectedProductsID();
-    if (!id.empty()) {
-        currentPack = GetSelectionPack(id);
-        if (currentPack)
-            if (auto* t = packNoteLabel.get()) t->SetText(Translation::Format("pack.partof", {currentPack->title}));
-    }
-    if (auto* o = packNoteObj.get()) o->SetActive(!id.empty() && currentPack);
+    ShowPackNote();
 
     SetInteractable(prevBtn, leadingIndex() != 0);
     SetInteractable(nextBtn, leadingIndex() + 1 != LengthOfSet(leadingPart));

@@ -199,6 +199,24 @@ void SelectionScreen::ShowStatus(const std::string& key) {
     if (engine::Text* t = transactionStatusText.get()) t->SetText(Translation::Get(key));
 }
 
+void SelectionScreen::ShowCoinPrice() {
+    const int cost = GetSelectionCost();
+    if (auto* t = coinPrice.get()) {
+        t->SetText(std::to_string(cost));
+        t->SetColor(shopui::CoinPriceColour(cost, GameData::GetTotalCoinCount()));
+    }
+}
+
+void SelectionScreen::ShowPackNote() {
+    const std::string id = SelectedProductsID();
+    if (!id.empty()) {
+        currentPack = GetSelectionPack(id);
+        if (currentPack)
+            if (auto* t = packNoteLabel.get()) t->SetText(Translation::Format("pack.partof", {currentPack->title}));
+    }
+    if (auto* o = packNoteObj.get()) o->SetActive(!id.empty() && currentPack);
+}
+
 void SelectionScreen::CoinsForProductTransaction() {
     isTransacting = true;
     EnableInteraction(false);

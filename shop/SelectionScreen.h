@@ -135,6 +135,10 @@ protected:
     void OnDisable() override;
     /// Shows the status overlay with the translation of `key`.
     void ShowStatus(const std::string& key);
+    /// Shows `GetSelectionCost` on the coin price, coloured by whether the player can afford it.
+    void ShowCoinPrice();
+    /// Shows the pack note when `SelectedProductsID` belongs to a pack (kept in `currentPack`).
+    void ShowPackNote();
     /// Finds and wires what every selection screen has under `root`: the pack note, the coin and
     /// cash purchases with their prices, "Use", the purchase feedback and the preview layers.
     void BindPurchaseControls(engine::Transform& root);

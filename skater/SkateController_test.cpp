@@ -203,7 +203,12 @@ TEST_F(SkateWorld, TurningAcrossTheStreetSkidsAndCrashesAfterTheSkidDuration) {
     s.Start();
     Run(0.3);
     s.input->turn = 1.0f;
-    Run(3.0);
+    // At the shipped turn rates a held turn skids within about a second, some 7 m across the
+    // street: sooner than the kerb or the street's furniture would stop him.
+    Run(1.2);
+    EXPECT_EQ(skids, 1);
+    EXPECT_LT(std::abs(s.root->transform().position().x), 8.0f);
+    Run(1.8);
     SkateController::onCrash.Remove(id);
     EXPECT_EQ(skids, 1);
     EXPECT_EQ(crashes, 1);

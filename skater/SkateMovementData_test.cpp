@@ -14,15 +14,16 @@ protected:
     std::filesystem::path previous_;
 };
 
-TEST_F(SkateTuning, ShippedAssetKeepsTheDefaultsBesideGentleSteeringAndAPlayableSkidThreshold) {
+TEST_F(SkateTuning, ShippedAssetKeepsTheDefaultsBesideAPlayableSkidThreshold) {
     const auto data = engine::Resources::Load<SkateMovementData>("Zorbi/Skater/SkateMovementData");
     ASSERT_TRUE(data);
     const SkateMovementData defaults;
     EXPECT_FLOAT_EQ(data->boardSettings.groundSpeed, defaults.boardSettings.groundSpeed);
     EXPECT_FLOAT_EQ(data->boardSettings.maxOverSpeed, 35.0f);
-    // Gentler steering than a new asset's: a tap nudges the rider, a hold crosses the street.
-    EXPECT_FLOAT_EQ(data->boardSettings.lowSpeedTurn, 120.0f);
-    EXPECT_FLOAT_EQ(data->boardSettings.highSpeedTurn, 45.0f);
+    // The board's own steering: a held turn crosses the street in well under a second and a
+    // half, which is what makes a turn too sharp skid before the kerb stops him.
+    EXPECT_FLOAT_EQ(data->boardSettings.lowSpeedTurn, defaults.boardSettings.lowSpeedTurn);
+    EXPECT_FLOAT_EQ(data->boardSettings.highSpeedTurn, defaults.boardSettings.highSpeedTurn);
     EXPECT_FLOAT_EQ(data->jumpCooldown, defaults.jumpCooldown);
     EXPECT_FLOAT_EQ(data->gravity.y, -9.8f);
     EXPECT_FLOAT_EQ(data->grindSettings.pathCooldown, 1.0f);

@@ -204,6 +204,7 @@ void Gamepad::ResetModuleForTouch(bool force) {
     module->axis1Logic = nullptr;
     module->axis2Logic = nullptr;
     module->DEADZONE = 0.25f;
+    module->forceModuleActive = false;
     engine::EventSystem* es = module->eventSystem();
     if (engine::GameObject* selected = es ? es->currentSelectedGameObject() : nullptr) {
         engine::BaseEventData data(es);
@@ -238,6 +239,9 @@ void Gamepad::ConfigureModule() {
         module.submitButton.reset();
         module.submitButtonKC = KeyOf(Button::ACTION);
     }
+    // Keys, pad buttons and d-pad keys deflect no axis, so on their own they would leave the
+    // touch module beside it in charge after a tap: while a pad is in use the module asks.
+    module.forceModuleActive = true;
 }
 
 void Gamepad::KeepSelection() {
@@ -253,6 +257,9 @@ void Gamepad::KeepSelection() {
         }
     }
     module.DisableMouse();
+    // The touch module's hand-over clears the selection; the standalone module then starts from
+    // the event system's first object, so that is the screen's first button.
+    es->firstSelectedGameObject = first ? &first->gameObject() : nullptr;
     engine::GameObject* selected = es->currentSelectedGameObject();
     const engine::Selectable* selectedButton = selected ? selected->GetComponent<engine::Selectable>() : nullptr;
     if (!selected || !Usable(selectedButton) || bHighlightSelected_) {

@@ -54,14 +54,14 @@ protected:
         Write("ResourceRoot.txt", "T");
         Write("T/rules.txt", "Level\nS Level\n");
         Write("T/prop_rules.txt", "Spot\nP\n\nField\nP\n\nFieldPlus\n+P\n\nFixed\nP\n\nNothing\n%1\n");
-        Write("T/Sections/S.prefab.json", R"({"components": [{"type": "WorldSection"}], "children": [
+        Write("T/Sections/S.prefab.json", R"({"components": [{"type": "SkaterWorldSection"}], "children": [
             {"name": "StartPoint"}, {"name": "EndPoint", "position": [0, 0, 20]}]})");
         Write("T/Props/P.prefab.json", "{}");
-        Write("T/Sections/R.prefab.json", R"({"components": [{"type": "WorldSection"}], "children": [
+        Write("T/Sections/R.prefab.json", R"({"components": [{"type": "SkaterWorldSection"}], "children": [
             {"name": "StartPoint"}, {"name": "EndPoint", "position": [0, 0, 20]},
             {"name": "Tree", "components": [{"type": "RuleProp", "axiom": "Fixed"}]},
             {"name": "Empty", "active": false, "components": [{"type": "RuleProp", "axiom": "Nothing"}]}]})");
-        Write("T/Start.prefab.json", R"({"components": [{"type": "WorldSection"}], "children": [
+        Write("T/Start.prefab.json", R"({"components": [{"type": "SkaterWorldSection"}], "children": [
             {"name": "StartPoint", "position": [0, 0, -10]}, {"name": "EndPoint", "position": [0, 0, 10]}]})");
     }
     /// A live 20 m section (10 grid steps) with one child carrying `T`.

@@ -62,8 +62,9 @@ struct Card {
     bool whitePopupIcon;
 };
 
-std::function<void()> AddCard(const Card& card) {
-    return [card] {
+// The season shows `card` while it is set up and takes it away at teardown.
+void ShowCard(Season& season, const Card& card) {
+    season.onSetup = [card] {
         auto note = std::make_shared<BriskoMessages::Notification>();
         note->id = std::string(card.id);
         note->title = card.title;
@@ -85,10 +86,7 @@ std::function<void()> AddCard(const Card& card) {
         };
         BriskoMessages::AddNotification(note);
     };
-}
-
-std::function<void()> RemoveCard(std::string_view id) {
-    return [id] { BriskoMessages::RemoveNotification(std::string(id)); };
+    season.onTeardown = [id = card.id] { BriskoMessages::RemoveNotification(std::string(id)); };
 }
 
 void CompleteAtOnce(const Season::Completion& done) {
@@ -121,14 +119,13 @@ std::vector<SeasonsBase::SeasonPtr> Seasons::MakeSeasons() {
     };
 
     auto newYear = Make("NewYear", date(2017, 12, 12), date(2018, 1, 15));
-    newYear->onSetup = AddCard({NEWYEAR_NOTIFICATION_ID,
-                                "t9n:msg.newyears.title",
-                                "res:Common/NotificationIcons/Brisko",
-                                {0.2509804f, 0.2509804f, 0.2509804f, 1.0f},
-                                "t9n:msg.newyears.title",
-                                "t9n:msg.newyears",
-                                true});
-    newYear->onTeardown = RemoveCard(NEWYEAR_NOTIFICATION_ID);
+    ShowCard(*newYear, {NEWYEAR_NOTIFICATION_ID,
+                        "t9n:msg.newyears.title",
+                        "res:Common/NotificationIcons/Brisko",
+                        {0.2509804f, 0.2509804f, 0.2509804f, 1.0f},
+                        "t9n:msg.newyears.title",
+                        "t9n:msg.newyears",
+                        true});
 
     auto christmas = Make("Christmas", date(2017, 11, 1), date(2017, 12, 2));
     christmas->startSeason = [](Season::Completion done) {
@@ -145,25 +142,23 @@ std::vector<SeasonsBase::SeasonPtr> Seasons::MakeSeasons() {
             done();
         });
     };
-    christmas->onSetup = AddCard({CHRISTMAS_NOTIFICATION_ID,
-                                  "t9n:common.christmas",
-                                  "res:Common/NotificationIcons/Christmas",
-                                  {0.16862746f, 0.73333335f, 1.0f, 1.0f},
-                                  "t9n:common.christmas",
-                                  "t9n:common.christmasCostumeMsg",
-                                  false});
-    christmas->onTeardown = RemoveCard(CHRISTMAS_NOTIFICATION_ID);
+    ShowCard(*christmas, {CHRISTMAS_NOTIFICATION_ID,
+                          "t9n:common.christmas",
+                          "res:Common/NotificationIcons/Christmas",
+                          {0.16862746f, 0.73333335f, 1.0f, 1.0f},
+                          "t9n:common.christmas",
+                          "t9n:common.christmasCostumeMsg",
+                          false});
 
     auto gifts = Make("ChristmasGifts", date(2017, 12, 1), date(2017, 12, 2));
     gifts->hasPresents = true;
-    gifts->onSetup = AddCard({CHRISTMAS_GIFTS_NOTIFICATION_ID,
-                              "t9n:common.christmas",
-                              "res:Common/NotificationIcons/Gift",
-                              {1.0f, 0.4f, 0.36862746f, 1.0f},
-                              "t9n:common.christmas",
-                              "t9n:common.christmasGiftsMsg",
-                              false});
-    gifts->onTeardown = RemoveCard(CHRISTMAS_GIFTS_NOTIFICATION_ID);
+    ShowCard(*gifts, {CHRISTMAS_GIFTS_NOTIFICATION_ID,
+                      "t9n:common.christmas",
+                      "res:Common/NotificationIcons/Gift",
+                      {1.0f, 0.4f, 0.36862746f, 1.0f},
+                      "t9n:common.christmas",
+                      "t9n:common.christmasGiftsMsg",
+                      false});
 
     return {halloween, newYear, christmas, gifts};
 }

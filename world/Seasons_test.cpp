@@ -4,6 +4,7 @@
 
 #include "core/GameDataTestSupport.h"
 #include "core/Global.h"
+#include "engine/core/Engine.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "online/BriskoMessages.h"
@@ -46,6 +47,8 @@ protected:
         SeasonsBase::localNow = [t] { return t; };
     }
     static int Theme() { return engine::Prefs::GetInt("ThemeIndex", -1); }
+    // The themes a season switches to hold the home stage's templates, which need an engine.
+    engine::Engine engine;
 };
 
 TEST_F(SeasonsTest, HalloweenSetsTheZombieStreetOncePerInstallation) {

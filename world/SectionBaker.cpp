@@ -5,6 +5,7 @@
 #include "world/VertexFilteredMeshInfo.h"
 #include "world/WorldBuilder.h"
 #include "world/WorldSection.h"
+#include "world/baking/BakedMeshRenderer.h"
 #include "world/baking/LightBakeParams.h"
 #include "world/baking/VertexFilter.h"
 
@@ -220,16 +221,7 @@ void SectionBaker::Reskin(WorldSection& section) {
 engine::GameObject* SectionBaker::SetupBakedMeshRenderer(WorldSection& section, std::shared_ptr<engine::Mesh> mesh,
                                                          std::shared_ptr<engine::Material> renderMaterial,
                                                          const std::string& name) {
-    engine::GameObject* object = engine::GameObject::Create(name);
-    object->transform().SetParent(&section.transform(), false);
-    object->transform().SetLocalPosition(glm::vec3(0.0f));
-    object->AddComponent<engine::MeshFilter>(std::move(mesh));
-    auto* renderer = object->AddComponent<engine::MeshRenderer>();
-    renderer->shadowCastingMode = engine::ShadowCastingMode::Off;
-    renderer->useLightProbes = false;
-    renderer->useReflectionProbes = false;
-    renderer->SetSharedMaterial(std::move(renderMaterial));
-    return object;
+    return &CreateBakedMeshRenderer(section.transform(), std::move(mesh), std::move(renderMaterial), name)->gameObject();
 }
 
 void SectionBaker::MakeBakeObjects(WorldSection& section, const VertexBakeConfig& config, const GroupMeshes& meshes) {

@@ -8,6 +8,7 @@
 #include "world/ThemeInfo.h"
 #include "world/WorldBuilder.h"
 #include "world/WorldSection.h"
+#include "world/baking/TestCacheFolder.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -47,6 +48,7 @@ class Street {
 public:
     Street(engine::Engine& engine, int32_t seed, std::string axiom, const std::string& startTemplate)
         : engine_(engine) {
+        baking::testing::UseTestCacheFolder();
         WorldSection::AddScoreMarker = [this](WorldSection& s) { generated.push_back(Fingerprint(s)); };
         WorldBuilder::GetRNGSeed = [seed, axiom] {
             WorldBuilder::rngSeed = seed;

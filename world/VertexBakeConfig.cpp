@@ -1,5 +1,6 @@
 #include "world/VertexBakeConfig.h"
 
+#include "core/SessionReport.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/resources/Fields.h"
@@ -77,8 +78,11 @@ bool VertexBakeConfig::TryGetMeshes(const std::optional<std::string>& themeName,
     if (themeName && themeName != currentTheme)
         Load(*themeName);
     const auto it = bakedMeshes.find(bakeName);
-    if (!currentTheme || it == bakedMeshes.end())
+    if (!currentTheme || it == bakedMeshes.end()) {
+        SessionReport::Count("bakes", "misses");
         return false;
+    }
+    SessionReport::Count("bakes", "hits");
     meshes = it->second;
     return true;
 }
@@ -124,8 +128,10 @@ void VertexBakeConfig::SaveMeshes(const std::string& key,
             }
         }
     }
-    if (*binWriter)
+    if (*binWriter) {
         endOfCache = static_cast<std::int64_t>(binWriter->tellp());
+        SessionReport::Count("bakes", "writtenToCache");
+    }
 }
 
 void VertexBakeConfig::Load(const std::string& themeName) {
@@ -139,6 +145,8 @@ void VertexBakeConfig::Load(const std::string& themeName) {
     endOfCache = 0;
     if (cache)
         (void)cache->Load(themeName + ".vfm", [this](std::istream& in) { return LoadAllMeshes(in); });
+    if (!bakedMeshes.empty())
+        SessionReport::Count("bakes", "readFromCache", static_cast<long>(bakedMeshes.size()));
 }
 
 bool VertexBakeConfig::LoadAllMeshes(std::istream& in) {

@@ -148,6 +148,28 @@ TEST_F(BakeCache, AnIndexPastTheVerticesIsDamageNotAnEnd) {
     EXPECT_TRUE(again->TryGetMeshes(std::nullopt, "B", meshes)) << "and rewritten over the damage";
 }
 
+TEST_F(BakeCache, AFileOfNoEntriesIsNeverTrustedAndIsRewrittenFromItsStart) {
+    std::uintmax_t oneEntry = 0;
+    {
+        auto config = Config();
+        config->Load("Tokyo");
+        Add(*config, "A");
+        config->Save();
+        oneEntry = Size(*config, "Tokyo");
+    }
+    // Not a bake file: a key, one slot, then bytes that are no record.
+    const auto file = folder / "StreetBake" / "1a" / "Tokyo.vfm";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string("\x01" "A" "\x01" "garbage, not a mesh record", 29);
+    auto config = Config();
+    config->Load("Tokyo");
+    std::optional<VertexBakeConfig::Meshes> meshes;
+    EXPECT_FALSE(config->TryGetMeshes(std::nullopt, "A", meshes)) << "nothing of the damaged entry is used";
+    EXPECT_EQ(0, config->endOfCacheBytes());
+    Add(*config, "A");
+    config->Save();
+    EXPECT_EQ(oneEntry, Size(*config, "Tokyo")) << "the bake replaces the damage from the file's start";
+}
+
 TEST_F(BakeCache, OtherThemesWaitInTheStashAndUnloadKeepsOne) {
     auto config = Config();
     config->Load("A");

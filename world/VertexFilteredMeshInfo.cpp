@@ -4,6 +4,7 @@
 #include "core/BinaryWriter.h"
 #include "engine/render/Mesh.h"
 
+#include <bit>
 #include <stdexcept>
 
 namespace {
@@ -30,32 +31,50 @@ void WriteColor32Array(BinaryWriter& w, const std::vector<engine::Color32>& valu
     }
 }
 
+// The channel runs are read in one block each and decoded from it: a read per value costs more
+// than the rest of loading a cache file.
+std::vector<std::uint8_t> ReadBlock(BinaryReader& r, int count, std::size_t bytesEach) {
+    std::vector<std::uint8_t> bytes(static_cast<size_t>(count) * bytesEach);
+    r.ReadBytes(bytes);
+    return bytes;
+}
+
+float FloatAt(const std::uint8_t* p) {
+    const std::uint32_t bits = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+                               std::uint32_t{p[3]} << 24;
+    return std::bit_cast<float>(bits);
+}
+
 std::vector<glm::vec3> ReadVector3Array(BinaryReader& r, int count) {
+    const std::vector<std::uint8_t> bytes = ReadBlock(r, count, 12);
     std::vector<glm::vec3> out(static_cast<size_t>(count));
+    const std::uint8_t* p = bytes.data();
     for (glm::vec3& v : out) {
-        v.x = r.ReadFloat();
-        v.y = r.ReadFloat();
-        v.z = r.ReadFloat();
+        v = {FloatAt(p), FloatAt(p + 4), FloatAt(p + 8)};
+        p += 12;
     }
     return out;
 }
 
 std::vector<glm::vec2> ReadVector2Array(BinaryReader& r, int count) {
+    const std::vector<std::uint8_t> bytes = ReadBlock(r, count, 8);
     std::vector<glm::vec2> out(static_cast<size_t>(count));
+    const std::uint8_t* p = bytes.data();
     for (glm::vec2& v : out) {
-        v.x = r.ReadFloat();
-        v.y = r.ReadFloat();
+        v = {FloatAt(p), FloatAt(p + 4)};
+        p += 8;
     }
     return out;
 }
 
 // Alpha is not stored: every colour reads back opaque.
 std::vector<engine::Color32> ReadColor32Array(BinaryReader& r, int count) {
+    const std::vector<std::uint8_t> bytes = ReadBlock(r, count, 3);
     std::vector<engine::Color32> out(static_cast<size_t>(count));
+    const std::uint8_t* p = bytes.data();
     for (engine::Color32& c : out) {
-        std::uint8_t rgb[3];
-        r.ReadBytes(rgb);
-        c = {rgb[0], rgb[1], rgb[2], 255};
+        c = {p[0], p[1], p[2], 255};
+        p += 3;
     }
     return out;
 }
@@ -170,10 +189,11 @@ bool VertexFilteredMeshInfo::Read(std::istream& in) {
         if (static_cast<std::int64_t>(p) + 2 * std::int64_t{indexCount} + vertexCount * perVertex + 14 >
             Length(in))
             return false;
+        const std::vector<std::uint8_t> indexBytes = ReadBlock(r, indexCount, 2);
         indicies.resize(static_cast<size_t>(indexCount));
-        for (std::int32_t& index : indicies) {
-            index = r.ReadU16();
-            if (index >= vertexCount)
+        for (size_t i = 0; i < indicies.size(); ++i) {
+            indicies[i] = indexBytes[2 * i] | indexBytes[2 * i + 1] << 8;
+            if (indicies[i] >= vertexCount)
                 return false; // a damaged index would name a vertex the record does not hold
         }
         positions = ReadVector3Array(r, vertexCount);

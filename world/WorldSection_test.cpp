@@ -27,14 +27,14 @@ protected:
         Write("T/prop_rules.txt", "Spot\nP\n");
         Write("T/Sections/S.prefab.json", Section(20));
         Write("T/Sections/One.prefab.json", Section(1));
-        Write("T/Sections/B.prefab.json", R"({"components": [{"type": "WorldSection"}], "children": [
+        Write("T/Sections/B.prefab.json", R"({"components": [{"type": "SkaterWorldSection"}], "children": [
             {"name": "StartPoint"}, {"name": "EndPoint", "position": [1, 0, 20]}]})");
         Write("T/Props/P.prefab.json", "{}");
-        Write("T/Start.prefab.json", R"({"components": [{"type": "WorldSection"}], "children": [
+        Write("T/Start.prefab.json", R"({"components": [{"type": "SkaterWorldSection"}], "children": [
             {"name": "StartPoint", "position": [0, 0, -10]}, {"name": "EndPoint", "position": [0, 0, 10]}]})");
     }
     static std::string Section(int length) {
-        return R"({"components": [{"type": "WorldSection"}], "children": [{"name": "StartPoint"},
+        return R"({"components": [{"type": "SkaterWorldSection"}], "children": [{"name": "StartPoint"},
                   {"name": "EndPoint", "position": [0, 0, )" +
                std::to_string(length) + "]}]}";
     }

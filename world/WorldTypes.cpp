@@ -26,7 +26,9 @@
 #include "world/ThemeSelector.h"
 #include "world/VertexBakeConfig.h"
 #include "world/WorldBuilder.h"
-#include "world/WorldSection.h"
+#include "world/baking/BakedPropMesh.h"
+#include "world/baking/LodFilter.h"
+#include "world/baking/SkinnedMeshBaker.h"
 #include "world/baking/VertexFilterSettings.h"
 
 #include "engine/resources/TypeRegistry.h"
@@ -34,7 +36,6 @@
 void RegisterWorldTypes() {
     using engine::TypeRegistry;
     TypeRegistry::RegisterComponent<WorldBuilder>("WorldBuilder");
-    TypeRegistry::RegisterComponent<WorldSection>("WorldSection");
     TypeRegistry::RegisterComponent<SectionPath>("SectionPath");
     TypeRegistry::RegisterComponent<SkaterWorldSection>("SkaterWorldSection");
     TypeRegistry::RegisterComponent<SectionModeProp>("SectionModeProp");
@@ -46,6 +47,9 @@ void RegisterWorldTypes() {
     TypeRegistry::RegisterAsset<ThemeInfoSet>("ThemeInfoSet");
     TypeRegistry::RegisterAsset<VertexBakeConfig>("VertexBakeConfig");
     TypeRegistry::RegisterAsset<VertexFilterSettings>("VertexFilterSettings");
+    TypeRegistry::RegisterComponent<BakedPropMesh>("BakedPropMesh");
+    TypeRegistry::RegisterComponent<LodFilter>("LodFilter");
+    TypeRegistry::RegisterComponent<SkinnedMeshBaker>("SkinnedMeshBaker");
     TypeRegistry::RegisterComponent<EnvironmentParticlesFlipper>("EnvironmentParticlesFlipper");
     TypeRegistry::RegisterComponent<EnvironmentParticles>("EnvironmentParticles");
     TypeRegistry::RegisterComponent<TransformOscillator>("TransformOscillator");

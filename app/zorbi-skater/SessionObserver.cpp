@@ -9,19 +9,24 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/SessionReport.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/EventSystem.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/application/Application.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentCensus.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/resources/TypeRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "presentation/AudioManager.h"
 #include "replay/RigidBodyRecordingStream.h"
 #include "replay/SkaterReplayManager.h"
 #include "services/GameServices.h"
@@ -329,6 +334,8 @@ void SessionObserver::OnFrame() {
             }
             run_.replayWasActive = replaying;
             SampleSkater(frame, revived);
+            if (const engine::RenderDevice* device = engine::RenderDevice::Current())
+                drawCalls_.push_back(device->lastFrame().drawCalls);
         }
     }
     // Where the buttons a player could tap are, whenever they change (what a script taps), and
@@ -523,8 +530,19 @@ void SessionObserver::Finish(long frames) {
     SessionReport::Set("missions", "stats", MissionStats());
     // The player's settings as they stand (what the next launch starts with).
     SessionReport::Set("prefs", "QualitySetting", engine::Prefs::GetInt("QualitySetting", 4));
+    // The settings as the running game applies them: the sound switch as the listener's volume,
+    // the music switch as the music playing, the graphics quality as frame rate and detail.
+    const AudioManager* audio = AudioManager::instance;
+    const engine::AudioSource* music = audio != nullptr ? audio->musicMainSource.get() : nullptr;
+    SessionReport::Set("applied", "listenerVolume", engine::AudioListener::volume());
+    SessionReport::Set("applied", "musicPlaying", music != nullptr && music->isActiveAndEnabled() && music->isPlaying());
+    SessionReport::Set("applied", "targetFrameRate", engine::Application::targetFrameRate());
+    SessionReport::Set("applied", "lodBias", engine::QualitySettings::lodBias);
     SessionReport::Set("frameTime", "medianMs", Percentile(frameTimes_, 0.5) * 1000.0);
     SessionReport::Set("frameTime", "p99Ms", Percentile(frameTimes_, 0.99) * 1000.0);
+    // Draw calls of the frames in play (the street, its props and traffic, the rider, the HUD).
+    SessionReport::Set("render", "drawCallsMedian", Percentile(drawCalls_, 0.5));
+    SessionReport::Set("render", "drawCallsMax", Percentile(drawCalls_, 1.0));
     nlohmann::json census = nlohmann::json::object();
     for (const auto& [name, count] : engine::ComponentCensus::ByTypeName())
         if (engine::TypeRegistry::FindComponent(name) != nullptr) census[name] = count;

@@ -110,6 +110,7 @@ private:
     /// A run that reached game over and waits to learn what the player did next.
     bool awaitingNext_ = false;
     std::vector<double> frameTimes_;
+    std::vector<double> drawCalls_;
     std::vector<std::string> earlySections_;
     nlohmann::json lastButtons_ = nlohmann::json::array();
     std::string lastSelected_;

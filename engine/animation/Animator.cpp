@@ -153,32 +153,36 @@ auto* ParameterSlot(Values& values, const Controller& controller, std::int32_t i
     const int index = controller ? controller->FindParameter(id) : -1;
     return index < 0 || index >= static_cast<int>(values.size()) ? nullptr : &values[static_cast<std::size_t>(index)];
 }
+
+/// The `member` of parameter `id`; the type's zero for a parameter the controller lacks.
+template <class Values, class Controller, class Value, class T>
+T ReadParameter(const Values& values, const Controller& controller, std::int32_t id, T Value::*member) {
+    const auto* slot = ParameterSlot(values, controller, id);
+    return slot ? slot->*member : T{};
+}
+
+/// Sets the `member` of parameter `id`; nothing for a parameter the controller lacks.
+template <class Values, class Controller, class Value, class T>
+void WriteParameter(Values& values, const Controller& controller, std::int32_t id, T Value::*member, T value) {
+    if (auto* slot = ParameterSlot(values, controller, id)) slot->*member = value;
+}
 } // namespace
 
 void Animator::SetFloat(std::int32_t id, float value) {
     EnsureReady();
-    if (auto* slot = ParameterSlot(values_, controller_, id)) slot->f = value;
+    WriteParameter(values_, controller_, id, &ParameterValue::f, value);
 }
-float Animator::GetFloat(std::int32_t id) const {
-    const auto* slot = ParameterSlot(values_, controller_, id);
-    return slot ? slot->f : 0.0f;
-}
+float Animator::GetFloat(std::int32_t id) const { return ReadParameter(values_, controller_, id, &ParameterValue::f); }
 void Animator::SetInteger(std::int32_t id, int value) {
     EnsureReady();
-    if (auto* slot = ParameterSlot(values_, controller_, id)) slot->i = value;
+    WriteParameter(values_, controller_, id, &ParameterValue::i, value);
 }
-int Animator::GetInteger(std::int32_t id) const {
-    const auto* slot = ParameterSlot(values_, controller_, id);
-    return slot ? slot->i : 0;
-}
+int Animator::GetInteger(std::int32_t id) const { return ReadParameter(values_, controller_, id, &ParameterValue::i); }
 void Animator::SetBool(std::int32_t id, bool value) {
     EnsureReady();
-    if (auto* slot = ParameterSlot(values_, controller_, id)) slot->b = value;
+    WriteParameter(values_, controller_, id, &ParameterValue::b, value);
 }
-bool Animator::GetBool(std::int32_t id) const {
-    const auto* slot = ParameterSlot(values_, controller_, id);
-    return slot && slot->b;
-}
+bool Animator::GetBool(std::int32_t id) const { return ReadParameter(values_, controller_, id, &ParameterValue::b); }
 void Animator::SetTrigger(std::int32_t id) { SetBool(id, true); }
 void Animator::ResetTrigger(std::int32_t id) { SetBool(id, false); }
 bool Animator::HasParameter(std::int32_t id) const { return controller_ && controller_->FindParameter(id) >= 0; }

@@ -17,8 +17,7 @@ public:
     void OnSubmit(BaseEventData& data) override;
 };
 
-/// An on/off switch; in a group, at most one toggle is on.
-class ToggleGroup;
+/// An on/off switch.
 class Toggle final : public Serializable<Toggle, Selectable>, public IPointerClickHandler, public ISubmitHandler {
 public:
     ~Toggle() override;
@@ -26,7 +25,6 @@ public:
 
     /// Shown while on (enabled / disabled with the state).
     Ref<Graphic> graphic;
-    Ref<ToggleGroup> group;
     /// Called with the new state whenever it changes (not by `SetIsOnWithoutNotify`).
     UIEvent<bool> onValueChanged;
 
@@ -43,22 +41,6 @@ protected:
 private:
     void Set(bool on, bool notify);
     bool isOn_ = true;
-};
-
-/// Keeps at most one of its toggles on.
-class ToggleGroup final : public Serializable<ToggleGroup> {
-public:
-    ~ToggleGroup() override;
-    void VisitFields(FieldVisitor& v);
-
-    /// Off: the toggle that is on cannot be switched off by clicking it.
-    bool allowSwitchOff = false;
-
-    /// Turns every other toggle of the group off.
-    void NotifyToggleOn(Toggle& toggle);
-    [[nodiscard]] bool AnyTogglesOn() const;
-    /// The enabled toggles that name this group.
-    [[nodiscard]] std::vector<Toggle*> toggles() const;
 };
 
 } // namespace engine

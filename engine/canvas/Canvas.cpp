@@ -108,11 +108,17 @@ void Canvas::UpdateRoot() {
     if (renderMode == RenderMode::WorldSpace) return;  // placed and sized by hand
     const Rect pixels = pixelRect();
     rect.SetRootSize(pixels.size() / scaleFactor_);
+    // A pose that has not changed is not written again: writing it would make every transform
+    // below recompute its world pose.
+    const auto place = [this](glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
+        Transform& t = transform();
+        if (t.position() != position) t.SetPosition(position);
+        if (t.rotation() != rotation) t.SetRotation(rotation);
+        if (t.localScale() != scale) t.SetLocalScale(scale);
+    };
     if (!camera) {
         const glm::vec2 pivotAt = pixels.position() + pixels.size() * rect.pivot();
-        transform().SetPosition({pivotAt, 0.0f});
-        transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-        transform().SetLocalScale(glm::vec3(scaleFactor_));
+        place({pivotAt, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(scaleFactor_));
         return;
     }
     // On a plane in front of the camera, scaled so the rect fills its view.
@@ -122,10 +128,8 @@ void Canvas::UpdateRoot() {
                                  : 2.0f * planeDistance * std::tan(glm::radians(camera->fieldOfView) * 0.5f);
     const float unitsPerPixel = viewHeight / std::max(1.0f, pixels.height);
     const glm::vec2 offset = (rect.pivot() - glm::vec2(0.5f)) * pixels.size() * unitsPerPixel;
-    transform().SetRotation(eye.rotation());
-    transform().SetPosition(eye.position() + eye.forward() * planeDistance + eye.right() * offset.x +
-                            eye.up() * offset.y);
-    transform().SetLocalScale(glm::vec3(unitsPerPixel * scaleFactor_));
+    place(eye.position() + eye.forward() * planeDistance + eye.right() * offset.x + eye.up() * offset.y,
+          eye.rotation(), glm::vec3(unitsPerPixel * scaleFactor_));
 }
 
 void Canvas::ForceUpdateCanvases() {

@@ -49,13 +49,35 @@ std::unordered_map<const Graphic*, MadeMesh> madeMeshes;
 std::uint64_t collections = 0;
 
 // One frame's collection: the shader colour every graphic is tinted by (it cannot change while
-// the frame is collected) and the lists reused from graphic to graphic.
+// the frame is collected), the lists reused from graphic to graphic, and, for the canvas being
+// collected, its camera and the clip rects of the masks above the current object.
 struct Collection {
     Color global;
     VertexHelper vh;
     std::vector<Graphic*> graphics;
     std::vector<CanvasDrawer::Item>& out;
+    const Camera* camera = nullptr;
+    std::vector<Rect> masks;  // farthest first
 };
+
+// The clip of the masks above an object, nearest first as a mask search meets them.
+bool ClipOf(const std::vector<Rect>& masks, Rect& clip) {
+    if (masks.empty()) return false;
+    clip = masks.back();
+    for (std::size_t k = masks.size() - 1; k-- > 0;) {
+        const Rect& r = masks[k];
+        const float x0 = std::max(clip.xMin(), r.xMin()), y0 = std::max(clip.yMin(), r.yMin());
+        const float x1 = std::max(x0, std::min(clip.xMax(), r.xMax())), y1 = std::max(y0, std::min(clip.yMax(), r.yMax()));
+        clip = Rect::MinMaxRect(x0, y0, x1, y1);
+    }
+    return true;
+}
+
+// The mask of an object that clips its descendants: enabled and on a rect.
+const Mask* ClippingMask(const GameObject& object) {
+    const auto* mask = object.GetComponent<Mask>();
+    return mask && mask->isActiveAndEnabled() && object.GetComponent<RectTransform>() ? mask : nullptr;
+}
 
 std::shared_ptr<Mesh> MakeMesh(const VertexHelper& vh, const Transform& node, const Camera* camera, const Color& tint,
                                const Color& global, const std::string& name) {
@@ -81,28 +103,46 @@ std::shared_ptr<Mesh> MakeMesh(const VertexHelper& vh, const Transform& node, co
     return mesh;
 }
 
-void CollectUnder(const Transform& node, Canvas& canvas, Collection& collection) {
+// Collects `node` and its descendants; `parentAlpha` is the canvas groups' alpha above it. The
+// groups' alpha and the masks' clips are handed down instead of being searched for upwards
+// from every graphic.
+void CollectUnder(const Transform& node, Canvas& canvas, Collection& collection, float parentAlpha) {
     const GameObject& object = node.gameObject();
     if (!object.activeInHierarchy()) return;
-    if (auto* nested = object.GetComponent<Canvas>();
-        nested && nested != &canvas && nested->isActiveAndEnabled() && nested->overrideSorting)
-        return;  // draws in its own turn
     std::vector<Graphic*>& graphics = collection.graphics;
     graphics.clear();
-    object.GetComponents(graphics);
-    const Camera* camera = canvas.eventCamera();
+    const Canvas* nested = nullptr;
+    const Mask* mask = nullptr;
+    float groupsAlpha = 1.0f;
+    bool ignoreParents = false;
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        Component* c = object.GetComponentAt(i);
+        if (auto* g = GameObject::As<Graphic>(c)) graphics.push_back(g);
+        if (auto* group = GameObject::As<CanvasGroup>(c); group && group->isActiveAndEnabled()) {
+            groupsAlpha *= group->alpha;
+            ignoreParents = ignoreParents || group->ignoreParentGroups;
+        }
+        if (!mask) mask = GameObject::As<Mask>(c);
+        if (!nested) nested = GameObject::As<Canvas>(c);
+    }
+    if (nested && nested != &canvas && nested->isActiveAndEnabled() && nested->overrideSorting)
+        return;  // draws in its own turn
+    const float alpha = ignoreParents ? groupsAlpha : groupsAlpha * parentAlpha;
+    const bool maskOn = mask && mask->isActiveAndEnabled();
+    const Camera* camera = collection.camera;
     const Color global = collection.global;
     VertexHelper& vh = collection.vh;
+    Rect clip;
+    const bool clipped = ClipOf(collection.masks, clip);
     for (std::size_t k = 0; k < graphics.size(); ++k) {
         Graphic* g = graphics[k];
         if (!g->isActiveAndEnabled()) continue;
-        if (auto* mask = object.GetComponent<Mask>(); mask && mask->isActiveAndEnabled() && !mask->showMaskGraphic)
-            continue;
+        if (maskOn && !mask->showMaskGraphic) continue;
         vh.Clear();
         g->OnPopulateMesh(vh);
         if (vh.currentIndexCount() == 0) continue;
         Color tint = g->tint();
-        tint.a *= CanvasGroup::AlphaOf(object);
+        tint.a *= alpha;
         std::shared_ptr<Mesh> mesh;
         if (camera) {
             // Seen through a camera, which may have moved: made again each frame.
@@ -126,10 +166,26 @@ void CollectUnder(const Transform& node, Canvas& canvas, Collection& collection)
         item.graphic = g;
         item.mesh = std::move(mesh);
         item.texture = g->mainTexture();
-        item.clipped = Mask::ClipRectFor(object, camera, false, item.clip);
+        item.clipped = clipped;
+        if (clipped) item.clip = clip;
         collection.out.push_back(std::move(item));
     }
-    for (std::size_t i = 0; i < node.childCount(); ++i) CollectUnder(*node.GetChild(i), canvas, collection);
+    const bool pushes = maskOn && node.childCount() > 0 && object.GetComponent<RectTransform>();
+    if (pushes) collection.masks.push_back(RectTransformUtility::PixelRect(*object.GetComponent<RectTransform>(), camera));
+    for (std::size_t i = 0; i < node.childCount(); ++i) CollectUnder(*node.GetChild(i), canvas, collection, alpha);
+    if (pushes) collection.masks.pop_back();
+}
+
+// Collects a canvas: the groups and masks above its root count as they would for any object.
+void CollectCanvas(Canvas& canvas, Collection& collection) {
+    collection.camera = canvas.eventCamera();
+    collection.masks.clear();
+    const Transform* parent = canvas.transform().parent();
+    for (const Transform* t = parent; t; t = t->parent())
+        if (ClippingMask(t->gameObject()))
+            collection.masks.insert(collection.masks.begin(),
+                                    RectTransformUtility::PixelRect(*t->gameObject().GetComponent<RectTransform>(), collection.camera));
+    CollectUnder(canvas.transform(), canvas, collection, parent ? CanvasGroup::AlphaOf(parent->gameObject()) : 1.0f);
 }
 } // namespace
 
@@ -146,8 +202,8 @@ std::vector<CanvasDrawer::Item> CanvasDrawer::Collect() {
     Canvas::ForceUpdateCanvases();
     std::vector<Item> out;
     ++collections;
-    Collection collection{Shader::GetGlobalColor("globalColor"), {}, {}, out};
-    for (Canvas* canvas : Canvas::SortedCanvases()) CollectUnder(canvas->transform(), *canvas, collection);
+    Collection collection{Shader::GetGlobalColor("globalColor"), {}, {}, out, nullptr, {}};
+    for (Canvas* canvas : Canvas::SortedCanvases()) CollectCanvas(*canvas, collection);
     std::erase_if(madeMeshes, [](const auto& entry) { return entry.second.collection != collections; });
     return out;
 }

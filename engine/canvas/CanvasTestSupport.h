@@ -1,6 +1,6 @@
 #pragma once
 // Helpers for the canvas tests: a screen-sized overlay canvas with a raycaster, an event system
-// with the standalone module, rect-transformed children, and a component that records the
+// with the tests' input module, rect-transformed children, and a component that records the
 // events it receives. Header-only; not part of the library.
 
 #include <string>
@@ -17,7 +17,7 @@
 #include "engine/canvas/EventSystem.h"
 #include "engine/canvas/UIImage.h"
 #include "engine/canvas/RectTransform.h"
-#include "engine/canvas/StandaloneInputModule.h"
+#include "engine/canvas/TestInputModule.h"
 #include "engine/input/InputTestSupport.h"
 #include "engine/render/Screen.h"
 
@@ -74,11 +74,11 @@ protected:
         return go;
     }
 
-    /// An event system with the standalone module.
+    /// An event system with the tests' input module.
     EventSystem* MakeEventSystem() {
         GameObject* go = GameObject::Create("EventSystem");
         auto* system = go->AddComponent<EventSystem>();
-        module = go->AddComponent<StandaloneInputModule>();
+        module = go->AddComponent<TestInputModule>();
         return system;
     }
 
@@ -96,7 +96,7 @@ protected:
     }
 
     Canvas* canvas = nullptr;
-    StandaloneInputModule* module = nullptr;
+    TestInputModule* module = nullptr;
 };
 
 } // namespace engine::testing

@@ -40,29 +40,23 @@ TEST_F(CanvasControls, ButtonTintsFollowItsState) {
     EXPECT_FLOAT_EQ(image->tint().a, button->colors.disabledColor.a);
 }
 
-TEST_F(CanvasControls, TogglesInAGroupKeepOneOn) {
+TEST_F(CanvasControls, ATapFlipsAToggleAndItsMark) {
     Build();
-    GameObject* groupObject = MakeRect("Group", root, {0, 0}, {10, 10}, false);
-    auto* group = groupObject->AddComponent<ToggleGroup>();
-    std::vector<Toggle*> toggles;
-    std::vector<std::string> changes;
-    for (int i = 0; i < 3; ++i) {
-        GameObject* go = MakeRect("T" + std::to_string(i), root, {-200.0f + 200.0f * i, 0}, {100, 40});
-        auto* t = go->AddComponent<Toggle>();
-        t->SetIsOnWithoutNotify(i == 0);
-        t->group = group;
-        t->onValueChanged.AddListener([&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
-        toggles.push_back(t);
-    }
-    // Tap the middle one, then tap it again: it stays on, as switching off is not allowed.
+    GameObject* go = MakeRect("Sound", root, {0, 0}, {100, 40});
+    GameObject* mark = MakeRect("Mark", go, {0, 0}, {20, 20});
+    auto* toggle = go->AddComponent<Toggle>();
+    toggle->graphic = mark->GetComponent<UIImage>();
+    std::vector<bool> changes;
+    toggle->onValueChanged.AddListener([&changes](bool on) { changes.push_back(on); });
+    toggle->SetIsOnWithoutNotify(true);
+    EXPECT_TRUE(changes.empty()) << "setting without notice tells nobody";
     Play("frame 3 tap 400 300\nframe 6 tap 400 300\n");
+    StepTo(5);
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_FALSE(mark->GetComponent<UIImage>()->enabled()) << "the mark shows the state";
     StepTo(8);
-    EXPECT_FALSE(toggles[0]->isOn());
-    EXPECT_TRUE(toggles[1]->isOn());
-    EXPECT_EQ(changes, (std::vector<std::string>{"0-", "1+"}));
-    group->allowSwitchOff = true;
-    toggles[1]->SetIsOn(false);
-    EXPECT_FALSE(group->AnyTogglesOn());
+    EXPECT_TRUE(toggle->isOn());
+    EXPECT_EQ(changes, (std::vector<bool>{false, true}));
 }
 
 TEST_F(CanvasControls, ScrollRectFollowsTheDragAndStopsAtTheEnds) {

@@ -227,6 +227,36 @@ TEST_F(CanvasGraphics, DrawnMeshesCarryGroupAlphaGlobalColourAndMaskClip) {
     EXPECT_EQ(items[1].mesh->uv()[2], glm::vec2(0.75f, 1.0f));
 }
 
+// Groups' alpha and masks' clips reach a graphic from every object above it, the canvas's own
+// parents too: alphas multiply up to a group that ignores its parents, nested masks intersect.
+TEST_F(CanvasGraphics, GroupsAndMasksAboveAGraphicCombine) {
+    GameObject* holder = GameObject::Create("Holder");
+    holder->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    MakeCanvas();
+    canvas->transform().SetParent(&holder->transform());
+    GameObject* outer = MakeRect("Outer", &canvas->gameObject(), {0, 0}, {200.0f, 200.0f}, false);
+    outer->AddComponent<Mask>();
+    outer->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    GameObject* inner = MakeRect("Inner", outer, {50.0f, 0}, {200.0f, 100.0f}, false);
+    inner->AddComponent<Mask>();
+    MakeRect("Kept", inner, {0, 0}, {50.0f, 50.0f});
+    GameObject* apart = MakeRect("Apart", outer, {0, 0}, {50.0f, 50.0f}, false);
+    apart->AddComponent<CanvasGroup>()->ignoreParentGroups = true;
+    MakeRect("Alone", apart, {0, 0}, {50.0f, 50.0f});
+    const auto items = CanvasDrawer::Collect();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].graphic->name(), "Kept");
+    ASSERT_TRUE(items[0].clipped);
+    // Outer spans x 300..500 and y 200..400 on the 800 x 600 screen, Inner x 350..550, y 250..350.
+    EXPECT_EQ(items[0].clip, Rect(350.0f, 250.0f, 150.0f, 100.0f));
+    const Color kept = items[0].mesh->colors32()[0];
+    EXPECT_NEAR(kept.a, 0.25f, 0.01f) << "the holder's and Outer's groups";
+    EXPECT_EQ(items[1].graphic->name(), "Alone");
+    EXPECT_EQ(items[1].clip, Rect(300.0f, 200.0f, 200.0f, 200.0f)) << "only Outer's mask is above it";
+    const Color alone = items[1].mesh->colors32()[0];
+    EXPECT_NEAR(alone.a, 1.0f, 0.01f) << "its parent's group ignores the ones above";
+}
+
 // Meshes are kept from frame to frame while nothing they are made of changes; every change must
 // still show in the next frame.
 TEST_F(CanvasGraphics, KeptMeshesFollowEveryChange) {
@@ -255,6 +285,7 @@ TEST_F(CanvasGraphics, KeptMeshesFollowEveryChange) {
         {"group alpha", [&] { group->alpha = 0.5f; }},
         {"tint", [&] { card->GetComponent<UIImage>()->CrossFadeColor({0.0f, 1.0f, 0.0f, 1.0f}, 0.0f, true, true); }},
         {"global colour", [&] { Shader::SetGlobalColor("globalColor", {0.5f, 0.5f, 0.5f, 1.0f}); }},
+        {"screen size", [&] { Screen::SetSize(640, 480); }},
     };
     for (const auto& [what, change] : changes) {
         const auto before = drawn();

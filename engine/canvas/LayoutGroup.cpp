@@ -209,7 +209,10 @@ void ContentSizeFitter::SetLayout(RectTransform& self) const {
     }
 }
 
-void LayoutRebuilder::Rebuild(RectTransform& root) {
+namespace {
+
+// Lays out `root` and its descendants from the top down; the first call places the ancestors too.
+void RebuildTree(RectTransform& root, bool withAncestors) {
     const GameObject& object = root.gameObject();
     if (!object.activeInHierarchy()) return;
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
@@ -222,11 +225,17 @@ void LayoutRebuilder::Rebuild(RectTransform& root) {
         if (!c->isActiveAndEnabled()) continue;
         if (auto* group = GameObject::As<LayoutGroup>(c)) group->SetLayout(root);
     }
-    root.ApplyLayout();  // the Transform follows, for code that reads world positions
+    // The Transform follows, for code that reads world positions.
+    if (withAncestors) root.ApplyLayout();
+    else root.ApplyOwnLayout();
     const Transform& t = root.transform();
     for (std::size_t i = 0; i < t.childCount(); ++i)
-        if (auto* child = t.GetChild(i)->gameObject().GetComponent<RectTransform>()) Rebuild(*child);
+        if (auto* child = t.GetChild(i)->gameObject().GetComponent<RectTransform>()) RebuildTree(*child, false);
 }
+
+} // namespace
+
+void LayoutRebuilder::Rebuild(RectTransform& root) { RebuildTree(root, true); }
 
 LayoutGroup::~LayoutGroup() = default;
 

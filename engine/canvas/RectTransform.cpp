@@ -58,15 +58,20 @@ Rect RectTransform::rect() const {
 }
 
 void RectTransform::ApplyLayout() const {
+    if (const RectTransform* parent = parentRectTransform()) parent->ApplyLayout();
+    ApplyOwnLayout();
+}
+
+void RectTransform::ApplyOwnLayout() const {
     const RectTransform* parent = parentRectTransform();
     if (!parent) return;  // a root is placed by its canvas (or by hand in world space)
-    parent->ApplyLayout();
     const Rect p = parent->rect();
     const glm::vec2 anchorLow = p.min() + p.size() * anchorMin_;
     const glm::vec2 anchorHigh = p.min() + p.size() * anchorMax_;
     const glm::vec2 reference = anchorLow + (anchorHigh - anchorLow) * pivot_;
     const glm::vec2 local = reference + anchoredPosition_;
-    transform().SetLocalPosition({local.x, local.y, localZ_});
+    const glm::vec3 position{local.x, local.y, localZ_};
+    if (transform().localPosition() != position) transform().SetLocalPosition(position);
 }
 
 std::array<glm::vec3, 4> RectTransform::GetLocalCorners() const {

@@ -59,6 +59,10 @@ public:
     [[nodiscard]] std::array<glm::vec3, 4> GetLocalCorners() const;
     /// Writes the laid-out position of this rect and its ancestors into their Transforms.
     void ApplyLayout() const;
+    /// The same for this rect alone, its parent already placed (a pass from the root down). A
+    /// position that has not changed is not written again, so the Transforms keep their cached
+    /// world poses.
+    void ApplyOwnLayout() const;
 
     /// Set by a screen-space canvas on its root: the size the root fills (canvas units); a root
     /// without one (a world-space canvas) is `sizeDelta` big.

@@ -15,7 +15,6 @@
 #include "engine/canvas/ScrollRect.h"
 #include "engine/canvas/Slider.h"
 #include "engine/canvas/Sprite.h"
-#include "engine/canvas/StandaloneInputModule.h"
 #include "engine/canvas/Text.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TypeRegistry.h"
@@ -34,10 +33,8 @@ void RegisterCanvasTypes() {
     TypeRegistry::RegisterComponent<RawImage>("RawImage");
     TypeRegistry::RegisterComponent<Text>("Text");
     TypeRegistry::RegisterComponent<Mask>("Mask");
-    TypeRegistry::RegisterComponent<Selectable>("Selectable");
     TypeRegistry::RegisterComponent<Button>("Button");
     TypeRegistry::RegisterComponent<Toggle>("Toggle");
-    TypeRegistry::RegisterComponent<ToggleGroup>("ToggleGroup");
     TypeRegistry::RegisterComponent<Slider>("Slider");
     TypeRegistry::RegisterComponent<ScrollRect>("ScrollRect");
     TypeRegistry::RegisterComponent<HorizontalLayoutGroup>("HorizontalLayoutGroup");
@@ -46,7 +43,6 @@ void RegisterCanvasTypes() {
     TypeRegistry::RegisterComponent<LayoutElement>("LayoutElement");
     TypeRegistry::RegisterComponent<ContentSizeFitter>("ContentSizeFitter");
     TypeRegistry::RegisterComponent<EventSystem>("EventSystem");
-    TypeRegistry::RegisterComponent<StandaloneInputModule>("StandaloneInputModule");
     for (const char* ext : {".png", ".jpg", ".jpeg"}) Resources::RegisterLoader<Sprite>(ext, Sprite::ReadPicture);
     Resources::RegisterLoader<Sprite>(".json", Sprite::ReadJson);
     Resources::RegisterLoader<Font>(".ttf", Font::Read);

@@ -110,6 +110,7 @@ protected:
     bool enabled_ = true;
 
 private:
+    friend class ComponentCensus;
     friend class GameObject;
     friend class Engine;
     friend class detail::Lifecycle;

@@ -11,7 +11,11 @@
 namespace engine {
 namespace {
 
-std::unordered_map<std::type_index, long>& Counts() {
+// The type records with counts, newest first; a component's count goes into its type's record.
+detail::ComponentType* awokenTypes = nullptr;
+
+// Components whose concrete type has no record of its own (derived without its own Cloneable).
+std::unordered_map<std::type_index, long>& Unrecorded() {
     static std::unordered_map<std::type_index, long> counts;
     return counts;
 }
@@ -24,11 +28,23 @@ std::string Demangled(const char* mangled) {
 
 } // namespace
 
-void ComponentCensus::Count(const Component& component) { ++Counts()[std::type_index(typeid(component))]; }
+void ComponentCensus::Count(const Component& component) {
+    detail::ComponentType* type = component.type_;
+    if (type == nullptr) {
+        ++Unrecorded()[std::type_index(typeid(component))];
+        return;
+    }
+    if (type->awoken++ == 0) {
+        type->nextAwoken = awokenTypes;
+        awokenTypes = type;
+    }
+}
 
 std::map<std::string, long> ComponentCensus::ByTypeName() {
     std::map<std::string, long> out;
-    for (const auto& [type, count] : Counts()) out[Demangled(type.name())] += count;
+    for (const detail::ComponentType* type = awokenTypes; type; type = type->nextAwoken)
+        out[Demangled(type->exact.name())] += type->awoken;
+    for (const auto& [type, count] : Unrecorded()) out[Demangled(type.name())] += count;
     return out;
 }
 

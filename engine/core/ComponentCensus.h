@@ -8,7 +8,8 @@ namespace engine {
 class Component;
 
 /// How many components of each type have been created (awoken) since the process began; the
-/// session report lists them. Main thread only.
+/// session report lists them. The counts live in the type records `GetComponent` reads
+/// (`detail::ComponentType`), so counting a component looks nothing up. Main thread only.
 class ComponentCensus {
 public:
     /// Counts one more component of `component`'s dynamic type.

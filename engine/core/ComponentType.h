@@ -19,19 +19,22 @@ template <class T> int ComponentQuery() {
     return id;
 }
 
-/// One concrete component type: its exact type and, per query id, whether it is a `T` (0 not yet
-/// known, 1 yes, 2 no, 3 ask a dynamic_cast). An answer is learnt once per pair of types and then
-/// read with one load, so `GetComponent` walks no RTTI on the hot path.
+/// One concrete component type: its exact type; per query id, whether it is a `T` (0 not yet
+/// known, 1 yes, 2 no, 3 ask a dynamic_cast), an answer learnt once per pair of types and then
+/// read with one load, so `GetComponent` walks no RTTI on the hot path; and the census of the
+/// components of this type that woke.
 struct ComponentType {
-    explicit ComponentType(const std::type_info& t) : exact(t) {}
+    explicit constexpr ComponentType(const std::type_info& t) : exact(t) {}
     const std::type_info& exact;
     std::atomic<std::uint8_t> isA[kMaxComponentQueries]{};
+    long awoken = 0;                      ///< components of exactly this type that woke (main thread)
+    ComponentType* nextAwoken = nullptr;  ///< the census's list of the types with awoken > 0
 };
 
+/// The records, made before any code runs (no guard on the hot path).
+template <class T> inline constinit ComponentType componentTypeRecord{typeid(T)};
+
 /// The record of concrete component type `T`.
-template <class T> ComponentType& ComponentTypeOf() {
-    static ComponentType type(typeid(T));
-    return type;
-}
+template <class T> ComponentType& ComponentTypeOf() { return componentTypeRecord<T>; }
 
 } // namespace engine::detail

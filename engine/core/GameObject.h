@@ -117,6 +117,11 @@ template <class T>
 T* GameObject::As(Component* component) {
     if constexpr (std::is_same_v<T, Component>) {
         return component;
+    } else if constexpr (std::is_base_of_v<Component, T> && std::is_final_v<T>) {
+        // A final type is a T only as itself, which its record tells at once.
+        const detail::ComponentType* type = component->type_;
+        if (type == nullptr) return dynamic_cast<T*>(component);
+        return type == &detail::ComponentTypeOf<T>() ? static_cast<T*>(component) : nullptr;
     } else if constexpr (std::is_base_of_v<Component, T>) {
         detail::ComponentType* type = component->type_;
         const int query = detail::ComponentQuery<T>();

@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "engine/core/ComponentCensus.h"
 #include "engine/core/TestSupport.h"
 
 namespace engine {
@@ -210,6 +211,30 @@ TEST_F(EngineTest, ComponentsWithoutAnUpdateLeaveTheUpdateList) {
     StepFrames(3);
     EXPECT_EQ(counter->updates, 3);
     EXPECT_EQ(engine.lifecycle().updateCount(), 1u);
+}
+
+class CountedBase : public Cloneable<CountedBase> {};
+class CountedDerived : public CountedBase {};  // no Cloneable of its own: no type record
+
+TEST_F(EngineTest, TheCensusCountsComponentsAsTheyWakeByTheirExactType) {
+    const auto count = [](const char* type) {
+        const auto all = ComponentCensus::ByTypeName();
+        const auto it = all.find(std::string("engine::(anonymous namespace)::") + type);
+        return it == all.end() ? 0L : it->second;
+    };
+    const long base = count("CountedBase"), derived = count("CountedDerived");
+    GameObject* holder = GameObject::Create("Holder");
+    holder->SetActive(false);
+    GameObject* go = GameObject::Create("O", &holder->transform());
+    go->AddComponent<CountedBase>();
+    go->AddComponent<CountedBase>();
+    go->AddComponent<CountedDerived>();
+    EXPECT_EQ(count("CountedBase"), base) << "asleep: not counted yet";
+    holder->SetActive(true);
+    EXPECT_EQ(count("CountedBase"), base + 2);
+    EXPECT_EQ(count("CountedDerived"), derived + 1);
+    GameObject::Create("P")->AddComponent<CountedBase>();
+    EXPECT_EQ(count("CountedBase"), base + 3);
 }
 
 } // namespace

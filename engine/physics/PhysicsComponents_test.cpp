@@ -7,7 +7,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/CharacterJoint.h"
-#include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
@@ -205,12 +204,12 @@ TEST_F(PhysicsComponentsTest, ARagdollTemplateFallsAndStaysConnected) {
         const char* parent;
         glm::vec3 local;  // position under its parent limb
         glm::vec3 size;
-        int joint;  // 0 none, 1 character, 2 hinge, 3 fixed
+        int joint;  // 0 none, 1 character, 2 hinge
     };
     const Limb limbs[] = {
         {"Pelvis", nullptr, {0, 0, 0}, {0.4f, 0.3f, 0.25f}, 0},
         {"MiddleSpine", "Pelvis", {0, 0.4f, 0}, {0.4f, 0.5f, 0.25f}, 1},
-        {"Head", "MiddleSpine", {0, 0.45f, 0}, {0.25f, 0.25f, 0.25f}, 3},
+        {"Head", "MiddleSpine", {0, 0.45f, 0}, {0.25f, 0.25f, 0.25f}, 1},
         {"LowerLeg", "Pelvis", {0.12f, -0.45f, 0}, {0.15f, 0.5f, 0.15f}, 2},
     };
     std::vector<GameObject*> made;
@@ -226,7 +225,6 @@ TEST_F(PhysicsComponentsTest, ARagdollTemplateFallsAndStaysConnected) {
         Joint* joint = nullptr;
         if (l.joint == 1) joint = go->AddComponent<CharacterJoint>();
         if (l.joint == 2) joint = go->AddComponent<HingeJoint>();
-        if (l.joint == 3) joint = go->AddComponent<FixedJoint>();
         if (joint) {
             joint->SetConnectedBody(parent->gameObject().GetComponent<Rigidbody>());
             joint->SetAnchor({0, l.size.y * 0.5f * (l.local.y > 0 ? -1.0f : 1.0f), 0});

@@ -4,7 +4,6 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/CharacterJoint.h"
-#include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -101,8 +100,6 @@ void Joint::VisitFields(FieldVisitor& v) {
     Field(v, "enableCollision", enableCollision_);
 }
 
-void FixedJoint::VisitFields(FieldVisitor& v) { Joint::VisitFields(v); }
-
 void HingeJoint::VisitFields(FieldVisitor& v) {
     Joint::VisitFields(v);
     Field(v, "useLimits", useLimits_);
@@ -127,7 +124,6 @@ void RegisterPhysicsTypes() {
     TypeRegistry::RegisterComponent<CharacterController>("CharacterController");
     TypeRegistry::RegisterComponent<WheelCollider>("WheelCollider");
     TypeRegistry::RegisterComponent<Rigidbody>("Rigidbody");
-    TypeRegistry::RegisterComponent<FixedJoint>("FixedJoint");
     TypeRegistry::RegisterComponent<HingeJoint>("HingeJoint");
     TypeRegistry::RegisterComponent<CharacterJoint>("CharacterJoint");
 }

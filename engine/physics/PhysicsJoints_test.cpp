@@ -22,7 +22,7 @@ TEST(PhysicsJoints, ARagdollFallsAndStaysConnected) {
     };
     const Link links[] = {
         {JointSettings::Type::Character, spine, pelvis, {0, -0.25f, 0}},
-        {JointSettings::Type::Fixed, head, spine, {0, -0.25f, 0}},
+        {JointSettings::Type::Character, head, spine, {0, -0.25f, 0}},
         {JointSettings::Type::Hinge, arm, spine, {-0.25f, 0, 0}},
     };
     std::vector<JointId> joints;
@@ -69,7 +69,7 @@ TEST(PhysicsJoints, AJointBreaksAboveItsBreakForce) {
     PhysicsTestWorld t;
     auto [a, ac] = t.DynamicBox({0, 5, 0}, {0.5f, 0.5f, 0.5f}, 0);
     JointSettings j;
-    j.type = JointSettings::Type::Fixed;
+    j.type = JointSettings::Type::Hinge;
     j.body = a;
     j.breakForce = 50.0f;
     const JointId joint = t.world.CreateJoint(j);

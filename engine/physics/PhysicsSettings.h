@@ -57,11 +57,10 @@ struct CharacterSettings {
 /// A joint between a body and another body or the world.
 struct JointSettings {
     enum class Type {
-        Fixed,      ///< keeps the relative pose
         Hinge,      ///< turns about `axis`, optionally between limits
         Character,  ///< ball joint with twist about `axis` and a swing cone
     };
-    Type type = Type::Fixed;
+    Type type = Type::Hinge;
     BodyId body;                       ///< the body that carries the joint
     BodyId connectedBody;              ///< the other body, or null for the world
     glm::vec3 anchor{0.0f};            ///< in `body`'s object frame, metres

@@ -39,10 +39,6 @@ JointId PhysicsWorld::CreateJoint(const JointSettings& settings) {
     auto rec = std::make_unique<JointRec>();
     rec->s = settings;
     switch (settings.type) {
-        case JointSettings::Type::Fixed:
-            rec->constraint = std::make_unique<btFixedConstraint>(*a.rb, b ? *b->rb : btTypedConstraint::getFixedBody(),
-                                                                  frameA, frameB);
-            break;
         case JointSettings::Type::Hinge: {
             auto hinge = b ? std::make_unique<btHingeConstraint>(*a.rb, *b->rb, frameA, frameB)
                            : std::make_unique<btHingeConstraint>(*a.rb, frameA);

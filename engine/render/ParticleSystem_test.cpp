@@ -4,7 +4,6 @@
 
 #include "engine/core/TestSupport.h"
 #include "engine/render/Camera.h"
-#include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/NullDevice.h"
 #include "engine/render/ParticleSystemRenderer.h"
@@ -229,10 +228,14 @@ TEST_F(ParticleTest, RenderersBuildCameraFacingGeometry) {
     EXPECT_EQ(quads->vertexCount(), 20);
     EXPECT_EQ(quads->GetIndices().size(), 30u);
 
-    auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
-    line->SetSharedMaterial(std::make_shared<Material>("Particles/Alpha"));
-    line->SetPositions({{0, 0, 5}, {1, 0, 5}, {2, 1, 5}});
-    const Mesh* ribbon = line->PrepareDraw(*cam, model);
+    auto* trail = GameObject::Create("Trail")->AddComponent<TrailRenderer>();
+    trail->SetSharedMaterial(std::make_shared<Material>("Particles/Alpha"));
+    trail->time = 10.0f;
+    for (const glm::vec3 at : {glm::vec3(2, 1, 5), glm::vec3(1, 0, 5), glm::vec3(0, 0, 5)}) {
+        trail->transform().SetPosition(at);
+        trail->Step(0.1f);
+    }
+    const Mesh* ribbon = trail->PrepareDraw(*cam, model);
     ASSERT_TRUE(ribbon);
     EXPECT_EQ(ribbon->vertexCount(), 6);
     EXPECT_EQ(ribbon->GetIndices().size(), 12u);

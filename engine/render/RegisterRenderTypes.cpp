@@ -2,7 +2,6 @@
 #include "engine/render/LODGroup.h"
 #include "engine/render/LensFlare.h"
 #include "engine/render/Light.h"
-#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -36,7 +35,6 @@ void RegisterRenderTypes() {
     TypeRegistry::RegisterComponent<ParticleSystem>("ParticleSystem");
     TypeRegistry::RegisterComponent<ParticleSystemRenderer>("ParticleSystemRenderer");
     TypeRegistry::RegisterComponent<TrailRenderer>("TrailRenderer");
-    TypeRegistry::RegisterComponent<LineRenderer>("LineRenderer");
     TypeRegistry::RegisterComponent<Projector>("Projector");
     TypeRegistry::RegisterComponent<LensFlare>("LensFlare");
 }

@@ -12,7 +12,7 @@ namespace engine {
 class Mesh;
 
 /// Builds camera-facing geometry in world space for the renderers that make their own:
-/// ribbons through points (trails, lines) and quads (particles).
+/// ribbons through points (trails) and quads (particles).
 namespace Strip {
 /// A ribbon through `points`; `width(t)` and `color(t)` with t = 0 at the first point and 1
 /// at the last. Fewer than two points give an empty mesh.

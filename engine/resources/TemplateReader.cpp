@@ -1,5 +1,7 @@
 #include "engine/resources/TemplateReader.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/core/Behaviour.h"
@@ -8,6 +10,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/resources/JsonFieldReader.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/resources/LoadError.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TypeRegistry.h"
@@ -62,6 +65,7 @@ GameObject* TemplateReader::ReadTemplate(const json& root, const std::string& na
 void TemplateReader::ReadScene(const json& scene) {
     if (!scene.is_object() || !scene.contains("roots") || !scene["roots"].is_array())
         Fail("", "a scene is an object with a \"roots\" array");
+    if (auto lighting = scene.find("lighting"); lighting != scene.end()) ReadLighting(*lighting);
     JsonFieldReader fields(scene, file_);
     std::vector<GameObject*> roots;
     for (const json& node : scene["roots"]) roots.push_back(ReadObject(node, nullptr, "", fields));
@@ -75,6 +79,25 @@ void TemplateReader::ReadScene(const json& scene) {
         }
         return nullptr;
     });
+}
+
+void TemplateReader::ReadLighting(const json& lighting) const {
+    if (!lighting.is_object()) Fail("lighting", "the lighting block is an object");
+    auto colour = [this](const json& value, const std::string& key) {
+        const bool numbers = value.is_array() && (value.size() == 3 || value.size() == 4) &&
+                             std::all_of(value.begin(), value.end(), [](const json& c) { return c.is_number(); });
+        if (!numbers) Fail("lighting", fmt::format("\"{}\" is a colour: [r, g, b] or [r, g, b, a]", key));
+        return Color(value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
+                     value.size() == 4 ? value[3].get<float>() : 1.0f);
+    };
+    for (const auto& [key, value] : lighting.items()) {
+        if (key == "ambientSkyColor") RenderSettings::ambientSkyColor = colour(value, key);
+        else if (key == "ambientEquatorColor") RenderSettings::ambientEquatorColor = colour(value, key);
+        else if (key == "ambientGroundColor") RenderSettings::ambientGroundColor = colour(value, key);
+        else if (key == "fog" && value.is_boolean()) RenderSettings::fog = value.get<bool>();
+        else if (key == "fog") Fail("lighting", "\"fog\" is true or false");
+        else Fail("lighting", fmt::format("no lighting setting \"{}\"", key));
+    }
 }
 
 GameObject* TemplateReader::ReadObject(const json& node, Transform* parent, const std::string& parentPath,

@@ -18,8 +18,13 @@ class JsonFieldReader;
 ///       "components": [ { "type": "BoxCollider", "enabled": true, "size": [1, 1, 1] } ],
 ///       "children": [ { ... } ] }
 ///
-/// A scene file is { "roots": [ ... ] }. Throws `LoadError` naming the file, the object path
-/// and the field.
+/// A scene file is { "roots": [ ... ] }, with an optional "lighting" block, the scene's own
+/// light settings applied when it is built (a scene without one keeps what is set):
+///
+///     "lighting": { "ambientSkyColor": [r, g, b], "ambientEquatorColor": [r, g, b],
+///                   "ambientGroundColor": [r, g, b], "fog": false }
+///
+/// Throws `LoadError` naming the file, the object path and the field.
 class TemplateReader {
 public:
     explicit TemplateReader(std::string file) : file_(std::move(file)) {}
@@ -35,6 +40,7 @@ private:
                            JsonFieldReader& fields, const std::string* forcedName = nullptr);
     void ReadComponents(const nlohmann::json& node, GameObject& object, const std::string& path,
                         JsonFieldReader& fields);
+    void ReadLighting(const nlohmann::json& lighting) const;
     [[noreturn]] void Fail(const std::string& path, const std::string& problem) const;
 
     std::string file_;

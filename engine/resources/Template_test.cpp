@@ -2,6 +2,7 @@
 
 #include "engine/core/Instantiate.h"
 #include "engine/resources/Fields.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/resources/LoadError.h"
 #include "engine/resources/ResourcesTestSupport.h"
 #include "engine/resources/SceneFiles.h"
@@ -154,6 +155,27 @@ TEST_F(Templates, SceneFilesBuildTheirRootsByBuildIndex) {
     ASSERT_TRUE(car);
     EXPECT_EQ(car->transform().position(), glm::vec3(0, 0, 10));
     EXPECT_EQ(car->transform().Find("Wheel")->gameObject().GetComponent<Probe>()->awakeCalls, 1);
+}
+
+TEST_F(Templates, ASceneFileSetsItsOwnLighting) {
+    Write("ProjectSettings/Scenes.json", R"({"scenes": ["Home", "Bad"]})");
+    Write("Scenes/Home.scene.json", R"({"lighting": {"ambientSkyColor": [0.6, 0.6, 0.7],
+        "ambientEquatorColor": [0.5, 0.5, 0.5], "ambientGroundColor": [0.2, 0.2, 0.2, 1], "fog": false}, "roots": []})");
+    Write("Scenes/Bad.scene.json", R"({"lighting": {"ambient": [1, 1, 1]}, "roots": []})");
+    ASSERT_EQ(RegisterSceneFiles(), 2);
+    RenderSettings::fog = true;  // as the scene before left it
+    SceneManager::Get().LoadScene("Home");
+    EXPECT_FALSE(RenderSettings::fog);
+    EXPECT_FLOAT_EQ(RenderSettings::ambientSkyColor.b, 0.7f);
+    EXPECT_FLOAT_EQ(RenderSettings::ambientEquatorColor.g, 0.5f);
+    EXPECT_FLOAT_EQ(RenderSettings::ambientGroundColor.r, 0.2f);
+    try {
+        SceneManager::Get().LoadScene("Bad");
+        ADD_FAILURE() << "an unknown lighting setting loads";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("no lighting setting \"ambient\""), std::string::npos) << e.what();
+    }
+    RenderSettings::Reset();
 }
 
 } // namespace

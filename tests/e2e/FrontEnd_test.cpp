@@ -18,6 +18,8 @@
 #include "screens/HomeScreen.h"
 #include "screens/MeScreen.h"
 #include "shop/InsufficientFundsDialog.h"
+#include "ui/BriskoStandaloneInputModule.h"
+#include "ui/BriskoTouchInputModule.h"
 #include "ui/Gamepad.h"
 #include "ui/ScreenManagerMain.h"
 
@@ -98,6 +100,8 @@ TEST_F(FrontEnd, TapsReachTheTabsAndTheSettings) {
     Script("frame 0 tap 780 80");
     Step(3);
     EXPECT_TRUE(At(Root::Me));
+    EXPECT_NE(dynamic_cast<BriskoTouchInputModule*>(engine::EventSystem::current()->currentInputModule()), nullptr)
+        << "a finger goes through the touch module";
     Back();
     ASSERT_TRUE(At(Root::Home, Home::Front));
     Script("frame 0 tap 1170 660");
@@ -119,9 +123,11 @@ TEST_F(FrontEnd, AKeyPassesTheTitleScreenLikeATap) {
 
 TEST_F(FrontEnd, TheKeyboardAloneWalksToTheMeMenuAndBack) {
     // Play is the front screen's first button; below it the prize wheel's tab, Me to its right.
+    // The set-up's tap left the touch module in charge: the keys take over from it.
     Script("frame 0 key tap down\nframe 10 key tap right\nframe 20 key tap return");
     Step(26);
     EXPECT_TRUE(At(Root::Me));
+    EXPECT_NE(dynamic_cast<BriskoStandaloneInputModule*>(engine::EventSystem::current()->currentInputModule()), nullptr);
     Back();
     EXPECT_TRUE(At(Root::Home, Home::Front));
 }

@@ -3,7 +3,8 @@
 
     tools/audio/make-sounds.py [content dir]
 
-Writes content/Common/Audio/Sfx/<Type>_<n>.wav (two or three variants per sound type),
+Writes content/Common/Audio/Sfx/<Type>_<n>.wav (two or three variants per sound type) and the
+voiced characters' own <Character>_<Type>_<n>.wav,
 content/Common/Audio/Music/Theme<i>.wav (one loop per theme), Home.wav, Outro.wav and
 Ambient.wav, content/Common/Audio/Surface/<Surface>_<Action>.wav (the board's rolling and
 skidding loops and its one-shots on stone, metal and wood) and Crowd.wav (the murmur of a crowd
@@ -17,6 +18,9 @@ import random
 import struct
 import sys
 import wave
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
+from character_voices import VARIANTS, VOICE_SOUNDS, VOICED  # noqa: E402
 
 RATE = 11025
 MUSIC_RATE = 8000
@@ -194,12 +198,13 @@ def main():
         for action in ACTIONS:
             write(os.path.join(audio, "Surface", f"{surface}_{action}.wav"), surface_clip(surface, action, surfaces), RATE)
     write(os.path.join(audio, "Music", "Crowd.wav"), crowd(6.0, surfaces), MUSIC_RATE)
-    # The second character's voice: the rider's own sounds, higher and shorter.
-    for name in ("Jump", "PlayerScream", "PlayerHurtLight", "PlayerHurtHeavy"):
-        seconds, freq, kind = SOUNDS[name]
-        for variant in range(2):
-            write(os.path.join(audio, "Sfx", f"Jojo_{name}_{variant}.wav"),
-                  synth(seconds * 0.85, freq * (1.35 + 0.08 * variant), kind, surfaces), RATE)
+    # The voiced characters: the rider's own sounds, higher and shorter.
+    for character in VOICED:
+        for name in VOICE_SOUNDS:
+            seconds, freq, kind = SOUNDS[name]
+            for variant in range(VARIANTS):
+                write(os.path.join(audio, "Sfx", f"{character}_{name}_{variant}.wav"),
+                      synth(seconds * 0.85, freq * (1.35 + 0.08 * variant), kind, surfaces), RATE)
 
 
 if __name__ == "__main__":

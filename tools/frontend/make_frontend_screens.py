@@ -90,7 +90,8 @@ def back_button(path="Back"):
 def front_screen():
     tabs = [
         button("Tabs/Play", "Play", "t9n:menu.play", rect((0.5, 0.5), (0, -20), (340, 120)), ORANGE, 58),
-        button("Tabs/Missions", "Missions", "t9n:menu.missions", rect((0.5, 0), (-420, 80), (250, 90)), PURPLE, 36),
+        compass_button(button("Tabs/Missions", "Missions", "t9n:menu.missions", rect((0.5, 0), (-420, 80), (250, 90)),
+                              PURPLE, 36)),
         button("Tabs/PrizeWheel", "PrizeWheel", "t9n:menu.prizewheel", rect((0.5, 0), (-140, 80), (250, 90)), GOLD, 36),
         button("Tabs/Me", "Me", "t9n:menu.me", rect((0.5, 0), (140, 80), (250, 90)), TEAL, 36),
         button("Tabs/Shop", "Shop", "t9n:menu.shop", rect((0.5, 0), (420, 80), (250, 90)), GREEN, 36),
@@ -108,6 +109,17 @@ def front_screen():
                 *graphics_menu(),
                 notification_dialog(),
             ]}
+
+
+def compass_button(node):
+    """The missions entry shows while the missions service is available, with a red badge of the
+    rewards waiting to be collected in its corner (hidden while there are none)."""
+    node["components"].append({"type": "CompassButton"})
+    badge = image("Counter", RED, rect((1, 1), (-8, -8), (44, 44)), [
+        text("Text", "0", 26, stretch())])
+    badge["active"] = False
+    node["children"].append(badge)
+    return node
 
 
 def bobbing(node):
@@ -604,7 +616,8 @@ def front_stage():
         "children": [plate]},
         {"name": "CameraRig", "components": [{"type": "Animator", "controller": folder + "CameraMove"}],
          "children": [{"name": "Main Camera", "position": [0, 1.2, -7.5], "components": [
-             {"type": "Camera", "clearFlags": 1, "backgroundColor": BG, "fieldOfView": 40, "depth": -1},
+             # Depth only: the home stage's own camera draws the sky and the town behind.
+             {"type": "Camera", "clearFlags": 2, "backgroundColor": BG, "fieldOfView": 40, "depth": -1},
              {"type": "PhysicsRaycaster"}]}]}]
 
 
@@ -656,8 +669,12 @@ def front_end():
                 {"template": "Zorbi/Shop/ItemPreviewSystem", "name": "ItemPreviewSystem"},
                 # The stage and the front end's view, which clears the screen behind the menus.
                 *front_stage(),
+                # Touches first, so a finger (and the mouse, which is one) always goes through
+                # the touch module; keys and pads through the standalone module, which the
+                # gamepad layer makes ask for the input while one is in use.
                 {"name": "EventSystem", "components": [
                     {"type": "EventSystem"},
+                    {"type": "BriskoTouchInputModule"},
                     {"type": "BriskoStandaloneInputModule"}]}]}
 
 

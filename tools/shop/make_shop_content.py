@@ -8,6 +8,7 @@ by colour and proportions. Run from the repository root; the output is committed
 import json, os, struct, sys, zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
+from character_voices import overrides  # noqa: E402
 from rider_rig import BONE_ORDER, renderer, skeleton  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "Zorbi")
@@ -199,7 +200,10 @@ def characters():
               {"name": "Face", "layer": "Rider", "children": [
                   mesh_node("Plate", material("Faces/" + name, faces[name]), position=(0, 0.02, 0.1),
                             scale=(0.16, 0.12, 0.02), layer="Rider")]})
-        data.append({"name": name, "face": {"template": "Zorbi/Characters/Face_" + name}})
+        entry = {"name": name, "face": {"template": "Zorbi/Characters/Face_" + name}}
+        if overrides(name):
+            entry["sfxOverrides"] = overrides(name)
+        data.append(entry)
     write("Datasets/Characters.json", {"data": data})
 
 
@@ -319,7 +323,7 @@ def screens():
                 "children": [{"name": "BG", "components": [rect()], "children": [text("Text", "", 32, rect())]}]}]}
     write("Shop/ShopScreen.prefab.json", {"name": "Shop", "components": canvas("Shop", "ShopScreen", 2), "children": [
         {"name": "Background", "components": [rect(), {"type": "UIImage", "color": [0.1, 0.12, 0.2, 1]}]},
-        button("Back", "Back", rect((0, 1), (0, 1), (90, -50), (160, 70)), [0.8, 0.3, 0.2, 1], "Back"),
+        button("Back", "Back", rect((0, 1), (0, 1), (90, -50), (160, 70)), [0.8, 0.3, 0.2, 1], "t9n:shared.back"),
         {"name": "ItemPanel", "components": [rect((0.1, 0.05), (0.9, 0.85))], "children": [
             {"name": "Items", "components": [rect()], "children": [
                 # A long list: it scrolls by drag, wheel, keys and pads, and keeps the selected row in view.
@@ -343,11 +347,11 @@ def screens():
             {"name": "Popup", "active": False, "components": [rect(), {"type": "UIImage", "color": [0, 0, 0, 0.6]}], "children": [
                 {"name": "Dialog", "components": [rect((0.25, 0.25), (0.75, 0.75)), {"type": "UIImage", "color": [0.2, 0.25, 0.35, 1]}],
                  "children": [
-                     text("Text", "Not enough coins", 40, rect((0, 0.6), (1, 1))),
+                     text("Text", "t9n:shared.notenoughcoins", 40, rect((0, 0.6), (1, 1))),
                      button("Close", "Popup/Dialog/Close", rect((1, 1), (1, 1), (-40, -40), (60, 60)), [0.8, 0.3, 0.2, 1], "X"),
                      {"name": "Offers", "components": [rect((0, 0), (1, 0.6))], "children": [
-                         button("Shop", "Popup/Dialog/Offers/Shop", rect((0.05, 0.2), (0.45, 0.8)), [0.2, 0.7, 0.3, 1], "Shop"),
-                         button("Ad", "Popup/Dialog/Offers/Ad", rect((0.55, 0.2), (0.95, 0.8)), [0.9, 0.6, 0.1, 1], "Watch")]}]}]}]})
+                         button("Shop", "Popup/Dialog/Offers/Shop", rect((0.05, 0.2), (0.45, 0.8)), [0.2, 0.7, 0.3, 1], "t9n:shared.shop"),
+                         button("Ad", "Popup/Dialog/Offers/Ad", rect((0.55, 0.2), (0.95, 0.8)), [0.9, 0.6, 0.1, 1], "t9n:shared.watch")]}]}]}]})
 
 
 def swipe_zone():
@@ -368,6 +372,42 @@ def doll():
             "children": skeleton(yaw=False, extra=face) + parts}
 
 
+def selection(controls, small):
+    """A selection screen's part controls with its set-stepping and randomise buttons."""
+    return {"name": "Selection", "components": [rect()], "children": [
+        {"name": "Controls", "components": [rect()], "children": controls},
+        button("LastSet", "Selection/LastSet", small(-300, -300), [0.3, 0.3, 0.5, 1], "<"),
+        button("NextSet", "Selection/NextSet", small(-100, -300), [0.3, 0.3, 0.5, 1], ">"),
+        button("Randomize", "Selection/Randomize", small(-200, -200), [0.3, 0.3, 0.5, 1], "?")]}
+
+
+def effect_icons(name, icons):
+    """The hidden panel naming what the selected item does: one icon per effect and a label."""
+    return {"name": name, "active": False, "components": [rect((0.55, 0.8), (0.95, 0.95))], "children": [
+        {"name": "Icons", "components": [rect()], "children": [
+            {"name": n, "components": [rect((0, 0), (0.2, 1)), {"type": "UIImage"}]} for n in icons]},
+        text("Text", "", 24, rect((0.2, 0), (1, 1)))]}
+
+
+def purchase_options(small):
+    """A selection screen's pack note and its coin, cash and use buttons."""
+    return [button("PackInfo", "Preview/PackInfo", small(400, 150), [0.6, 0.2, 0.6, 1], "",
+                   [text("Text", "", 20, rect())]),
+            {"name": "Options", "components": [rect()], "children": [
+                button(name, "Preview/Options/" + name, small(120 + 180 * i, -300), colour, label,
+                       [{"name": "BG", "components": [rect()], "children": [text("Text", "", 28, rect())]}])
+                for i, (name, colour, label) in enumerate((("CoinBuy", [0.9, 0.7, 0.1, 1], ""),
+                                                           ("CashBuy", [0.2, 0.7, 0.3, 1], ""),
+                                                           ("Use", [0.2, 0.5, 0.9, 1], "t9n:shared.use")))]}]
+
+
+def purchase_feedback():
+    """The overlay a selection screen shows while a purchase is under way."""
+    return {"name": "PurchaseFeedback", "active": False, "components": [rect((0.2, 0.4), (0.8, 0.6)),
+                                                                         {"type": "UIImage", "color": [0, 0, 0, 0.8]}],
+            "children": [text("Text", "", 40, rect())]}
+
+
 def costume_screen():
     write("Shop/Doll.prefab.json", doll())
     rack = {"name": "Rack", "position": [0, -50, 5], "components": [
@@ -383,31 +423,14 @@ def costume_screen():
             {"type": "CostumeScreen", "leadingPart": 1, "selectionRack": "Rack", "previewObject": "Doll"}],
         "children": [
             rack, {"name": "Doll", "position": [0, -50, 8], "template": "Zorbi/Shop/Doll"}, preview_camera(-49.1, 4.5),
-            {"name": "Selection", "components": [rect()], "children": [
-                {"name": "Controls", "components": [rect()], "children": controls},
-                button("LastSet", "Selection/LastSet", small(-300, -300), [0.3, 0.3, 0.5, 1], "<"),
-                button("NextSet", "Selection/NextSet", small(-100, -300), [0.3, 0.3, 0.5, 1], ">"),
-                button("Randomize", "Selection/Randomize", small(-200, -200), [0.3, 0.3, 0.5, 1], "?")]},
+            selection(controls, small),
             {"name": "Preview", "components": [rect()], "children": [
-                {"name": "CrashEffects", "active": False, "components": [rect((0.55, 0.8), (0.95, 0.95))], "children": [
-                    {"name": "Icons", "components": [rect()], "children": [
-                        {"name": n, "components": [rect((0, 0), (0.2, 1)), {"type": "UIImage"}]}
-                        for n in ("HamsterBall", "LowGravity", "RocketPack", "BombBoost")]},
-                    text("Text", "", 24, rect((0.2, 0), (1, 1)))]},
+                effect_icons("CrashEffects", ("HamsterBall", "LowGravity", "RocketPack", "BombBoost")),
                 button("CharacterToggle", "Preview/CharacterToggle", small(400, 250), [0.3, 0.3, 0.5, 1], "",
                        [{"name": "BG", "components": [rect()], "children": [
                            {"name": "Icon", "components": [rect(), {"type": "UIImage"}]}]}]),
-                button("PackInfo", "Preview/PackInfo", small(400, 150), [0.6, 0.2, 0.6, 1], "",
-                       [text("Text", "", 20, rect())]),
-                {"name": "Options", "components": [rect()], "children": [
-                    button(name, "Preview/Options/" + name, small(120 + 180 * i, -300), colour, label,
-                           [{"name": "BG", "components": [rect()], "children": [text("Text", "", 28, rect())]}])
-                    for i, (name, colour, label) in enumerate((("CoinBuy", [0.9, 0.7, 0.1, 1], ""),
-                                                               ("CashBuy", [0.2, 0.7, 0.3, 1], ""),
-                                                               ("Use", [0.2, 0.5, 0.9, 1], "Use")))]}]},
-            {"name": "PurchaseFeedback", "active": False, "components": [rect((0.2, 0.4), (0.8, 0.6)),
-                                                                          {"type": "UIImage", "color": [0, 0, 0, 0.8]}],
-             "children": [text("Text", "", 40, rect())]}]})
+                *purchase_options(small)]},
+            purchase_feedback()]})
 
 
 def board_screen():
@@ -425,30 +448,13 @@ def board_screen():
         "children": [
             rack, {"name": "PreviewBoard", "position": [0, -60, 8], "children": [
                 {"name": "Board", "template": "Zorbi/Shop/Previews/Board", "active": True}]}, preview_camera(-59.8, 2.2),
-            {"name": "Selection", "components": [rect()], "children": [
-                {"name": "Controls", "components": [rect()], "children": controls},
-                button("LastSet", "Selection/LastSet", small(-300, -300), [0.3, 0.3, 0.5, 1], "<"),
-                button("NextSet", "Selection/NextSet", small(-100, -300), [0.3, 0.3, 0.5, 1], ">"),
-                button("Randomize", "Selection/Randomize", small(-200, -200), [0.3, 0.3, 0.5, 1], "?")]},
+            selection(controls, small),
             {"name": "Preview", "components": [rect()], "children": [
-                {"name": "BoardPowerups", "active": False, "components": [rect((0.55, 0.8), (0.95, 0.95))], "children": [
-                    {"name": "Icons", "components": [rect()], "children": [
-                        {"name": n, "components": [rect((0, 0), (0.2, 1)), {"type": "UIImage"}]}
-                        for n in ("Shield", "Shrink", "Repel", "Magnet")]},
-                    text("Text", "", 24, rect((0.2, 0), (1, 1)))]},
-                button("Workshop", "Preview/Workshop", small(300, 250), [0.3, 0.5, 0.3, 1], "Workshop"),
-                button("Import", "Preview/Import", small(500, 250), [0.5, 0.3, 0.3, 1], "Import"),
-                button("PackInfo", "Preview/PackInfo", small(400, 150), [0.6, 0.2, 0.6, 1], "",
-                       [text("Text", "", 20, rect())]),
-                {"name": "Options", "components": [rect()], "children": [
-                    button(name, "Preview/Options/" + name, small(120 + 180 * i, -300), colour, label,
-                           [{"name": "BG", "components": [rect()], "children": [text("Text", "", 28, rect())]}])
-                    for i, (name, colour, label) in enumerate((("CoinBuy", [0.9, 0.7, 0.1, 1], ""),
-                                                               ("CashBuy", [0.2, 0.7, 0.3, 1], ""),
-                                                               ("Use", [0.2, 0.5, 0.9, 1], "Use")))]}]},
-            {"name": "PurchaseFeedback", "active": False, "components": [rect((0.2, 0.4), (0.8, 0.6)),
-                                                                          {"type": "UIImage", "color": [0, 0, 0, 0.8]}],
-             "children": [text("Text", "", 40, rect())]}]})
+                effect_icons("BoardPowerups", ("Shield", "Shrink", "Repel", "Magnet")),
+                button("Workshop", "Preview/Workshop", small(300, 250), [0.3, 0.5, 0.3, 1], "t9n:shared.workshop"),
+                button("Import", "Preview/Import", small(500, 250), [0.5, 0.3, 0.3, 1], "t9n:shared.import"),
+                *purchase_options(small)]},
+            purchase_feedback()]})
 
 
 def boost_screen():
@@ -482,7 +488,7 @@ def boost_screen():
                                                       {"type": "Button", "targetGraphic": "Focus/Upgrade/Button"}]},
                     {"name": "BG", "components": [rect()], "children": [
                         {"name": "Content", "components": [rect()], "children": [text("Text", "", 32, rect())]}]}]},
-                {"name": "Maxed", "active": False, "components": [small(0, -200)], "children": [text("Text", "MAX", 32, rect())]}]}]})
+                {"name": "Maxed", "active": False, "components": [small(0, -200)], "children": [text("Text", "t9n:shared.max", 32, rect())]}]}]})
 
 
 def pack_screen():
@@ -495,7 +501,7 @@ def pack_screen():
                          text("Name", "", 22, rect((0.25, 0), (1, 0.25)))]}
     write("Shop/PackScreen.prefab.json", {"name": "PackScreen", "components": canvas("PackScreen", "PackScreen", 2), "children": [
         {"name": "Background", "components": [rect(), {"type": "UIImage", "color": [0.1, 0.12, 0.2, 1]}]},
-        button("Back", "Back", rect((0, 1), (0, 1), (90, -50), (160, 70)), [0.8, 0.3, 0.2, 1], "Back"),
+        button("Back", "Back", rect((0, 1), (0, 1), (90, -50), (160, 70)), [0.8, 0.3, 0.2, 1], "t9n:shared.back"),
         {"name": "Header", "components": [rect((0.2, 0.85), (0.8, 1))], "children": [text("Text", "", 44, rect())]},
         {"name": "Contents", "components": [rect((0.05, 0.2), (0.95, 0.8))], "children": [tile]},
         button("Buy", "Buy", rect((0.5, 0), (0.5, 0), (0, 80), (240, 90)), [0.2, 0.7, 0.3, 1], "",

@@ -694,7 +694,7 @@ def grind_pieces():
     for name, kind in (("LedgeLeft", 2), ("LedgeRight", 3)):
         write(f"Zorbi/Skater/Rails/{name}.prefab.json",
               grind_piece(name, kind, 10, 0.45, [solid("Bar", (0, 0.225, 5.0), (0.6, 0.45, 10), "Paint")]))
-    write("Zorbi/Skater/Rails/Rail.prefab.json", rail_)
+    write("Zorbi/Skater/Rails/Rail.prefab.json", baked(rail_, RAIL_LENGTH))
     write("Zorbi/Skater/Rails/Plank.prefab.json",
           grind_piece("Plank", 4, 8, 0.3, [solid("Bar", (0, 0.15, 4.0), (0.3, 0.3, 8), "Wood")]))
 
@@ -792,7 +792,15 @@ def parked_car(name, size, colour, wheels=True):
                   {"type": "SectionRigidBody"}]
     n = prop(name, size, colour, parts=parts, extra=extra)
     n["children"] = n["children"][1:]  # the body above replaces the plain mesh
-    return n
+    detail = [f"Body/Mesh/{c['name']}" for c in mesh["children"]]
+    return baked(n, max(size), detail, ["Body/LOD"])
+
+
+def ladder_swing():
+    """A swing about the ladder's top: back 25 degrees, over the rest and back to hanging."""
+    keys = [(0, 0), (0.2, 1), (0.5, -0.4), (0.75, 0.15), (1, 0)]
+    return {"type": "TweenRotation", "from": [0, 0, 0], "to": [-25, 0, 0], "duration": 1.4, "mode": 1,
+            "curve": [{"time": t, "value": v, "inTangent": 0, "outTangent": 0} for t, v in keys]}
 
 
 def helicopter():
@@ -804,17 +812,24 @@ def helicopter():
          "actionCameraFovEnd": 40, "attachTime": 2, "travelTime": 3, "altitude": 8,
          "attachStartPoint": "Helicopter/AttachStart", "attachPoint": "Helicopter/AttachPoint"},
         # Shadows reach from the grab camera to the helicopter and the rider under it.
-        {"type": "ShadowScaler", "target": "Helicopter", "sourceCamera": "Helicopter/ActionCamera", "extraDistance": 6}],
+        {"type": "ShadowScaler", "target": "Helicopter", "sourceCamera": "Helicopter/ActionCamera", "extraDistance": 6},
+        # The ladder swings back when the rider catches it, and settles.
+        {"type": "TweenTrigger", "tweenTargets": ["Helicopter/Ladder"], "cooldown": 1}],
         children=[node("Hull", components=[{"type": "OscillatingMover", "speed": 0.8, "height": 0.3, "useLocalSpace": True,
                                              "randomPhase": True}], children=[
                       node("Mesh_Body", scale=(2.4, 1.6, 5.0), components=visual("Box_Red")),
                       node("Mesh_Tail", (0, 0.3, -4.0), scale=(0.4, 0.4, 3.5), components=visual("Box_Red"))]),
                   node("Rotor", (0, 1.0, 0), components=[{"type": "Rotator", "yRotationSpeed": 720}],
                        children=[node("Mesh_Blade", scale=(9.0, 0.05, 0.35), components=visual("Box_Black"))]),
-                  node("Mesh_Ladder", (0, -3.3, 0), scale=(0.6, 5.0, 0.05), components=visual("Box_Yellow")),
+                  node("Ladder", (0, -0.8, 0), components=[ladder_swing()], children=[
+                      node("Mesh_Ladder", (0, -2.5, 0), scale=(0.6, 5.0, 0.05), components=visual("Box_Yellow"))]),
                   node("AttachStart", (0, -6.3, 0)), node("AttachPoint", (0, -2.0, 0)),
                   node("ActionCamera", (5.0, -3.0, -7.0), rotation=[10, -35, 0],
-                       components=[{"type": "Camera", "fieldOfView": 60, "depth": 1}])])
+                       components=[{"type": "Camera", "fieldOfView": 60, "depth": 1}]),
+                  # Hull, tail, blade and ladder drawn as one skinned mesh, each piece moving
+                  # with its own transform (the hull bobs, the rotor spins).
+                  node("Skin", components=[{"type": "SkinnedMeshRenderer", "rootBone": "Helicopter",
+                                            "materials": [MATERIAL]}, {"type": "SkinnedMeshBaker"}])])
     return node("Helicopter", children=[heli])
 
 
@@ -843,20 +858,48 @@ def ramp_prop(name, width, height, length):
     return node(name, children=[wedge("Ramp", 0, length, height, width)])
 
 
+PROP_BAKE = "Zorbi/Baking/PropBake"
+
+
+def baked(n, size, near=None, far=None):
+    """A prop drawn from baked meshes: its pieces merged into one mesh per level of detail. With
+    `far` (paths of the pieces it keeps further off) it shows `near` up close and `far` beyond,
+    out to the horizon (the last level is never culled)."""
+    if far:
+        n["components"].append({"type": "LODGroup", "size": size, "lods": [
+            {"screenRelativeTransitionHeight": 0.3, "renderers": near},
+            {"screenRelativeTransitionHeight": 0.06, "renderers": far},
+            {"screenRelativeTransitionHeight": 0.0, "renderers": far}]})
+    n["components"].append({"type": "BakedPropMesh", "bakeConfig": PROP_BAKE})
+    if far:
+        n["components"].append({"type": "LodFilter"})
+    return n
+
+
 def tree(name, trunk, canopy, height):
-    return node(name, layer="Environment", components=[{"type": "BoxCollider", "center": [0, height / 2, 0],
-                                                         "size": [0.4, height, 0.4]}],
-                children=[node("Mesh_Trunk", (0, height / 2, 0), scale=(0.35, height, 0.35), components=visual(f"Box_{trunk}")),
-                          node("Mesh_Canopy", (0, height, 0), scale=(2.4, 2.0, 2.4), components=visual(f"Box_{canopy}"))]
-                if canopy else [node("Mesh_Trunk", (0, height / 2, 0), scale=(0.3, height, 0.3),
-                                     components=visual(f"Box_{trunk}"))])
+    """A tree; one with a canopy has a crown on it up close ("Mesh_Crown"), dropped further off."""
+    n = node(name, layer="Environment", components=[{"type": "BoxCollider", "center": [0, height / 2, 0],
+                                                     "size": [0.4, height, 0.4]}],
+             children=[node("Mesh_Trunk", (0, height / 2, 0), scale=(0.35, height, 0.35), components=visual(f"Box_{trunk}")),
+                       node("Mesh_Canopy", (0, height, 0), scale=(2.4, 2.0, 2.4), components=visual(f"Box_{canopy}")),
+                       node("Mesh_Crown", (0, height + 1.3, 0), scale=(1.5, 0.8, 1.5), components=visual(f"Box_{canopy}"))]
+             if canopy else [node("Mesh_Trunk", (0, height / 2, 0), scale=(0.3, height, 0.3),
+                                  components=visual(f"Box_{trunk}"))])
+    if canopy:
+        return baked(n, height + 1.7, ["Mesh_Trunk", "Mesh_Canopy", "Mesh_Crown"], ["Mesh_Trunk", "Mesh_Canopy"])
+    return baked(n, height)
 
 
 def lamp(name, heads):
+    """A street lamp; up close each head hangs from an arm ("Mesh_Arm_N"), dropped further off."""
+    xs = [0.5] if heads == 1 else [-0.5, 0.5]
     parts = [node(f"Mesh_Head_{i}", (x, 5.0, 0), scale=(0.7, 0.2, 0.35), components=visual("Box_Yellow"))
-             for i, x in enumerate([0.5] if heads == 1 else [-0.5, 0.5])]
+             for i, x in enumerate(xs)]
+    parts += [node(f"Mesh_Arm_{i}", (x / 2, 4.86, 0), scale=(abs(x), 0.06, 0.06), components=visual("Box_Metal"))
+              for i, x in enumerate(xs)]
     p = prop(name, (0.18, 5.0, 0.18), "Metal", layer="Environment", parts=parts)
-    return p
+    far = ["Mesh"] + [f"Mesh_Head_{i}" for i in range(heads)]
+    return baked(p, 5.0, far + [f"Mesh_Arm_{i}" for i in range(heads)], far)
 
 
 def props():

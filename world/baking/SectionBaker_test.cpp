@@ -6,7 +6,9 @@
 #include "world/VertexBakeConfig.h"
 #include "world/WorldBuilder.h"
 #include "world/WorldSection.h"
+#include "world/baking/BakedPropMesh.h"
 #include "world/baking/BakingTestSupport.h"
+#include "world/baking/TestCacheFolder.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
@@ -146,6 +148,7 @@ namespace {
 class ContentStreetTest : public engine::testing::EngineTest {
 protected:
     ContentStreetTest() : previous(engine::Resources::root()) {
+        baking::testing::UseTestCacheFolder();
         engine::Resources::SetRoot(ZS_CONTENT_DIR);
         VertexFilter::Reset();
         ThemeInfo::SetCurrent(nullptr, 0);
@@ -188,6 +191,10 @@ protected:
             while (piece->parent() && !piece->parent()->gameObject().GetComponent<WorldSection>()) piece = piece->parent();
             if (bake && piece->parent() && SectionBaker::StringStartsWith(piece->gameObject().name(), "Meshes"))
                 ADD_FAILURE() << piece->gameObject().name() << " still draws";
+            // Nor a piece of a baked prop: only the prop's bake objects draw.
+            const auto* prop = renderer->gameObject().GetComponentInParent<BakedPropMesh>();
+            if (prop && renderer->sharedMaterial() && renderer->sharedMaterial()->name() == "Street")
+                ADD_FAILURE() << prop->gameObject().name() << "/" << renderer->gameObject().name() << " still draws";
         }
         engine::Destroy(holder);
         engine::Destroy(start);

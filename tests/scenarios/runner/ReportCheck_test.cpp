@@ -124,8 +124,11 @@ TEST(ScenarioFile, ALaterSessionHasItsOwnLengthArgumentsInputAndChecks) {
     ASSERT_EQ(s.checks.size(), 2u);
     EXPECT_EQ(s.checks[0].session, 1);
     EXPECT_EQ(s.checks[1].session, 2);
+    EXPECT_FALSE(s.thenRestart) << "another player: a data folder of its own";
+    EXPECT_TRUE(load("frames 600\nthen-frames 300\nthen-restart\n").thenRestart);
     // A later session needs its length, and goes with a single first session.
-    for (const char* bad : {"frames 600\nthen-arg x\n", "frames 600\nsessions 2\nthen-frames 9\n", "frames 6\nserver web\n"})
+    for (const char* bad : {"frames 600\nthen-arg x\n", "frames 600\nsessions 2\nthen-frames 9\n", "frames 6\nserver web\n",
+                            "frames 600\nthen-restart\n", "frames 600\nthen-frames 9\nthen-restart now\n"})
         EXPECT_THROW((void)load(bad), std::runtime_error) << bad;
     std::filesystem::remove(file);
 }

@@ -101,6 +101,9 @@ Scenario Scenario::Load(const std::filesystem::path& file) {
             } else if (word == "then-arg") {
                 if (rest.empty()) throw std::invalid_argument("write it as: then-arg TEXT");
                 scenario.thenArgs.push_back(rest);
+            } else if (word == "then-restart") {
+                if (!rest.empty()) throw std::invalid_argument("then-restart takes nothing after it");
+                scenario.thenRestart = true;
             } else if (word == "then-check") {
                 scenario.checks.push_back(ParseCheck(rest, line));
                 scenario.checks.back().session = 2;
@@ -123,7 +126,7 @@ Scenario Scenario::Load(const std::filesystem::path& file) {
         }
     }
     if (scenario.frames <= 0) throw std::runtime_error(file.string() + ": says no \"frames N\"");
-    const bool later = !scenario.thenArgs.empty() || !scenario.thenInput.empty();
+    const bool later = !scenario.thenArgs.empty() || !scenario.thenInput.empty() || scenario.thenRestart;
     if (later && scenario.thenFrames <= 0) throw std::runtime_error(file.string() + ": a later session needs \"then-frames N\"");
     if (scenario.thenFrames > 0 && scenario.sessions != 1)
         throw std::runtime_error(file.string() + ": a later session goes with one session, not \"sessions 2\"");

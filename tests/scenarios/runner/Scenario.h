@@ -36,6 +36,8 @@ struct ScenarioCheck {
 ///     then-arg TEXT              own (another player), after the first has ended: its length,
 ///     then-input <script line>   arguments, input script and checks
 ///     then-check PATH OP VALUE
+///     then-restart               the later session is the same player starting the game again:
+///                                it plays on the first session's data folder
 ///     xfail FAULT: check ...     a check that a known open fault keeps failing
 ///
 /// `#` starts a comment. Bad lines are refused with the file and line.
@@ -51,6 +53,8 @@ struct Scenario {
     long thenFrames = 0;
     std::vector<std::string> thenArgs;
     std::vector<std::string> thenInput;
+    /// The later session plays on the first one's data folder.
+    bool thenRestart = false;
     std::vector<std::string> input;
     std::vector<ScenarioCheck> checks;
 

@@ -164,8 +164,10 @@ int main(int argc, char** argv) {
         }
         session.report = session.folder / "report.json";
         session.log = session.folder / "game.log";
+        // A restart plays on the first session's data: the same player launching the game again.
+        const fs::path data = (later && scenario.thenRestart ? sessions[0].folder : session.folder) / "data";
         std::vector<std::string> args{"--headless", "--frames", std::to_string(frames), "--data-dir",
-                                      (session.folder / "data").string(), "--input-script", script.string(),
+                                      data.string(), "--input-script", script.string(),
                                       "--report", session.report.string()};
         if (scenario.seed) {
             args.push_back("--seed");

@@ -7,13 +7,13 @@
 
 namespace engine {
 
-/// The engine's own module for desktops and phones: touches, the mouse (when no touch is down
-/// this frame), and navigation between selectables with one pair of named axes and the
-/// submit / cancel buttons of the input settings. Moves repeat while an axis is held: at
-/// once, after `repeatDelay`, then `inputActionsPerSecond` times a second.
-class StandaloneInputModule final : public Serializable<StandaloneInputModule, PointerInputModule> {
+/// The canvas tests' input module (the game brings its own): touches, the mouse (when no touch
+/// is down this frame), and navigation between selectables with one pair of named axes and the
+/// submit / cancel buttons of the input settings. Moves repeat while an axis is held: at once,
+/// after `repeatDelay`, then `inputActionsPerSecond` times a second.
+class TestInputModule final : public Serializable<TestInputModule, PointerInputModule> {
 public:
-    ~StandaloneInputModule() override;
+    ~TestInputModule() override;
     void VisitFields(FieldVisitor& v);
 
     std::string horizontalAxis = "Horizontal";

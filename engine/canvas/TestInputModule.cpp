@@ -1,4 +1,4 @@
-#include "engine/canvas/StandaloneInputModule.h"
+#include "engine/canvas/TestInputModule.h"
 
 #include <cmath>
 
@@ -15,7 +15,7 @@ namespace {
 bool NearZero(float v) { return std::abs(v) < 1e-6f; }
 } // namespace
 
-void StandaloneInputModule::VisitFields(FieldVisitor& v) {
+void TestInputModule::VisitFields(FieldVisitor& v) {
     Field(v, "horizontalAxis", horizontalAxis);
     Field(v, "verticalAxis", verticalAxis);
     Field(v, "submitButton", submitButton);
@@ -25,16 +25,16 @@ void StandaloneInputModule::VisitFields(FieldVisitor& v) {
     Field(v, "forceModuleActive", forceModuleActive);
 }
 
-void StandaloneInputModule::UpdateModule() {
+void TestInputModule::UpdateModule() {
     lastMousePosition_ = mousePosition_;
     mousePosition_ = Input::mousePosition();
 }
 
-bool StandaloneInputModule::IsModuleSupported() {
+bool TestInputModule::IsModuleSupported() {
     return forceModuleActive || Input::mousePresent() || Input::touchSupported();
 }
 
-bool StandaloneInputModule::ShouldActivateModule() {
+bool TestInputModule::ShouldActivateModule() {
     if (!BaseInputModule::ShouldActivateModule()) return false;
     if (forceModuleActive) return true;
     if (Input::HasAxis(submitButton) && Input::GetButtonDown(submitButton)) return true;
@@ -46,7 +46,7 @@ bool StandaloneInputModule::ShouldActivateModule() {
     return Input::touchCount() > 0;
 }
 
-void StandaloneInputModule::ActivateModule() {
+void TestInputModule::ActivateModule() {
     BaseInputModule::ActivateModule();
     mousePosition_ = lastMousePosition_ = Input::mousePosition();
     EventSystem* es = eventSystem();
@@ -56,12 +56,12 @@ void StandaloneInputModule::ActivateModule() {
     es->SetSelectedGameObject(toSelect, &GetBaseEventData());
 }
 
-void StandaloneInputModule::DeactivateModule() {
+void TestInputModule::DeactivateModule() {
     BaseInputModule::DeactivateModule();
     ClearSelection();
 }
 
-void StandaloneInputModule::Process() {
+void TestInputModule::Process() {
     EventSystem* es = eventSystem();
     if (!es || !es->isFocused()) return;
     bool used = SendUpdateEventToSelectedObject();
@@ -72,14 +72,14 @@ void StandaloneInputModule::Process() {
     if (!ProcessTouchEvents() && Input::mousePresent()) ProcessMouseEvent();
 }
 
-glm::vec2 StandaloneInputModule::RawMoveVector() const {
+glm::vec2 TestInputModule::RawMoveVector() const {
     glm::vec2 move{0.0f};
     if (Input::HasAxis(horizontalAxis)) move.x = Input::GetAxisRaw(horizontalAxis);
     if (Input::HasAxis(verticalAxis)) move.y = Input::GetAxisRaw(verticalAxis);
     return move;
 }
 
-bool StandaloneInputModule::SendUpdateEventToSelectedObject() {
+bool TestInputModule::SendUpdateEventToSelectedObject() {
     EventSystem* es = eventSystem();
     GameObject* selected = es ? es->currentSelectedGameObject() : nullptr;
     if (!selected) return false;
@@ -88,7 +88,7 @@ bool StandaloneInputModule::SendUpdateEventToSelectedObject() {
     return data.used();
 }
 
-bool StandaloneInputModule::SendMoveEventToSelectedObject() {
+bool TestInputModule::SendMoveEventToSelectedObject() {
     const float now = Time::unscaledTime();
     const glm::vec2 move = RawMoveVector();
     if (NearZero(move.x) && NearZero(move.y)) {
@@ -115,7 +115,7 @@ bool StandaloneInputModule::SendMoveEventToSelectedObject() {
     return data.used();
 }
 
-bool StandaloneInputModule::SendSubmitEventToSelectedObject() {
+bool TestInputModule::SendSubmitEventToSelectedObject() {
     EventSystem* es = eventSystem();
     GameObject* selected = es ? es->currentSelectedGameObject() : nullptr;
     if (!selected) return false;
@@ -127,7 +127,7 @@ bool StandaloneInputModule::SendSubmitEventToSelectedObject() {
     return data.used();
 }
 
-bool StandaloneInputModule::ProcessTouchEvents() {
+bool TestInputModule::ProcessTouchEvents() {
     const int count = Input::touchCount();
     for (int i = 0; i < count; ++i) {
         const Touch touch = Input::GetTouch(i);
@@ -145,13 +145,13 @@ bool StandaloneInputModule::ProcessTouchEvents() {
     return count > 0;
 }
 
-void StandaloneInputModule::ProcessMouseButton(const ButtonState& button, bool hover) {
+void TestInputModule::ProcessMouseButton(const ButtonState& button, bool hover) {
     ProcessPress(*button.data, button.PressedThisFrame(), button.ReleasedThisFrame(), false);
     if (hover) ProcessMove(*button.data);
     ProcessDrag(*button.data);
 }
 
-void StandaloneInputModule::ProcessMouseEvent() {
+void TestInputModule::ProcessMouseEvent() {
     const MouseState mouse = GetMousePointerEventData();
     ProcessMouseButton(mouse.left, true);
     ProcessMouseButton(mouse.right, false);
@@ -163,6 +163,6 @@ void StandaloneInputModule::ProcessMouseEvent() {
     }
 }
 
-StandaloneInputModule::~StandaloneInputModule() = default;
+TestInputModule::~TestInputModule() = default;
 
 } // namespace engine

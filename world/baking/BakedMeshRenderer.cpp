@@ -1,0 +1,21 @@
+#include "world/baking/BakedMeshRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+
+engine::MeshRenderer* CreateBakedMeshRenderer(engine::Transform& parent, std::shared_ptr<engine::Mesh> mesh,
+                                              std::shared_ptr<engine::Material> renderMaterial, const std::string& name) {
+    engine::GameObject* object = engine::GameObject::Create(name);
+    object->transform().SetParent(&parent, false);
+    object->transform().SetLocalPosition(glm::vec3(0.0f));
+    object->AddComponent<engine::MeshFilter>(std::move(mesh));
+    auto* renderer = object->AddComponent<engine::MeshRenderer>();
+    renderer->shadowCastingMode = engine::ShadowCastingMode::Off;
+    renderer->useLightProbes = false;
+    renderer->useReflectionProbes = false;
+    renderer->SetSharedMaterial(std::move(renderMaterial));
+    return renderer;
+}
