@@ -124,9 +124,6 @@ public:
     void ToggleDetachedFromBoard();
     /// The same at a crash, first appending the crash type.
     void ToggleDetachedFromBoard(std::uint16_t deathType);
-    /// At a recorded crash played back on the player's skater: the run's crash of that index
-    /// gets the recorded type, whatever the played-back rider's own checks found.
-    void TakeRecordedCrashType(std::size_t crash);
     /// Ends the recording of the skater, board, steering and ragdoll streams.
     void DeactivateRecorders();
     /// An extra frame when more than 0.05 s have passed since the last one.

@@ -358,7 +358,7 @@ TEST_F(ReplayManagerTest, AHeadlessRunIsSavedThenWatchedAndRacedFromItsBytes) {
     EXPECT_TRUE(GameData::crashTypes.empty());
     ASSERT_TRUE(StepUntil([&] { return watched->ReplayTime() > crashAt + 0.2f; }, 600));
     EXPECT_TRUE(player->movement->isCrashed());
-    // Nothing on the played path crashes him (the live crash hit nothing): the recorded type counts.
+    // Nothing on the played path crashes him (the live crash hit nothing): the recorded crash counts, once.
     EXPECT_EQ(GameData::crashTypes, (std::vector<std::int32_t>{static_cast<std::int32_t>(SkateController::CrashType::Hazard)}));
     EXPECT_LE(glm::distance(player->transform().position(), recordedEnd), sampleTravel + 0.05f);
     ASSERT_TRUE(StepUntil([] { return GameManager::instance->currentState == Level::GameOver; }, 600));
@@ -380,9 +380,11 @@ TEST_F(ReplayManagerTest, AHeadlessRunIsSavedThenWatchedAndRacedFromItsBytes) {
     SkaterReplay* race = SkaterReplayManager::currentReplay();
     ASSERT_NE(race, watched.get());
     EXPECT_EQ(race->worldBuilderInfo.seed, seed);
+    const std::vector<std::int32_t> crashesBeforeGhost = GameData::crashTypes;
     ASSERT_TRUE(StepUntil([&] { return watched->ReplayTime() > crashAt + 0.2f; }, 600));
     EXPECT_TRUE(ghost->movement->isCrashed());
     EXPECT_FALSE(Skater::Instance->movement->isCrashed()) << "the ghost's crash is not the player's";
+    EXPECT_EQ(GameData::crashTypes, crashesBeforeGhost) << "nor is it counted in the player's run";
     SkaterReplayManager::NotifyOnGameEnd();
 }
 

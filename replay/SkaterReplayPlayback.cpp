@@ -3,7 +3,6 @@
 // played-back skater.
 #include "replay/SkaterReplay.h"
 
-#include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/PhysicsTools.h"
 #include "engine/core/GameObject.h"
@@ -60,10 +59,7 @@ void SkaterReplay::PlayToggles() {
                 if (Rider* rider = skater->rider.get()) rider->transform().SetParent(nullptr, true);
                 if (Board* board = skater->board.get()) board->Detach();
             }
-            if (IsMain()) {
-                GameManager::CrashTimescale();
-                TakeRecordedCrashType(static_cast<std::size_t>(c / 2));
-            }
+            if (IsMain()) GameManager::CrashTimescale();
             if (audio != nullptr) {
                 audio->StopMusic();
                 audio->PlayOutro(true);
@@ -71,6 +67,12 @@ void SkaterReplay::PlayToggles() {
             if (movement != nullptr) {
                 movement->EnableMovement(false);
                 movement->EnableAnimation(false);
+                // The watched skater's own checks never crash him (they see a path sampled ten
+                // times a second): the run's crash, its type, scream and count come from here.
+                // A raced ghost's crash is no crash of the player's run.
+                const std::size_t crash = static_cast<std::size_t>(c / 2);
+                if (IsMain() && crash < deathes.size())
+                    movement->PlayRecordedCrash(static_cast<SkateController::CrashType>(deathes[crash]));
             }
         } else if (toggleDetachedFromBoardCurrent > 1) {
             // Back on the board after a crash: the recorded revival.
@@ -82,17 +84,6 @@ void SkaterReplay::PlayToggles() {
         }
         if (movement != nullptr) movement->SetCrashed(c % 2 == 1);
     }
-}
-
-void SkaterReplay::TakeRecordedCrashType(std::size_t crash) {
-    if (crash >= deathes.size()) return;
-    // The watched run's crash is the one recorded. The played-back rider's own checks only see
-    // the sampled path, which can stop short of what crashed him (a fall off the street ends
-    // above the out-of-bounds height) or brush something else on the way; at most one such crash
-    // per ride is counted (his collider stays off until the revive), so it is this crash's slot.
-    std::vector<std::int32_t>& types = GameData::crashTypes;
-    if (types.size() <= crash) types.resize(crash + 1, 0);
-    types[crash] = deathes[crash];
 }
 
 void SkaterReplay::PlayHook() {

@@ -190,7 +190,12 @@ public:
     [[nodiscard]] bool isHoldingAirTrick() const;
 
     // --- Limits, hits and crashes -------------------------------------------------------------
+    /// The crash of the skater's own checks; a recorded skater raises none (see PlayRecordedCrash).
     void Crash(CrashType crashType, engine::GameObject* entity);
+    /// A recorded skater's crash, played from its recording at the recorded time with the recorded
+    /// type: sampled ten times a second, its own checks can meet what the live run passed or miss
+    /// what crashed it, so they never crash it.
+    void PlayRecordedCrash(CrashType crashType);
     void SetCrashed(bool value);
     void CheckSkaterLimits();
     /// Casts the capsule `lookAhead` seconds along the velocity and reacts to what it meets.
@@ -303,6 +308,7 @@ protected:
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
+    void RaiseCrash(CrashType crashType, engine::GameObject* entity);
     /// One truck's ground ray.
     struct TruckRay {
         bool hit = false;

@@ -44,14 +44,20 @@ void SkateController::SetCrashed(bool value) {
 }
 
 void SkateController::Crash(CrashType crashType, engine::GameObject* entity) {
-    if (isGodMode || isCrashed_) return;
-    // A recorded skater's crashed flag comes from its recording, so its own limit checks could
-    // crash it again on every step: its collider, switched off by the first crash until the
-    // next reset, marks a crash already raised.
-    auto* cc = characterController_.get();
-    if (bGhost() && cc && !cc->enabled()) return;
+    if (isGodMode || isCrashed_ || bGhost()) return;
+    RaiseCrash(crashType, entity);
+}
+
+void SkateController::PlayRecordedCrash(CrashType crashType) {
+    if (isCrashed_ || !bGhost()) return;
+    RaiseCrash(crashType, nullptr);
+}
+
+void SkateController::RaiseCrash(CrashType crashType, engine::GameObject* entity) {
+    // A recorded skater's crashed flag comes from its recording (the replay sets it).
     if (!bGhost()) SetCrashed(true);
     velocity *= CRASH_VELOCITY_SCALE;
+    auto* cc = characterController_.get();
     if (cc) cc->SetEnabled(false);
     if (auto* t = tricks_.get()) t->AbortAll();
     CrashType type = crashType;
@@ -133,7 +139,7 @@ void SkateController::OnControllerColliderHit(const engine::ControllerColliderHi
 }
 
 void SkateController::OnTriggerEnter(engine::Collider& other) {
-    if (!InMask(hazardMask, other.gameObject())) return;
+    if (bGhost() || !InMask(hazardMask, other.gameObject())) return;
     if (!enableHazards_) {
         CountIgnoredHazard(bGhost());
         return;

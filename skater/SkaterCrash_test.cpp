@@ -141,18 +141,26 @@ TEST_F(SkaterCrash, ListenersRunInSubscriptionOrderAfterTheCrashSet) {
     EXPECT_FALSE(s->board->body()->isKinematic());
 }
 
-TEST_F(SkaterCrash, AGhostsCrashLeavesThePlayerRidingAndIsRaisedOnce) {
+TEST_F(SkaterCrash, AGhostCrashesOnlyFromItsRecordingOnceAndLeavesThePlayerRiding) {
     Skater* player = Spawn({0, 0, 0});
     Skater* ghost = Spawn({3, 0, 0}, true);
     ASSERT_EQ(Skater::Instance, player);
     player->EnableMovement(true);
     Listen();
+    const std::size_t crashesBefore = GameData::crashTypes.size();
     ghost->movement->Crash(CrashType::Hazard, nullptr);
     ghost->movement->CheckSkaterLimits();
-    ghost->movement->Crash(CrashType::Skid, nullptr);
-    EXPECT_EQ(CountHeard("onCrash", ghost->movement.get()), 1) << "a recorded skater's crash is raised once";
-    EXPECT_EQ(CountHeard("onCrashSet", ghost->movement.get()), 0) << "its crashed flag comes from its recording";
-    EXPECT_FALSE(ghost->movement->isCrashed());
+    EXPECT_EQ(CountHeard("onCrash", ghost->movement.get()), 0) << "a recorded skater's own checks crash nothing";
+    EXPECT_EQ(GameData::crashTypes.size(), crashesBefore);
+    ghost->movement->PlayRecordedCrash(CrashType::Fall);
+    ghost->movement->SetCrashed(true);  // the replay's toggle, right after
+    ghost->movement->PlayRecordedCrash(CrashType::Skid);
+    player->movement->PlayRecordedCrash(CrashType::Skid);
+    EXPECT_EQ(CountHeard("onCrash", ghost->movement.get()), 1) << "a recorded crash is raised once";
+    ASSERT_EQ(GameData::crashTypes.size(), crashesBefore + 1);
+    EXPECT_EQ(GameData::crashTypes.back(), static_cast<std::int32_t>(CrashType::Fall));
+    EXPECT_FALSE(ghost->gameObject().GetComponent<engine::CharacterController>()->enabled());
+    ghost->movement->SetCrashed(false);
     EXPECT_FALSE(ghost->rider->isEjected) << "a ghost skater does not ragdoll on its own crash";
     EXPECT_TRUE(player->movement->enableMovement());
     EXPECT_FALSE(player->movement->isCrashed());
