@@ -1,9 +1,11 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <shared_mutex>
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/MessageQueue.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
 #include "engine/resources/Resources.h"
@@ -15,6 +17,10 @@ namespace engine {
 
 namespace {
 std::atomic<Engine*> current{nullptr};
+// Other threads post while the main thread may be tearing the engine down: a post holds this
+// shared, and the engine lets go of `current` only under it exclusively, so a post either
+// reaches a living engine or finds none.
+std::shared_mutex posting;
 }
 
 Engine::Engine() {
@@ -42,6 +48,7 @@ Engine::~Engine() {
     // next engine loads its own.
     while (Resources::UnloadUnusedAssets() > 0) {
     }
+    std::unique_lock noPosts(posting);
     current.store(nullptr);
 }
 
@@ -139,5 +146,17 @@ void Engine::PostMessage(std::string objectName, std::string method, std::string
 }
 
 void Engine::RunOnMainThread(std::function<void()> work) { messages_.Post(std::move(work), frame_.load()); }
+
+// A post for an engine that is gone has nobody to reach: a worker finishing after the engine
+// (a store request at exit) drops it instead of writing into a freed queue.
+void PostMessage(std::string objectName, std::string method, std::string text) {
+    std::shared_lock alive(posting);
+    if (Engine* e = current.load()) e->PostMessage(std::move(objectName), std::move(method), std::move(text));
+}
+
+void RunOnMainThread(std::function<void()> work) {
+    std::shared_lock alive(posting);
+    if (Engine* e = current.load()) e->RunOnMainThread(std::move(work));
+}
 
 } // namespace engine

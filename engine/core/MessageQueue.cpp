@@ -31,10 +31,4 @@ void MessageQueue::Deliver(int frame) {
     }
 }
 
-void PostMessage(std::string objectName, std::string method, std::string text) {
-    Engine::Current().PostMessage(std::move(objectName), std::move(method), std::move(text));
-}
-
-void RunOnMainThread(std::function<void()> work) { Engine::Current().RunOnMainThread(std::move(work)); }
-
 } // namespace engine
