@@ -1,3 +1,5 @@
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "engine/core/TestSupport.h"
@@ -193,6 +195,27 @@ TEST_F(EngineTest, WorkPostedFromAWorkerRunsOnTheMainThreadInOrderWithMessages) 
     engine.Step(testing::kFrame);
     EXPECT_EQ(order, (std::vector<std::string>{"Ping"}));
     EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST(EngineLifetime, PostsRacingTheEnginesEndReachItOrAreDropped) {
+    // A worker keeps posting while the main thread ends the engine, as a store request does
+    // at exit: every post lands in a living queue or is dropped, none in a freed one.
+    std::atomic<bool> stop{false};
+    std::thread worker;
+    {
+        Engine engine;
+        worker = std::thread([&] {
+            while (!stop.load()) {
+                PostMessage("Global", "Ping");
+                RunOnMainThread([] {});
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    stop.store(true);
+    worker.join();
+    EXPECT_FALSE(Engine::Exists());
 }
 
 TEST_F(EngineTest, MessagePostedDuringAFrameWaitsForTheNext) {
