@@ -5,9 +5,11 @@ models, clouds, background and skyline material (StartScreen/Home/ and StartScre
 world atlas of each theme (Themes/Atlas_<theme>.png) and the themes' title-screen records. The
 stage stands far beside the front end's own stage so neither camera sees the other's models.
 Run from the repository root; the output is committed."""
-import json, os, struct, zlib
+import json, os, struct, sys, zlib
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "Zorbi")
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "frontend"))
+from make_frontend_screens import write  # noqa: E402
 HOME = "Zorbi/StartScreen/Home/"
 THEMES = ["SanFrancisco", "LA", "Zombies", "NewYork"]
 
@@ -34,14 +36,6 @@ LOOKS = {
 SKY_TOP, SKY_BOTTOM = [0.45, 0.68, 0.95, 1], [0.85, 0.92, 1, 1]
 FACES = [((1, 0, 0), (0, 0, 1), (0, 1, 0)), ((-1, 0, 0), (0, 0, -1), (0, 1, 0)), ((0, 1, 0), (1, 0, 0), (0, 0, 1)),
          ((0, -1, 0), (1, 0, 0), (0, 0, -1)), ((0, 0, 1), (-1, 0, 0), (0, 1, 0)), ((0, 0, -1), (1, 0, 0), (0, 1, 0))]
-
-
-def write(rel, data):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
 
 
 def r(v):
