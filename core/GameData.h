@@ -161,6 +161,9 @@ public:
     /// Returns whether a file loaded. Raises `gameLoaded`.
     static bool Load();
     [[nodiscard]] static bool IsLoaded() { return current != nullptr; }
+    /// Whether the save folder holds any of the profile's files (".dat", ".tmp" or ".old"),
+    /// readable or not: false before a profile was ever saved there.
+    [[nodiscard]] static bool HasSaveFile();
     [[nodiscard]] static bool IsNewSaveGame() { return newSaveGame; }
     /// True after a `Load` whose newest save file could not be read (an I/O error, not a bad
     /// record), or that loaded nothing while some file could not be read: the profile then in

@@ -74,6 +74,16 @@ void GameData::SetSaveGamePath(const std::string& folder) {
 
 bool GameData::IsSaveLocked() { return saveLocked; }
 
+bool GameData::HasSaveFile() {
+    if (GetSaveGamePath().empty()) {
+        return false;
+    }
+    const auto paths = Paths();
+    std::error_code ignored;
+    return std::filesystem::exists(paths.final, ignored) || std::filesystem::exists(paths.temp, ignored) ||
+           std::filesystem::exists(paths.backup, ignored);
+}
+
 const std::string& GameData::LoadProblem() { return loadProblem; }
 
 bool GameData::Save(std::function<void(bool written)> onWritten) {

@@ -328,7 +328,7 @@ void GameManager::Load() {
 void GameManager::BuildPools() { PoolPrewarmData::WarmAll(); }
 
 engine::Routine GameManager::IntroState() {
-    if (restartedLevel) {
+    if (bSkipToGame) {
         // No intro after a restart.
         introSkipped = true;
         if (AudioManager* audio = Audio()) audio->IntroSkipped();

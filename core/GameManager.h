@@ -76,8 +76,10 @@ public:
 
     // --- Statics ---------------------------------------------------------------------------
     static inline GameManager* instance = nullptr;
-    /// Set by the game-over screen when the player restarts; cleared when he goes home.
-    static inline bool restartedLevel = false;
+    /// The next level load goes straight into the run, without the intro cinematic: set by the
+    /// pause and game-over screens' restart and by the animatic, cleared by the game-over
+    /// screen's way home and whenever the home scene starts.
+    static inline bool bSkipToGame = false;
 
     static inline engine::Event<> onGameStarted;
     static inline engine::Event<> onGameplayStarted;

@@ -61,7 +61,7 @@ protected:
     }
     /// A restarted level played to an eligible crash: the revive state.
     void ReachRevive() {
-        GameManager::restartedLevel = true;
+        GameManager::bSkipToGame = true;
         LoadLevel();
         ASSERT_TRUE(WaitFor(State::Play, 5));
         MakeEligible();
@@ -113,7 +113,7 @@ TEST_F(GameManagerRun, WatchedIntroIsSkippedAfterHalfASecondOfRealTime) {
 }
 
 TEST_F(GameManagerRun, RestartedLevelPlaysWithoutIntroOneFrameAfterTheStart) {
-    GameManager::restartedLevel = true;
+    GameManager::bSkipToGame = true;
     LoadLevel();
     Step();
     EXPECT_EQ(manager->currentState, State::Play);
@@ -161,7 +161,7 @@ TEST_F(GameManagerRun, UnansweredReviveEndsTheRunAfterItsCountdown) {
 }
 
 TEST_F(GameManagerRun, SkippedCrashScreenEndsTheRunWhileTheRiderStillMoves) {
-    GameManager::restartedLevel = true;
+    GameManager::bSkipToGame = true;
     LoadLevel();
     ASSERT_TRUE(WaitFor(State::Play, 5));
     manager->ChangeState(State::Crash);
@@ -173,7 +173,7 @@ TEST_F(GameManagerRun, SkippedCrashScreenEndsTheRunWhileTheRiderStillMoves) {
 }
 
 TEST_F(GameManagerRun, TravelledDistanceFollowsThePelvisAfterTheCrash) {
-    GameManager::restartedLevel = true;
+    GameManager::bSkipToGame = true;
     LoadLevel();
     ASSERT_TRUE(WaitFor(State::Play, 5));
     Crash(120);
@@ -187,7 +187,7 @@ TEST_F(GameManagerRun, MutingTwiceAndUnmutingOnceRestoresWhatWasBeforeTheFirst) 
     GameManager::MuteGame();
     EXPECT_FALSE(GameManager::muted) << "no time-scale controller outside the level";
 
-    GameManager::restartedLevel = true;
+    GameManager::bSkipToGame = true;
     LoadLevel();
     ASSERT_TRUE(WaitFor(State::Play, 5));
     engine::Application::SetTargetFrameRate(60);
@@ -210,7 +210,7 @@ TEST_F(GameManagerRun, MutingTwiceAndUnmutingOnceRestoresWhatWasBeforeTheFirst) 
 }
 
 TEST_F(GameManagerRun, HeadStartIsConsumedOnceAndAnUnknownIdIsIgnored) {
-    GameManager::restartedLevel = true;
+    GameManager::bSkipToGame = true;
     engine::Prefs::SetString("HeadStartPowerup", "magnet");
     LoadLevel();
     ASSERT_TRUE(StepUntil([this] { return manager->allowInput; }, 5));
@@ -226,7 +226,7 @@ TEST_F(GameManagerRun, HeadStartIsConsumedOnceAndAnUnknownIdIsIgnored) {
 }
 
 TEST_F(GameManagerRun, PhotoModeSwapsTheViewAndLeavingPlayEndsIt) {
-    GameManager::restartedLevel = true;
+    GameManager::bSkipToGame = true;
     LoadLevel();
     ASSERT_TRUE(WaitFor(State::Play, 5));
     Step();
@@ -251,7 +251,7 @@ TEST_F(GameManagerRun, PhotoModeSwapsTheViewAndLeavingPlayEndsIt) {
 
 TEST_F(GameManagerRun, GoingToTheBackgroundPausesAPlayerInControl) {
     GameData::SetFlag(GameData::GameFlag::ViewedHowToPlay);
-    GameManager::restartedLevel = true;
+    GameManager::bSkipToGame = true;
     LoadLevel();
     ASSERT_TRUE(WaitFor(State::Play, 5));
     Step(2);
@@ -285,7 +285,7 @@ TEST_F(GameManagerRun, RestartWaitsMutedForTheInterstitialToClose) {
     std::shared_ptr<platform::AdSdk::Placeholder> shown;
     phone.ads().SetShowHook([&shown](std::shared_ptr<platform::AdSdk::Placeholder> ad) { shown = std::move(ad); });
     AdMediation::StartSdk();
-    GameManager::restartedLevel = true;
+    GameManager::bSkipToGame = true;
     LoadLevel();
     ASSERT_TRUE(WaitFor(State::Play, 5));
     ASSERT_TRUE(StepUntil([] { return InterstitialAd::isReady(); }, 10)) << "the level prepared one";

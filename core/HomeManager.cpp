@@ -1,5 +1,6 @@
 #include "core/HomeManager.h"
 
+#include "core/GameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Transform.h"
@@ -20,6 +21,8 @@ void SetMaterial(const engine::Transform* at, const std::shared_ptr<engine::Mate
 }
 
 } // namespace
+
+void HomeManager::Awake() { GameManager::bSkipToGame = false; }
 
 void HomeManager::Start() {
     const SkaterThemeInfo* theme = SkaterThemeInfo::Current();

@@ -50,7 +50,7 @@ inline void ResetProcessStatics() {
     GameData::current.reset();
     GameData::newSaveGame = false;
     GameData::ResetSessionStats();
-    GameManager::restartedLevel = false;
+    GameManager::bSkipToGame = false;
     GameManager::gamesUntilAd = 0;
     GameManager::timeSinceAd = {};
     GameManager::lastAdTime = {};

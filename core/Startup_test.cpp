@@ -1,9 +1,11 @@
 // The start of the process: the splash, the profile, the application object and the order in
 // which it starts the services.
 
+#include <fstream>
 #include <typeinfo>
 #include <vector>
 
+#include "core/BootScene.h"
 #include "core/Persist.h"
 #include "core/StartupTestSupport.h"
 #include "engine/audio/AudioSource.h"
@@ -111,6 +113,37 @@ TEST_F(StartupTest, FirstLaunchSavesTheNewProfileBeforeHome) {
     Step();
     EXPECT_FALSE(splashObject) << "the splash object is destroyed once home has loaded";
     EXPECT_NE(engine::GameObject::Find("Global"), nullptr) << "the application object survives";
+}
+
+TEST_F(StartupTest, FirstLaunchPlaysTheAnimaticThenTheSplashStartsTheNewProfile) {
+    ASSERT_TRUE(BootScene::IsFirstLaunch());
+    BootScene::LoadFirstScene(engine.scenes());
+    EXPECT_EQ(engine.scenes().GetActiveScene().name(), "Animatic");
+    // The animatic leaves the profile alone: the splash still finds no save and starts one.
+    ASSERT_TRUE(StepUntil([this] { return activeBuildIndex() == 0; }, 200));
+    EXPECT_TRUE(GameManager::bSkipToGame);
+    Step();
+    EXPECT_TRUE(GameData::IsNewSaveGame());
+    EXPECT_EQ(GameManager::gamesUntilAd, 3);
+    // Coming home ends the skip: the first run from the front end gets its cinematic.
+    ASSERT_TRUE(StepUntil([this] { return activeBuildIndex() == 2; }, 200));
+    EXPECT_FALSE(GameManager::bSkipToGame);
+    ASSERT_TRUE(Persist::WaitForPendingSaves());
+    EXPECT_FALSE(BootScene::IsFirstLaunch());
+}
+
+TEST_F(StartupTest, AnyProfileFileMakesALaterLaunchThatOpensTheSplash) {
+    // Whichever of the save's files is left, readable or not, the player has been here.
+    for (const char* file : {"savegame.dat", "savegame.tmp", "savegame.old"}) {
+        SCOPED_TRACE(file);
+        std::filesystem::remove_all(dataDir / "files");
+        GameData::SetSaveGamePath((dataDir / "files").string());
+        EXPECT_TRUE(BootScene::IsFirstLaunch());
+        std::ofstream(dataDir / "files" / file) << "not a profile";
+        EXPECT_FALSE(BootScene::IsFirstLaunch());
+    }
+    BootScene::LoadFirstScene(engine.scenes());
+    EXPECT_EQ(activeBuildIndex(), 0);
 }
 
 TEST_F(StartupTest, SecondLaunchFindsTheProfileAndKeepsThePacingAtZero) {

@@ -33,7 +33,7 @@ protected:
         GameManager::LoadGameData();
         GameData::SetFlag(GameData::GameFlag::ViewedHowToPlay, viewedHowToPlay);
         SkaterGlobal::Create();
-        GameManager::restartedLevel = true;
+        GameManager::bSkipToGame = true;
         engine.scenes().LoadScene(1);
         Step();
         manager = GameManager::instance;

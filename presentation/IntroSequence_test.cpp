@@ -263,7 +263,7 @@ protected:
         GameData::SetFlag(GameData::GameFlag::ViewedHowToPlay);
         GameData::SetFlag(GameData::GameFlag::WatchedCutscene, watchedBefore);
         SkaterGlobal::Create();
-        GameManager::restartedLevel = false;
+        GameManager::bSkipToGame = false;
         engine.scenes().LoadScene(1);
         Step();
         manager = GameManager::instance;

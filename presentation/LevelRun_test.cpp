@@ -20,7 +20,7 @@ protected:
         GameManager::LoadGameData();
         GameData::SetFlag(GameData::GameFlag::ViewedHowToPlay);  // no lesson: the cameras only
         SkaterGlobal::Create();
-        GameManager::restartedLevel = true;
+        GameManager::bSkipToGame = true;
         engine.scenes().LoadScene(1);
         Step();
         manager = GameManager::instance;

@@ -6,6 +6,7 @@
 #include "presentation/AE_SendMessage.h"
 #include "presentation/ActionCamera.h"
 #include "presentation/ActionCameraZone.h"
+#include "presentation/AnimaticSequence.h"
 #include "presentation/AnimationTimeOffset.h"
 #include "presentation/AspectRatioFOV.h"
 #include "presentation/AudioManager.h"
@@ -34,6 +35,7 @@ void RegisterPresentationTypes() {
     engine::TypeRegistry::RegisterComponent<AE_SendMessage>("AE_SendMessage");
     engine::TypeRegistry::RegisterComponent<ActionCamera>("ActionCamera");
     engine::TypeRegistry::RegisterComponent<ActionCameraZone>("ActionCameraZone");
+    engine::TypeRegistry::RegisterComponent<AnimaticSequence>("AnimaticSequence");
     engine::TypeRegistry::RegisterComponent<AnimationTimeOffset>("AnimationTimeOffset");
     engine::TypeRegistry::RegisterComponent<AspectRatioFOV>("AspectRatioFOV");
     engine::TypeRegistry::RegisterComponent<AudioManager>("AudioManager");

@@ -259,7 +259,7 @@ TEST_F(ReplayManagerTest, ChallengeWithoutAGhostRecords) {
 
 TEST_F(ReplayManagerTest, HeadlessRunRecordsTheStreetSeedAndItsFrames) {
     GameData::SetFlag(GameData::GameFlag::ViewedHowToPlay);  // no lesson stopping the clock
-    GameManager::restartedLevel = true;
+    GameManager::bSkipToGame = true;
     engine.scenes().LoadScene(1);
     Step();
     GameManager* game = GameManager::instance;
@@ -302,7 +302,7 @@ TEST_F(ReplayManagerTest, HeadlessRunRecordsTheStreetSeedAndItsFrames) {
 
 TEST_F(ReplayManagerTest, AHeadlessRunIsSavedThenWatchedAndRacedFromItsBytes) {
     using Level = GameManager::LevelState;
-    GameManager::restartedLevel = true;
+    GameManager::bSkipToGame = true;
     // The run is ridden in costume 1.
     GameData::SetCostumeUnlocked(1);
     GameData::SetCostume(1);

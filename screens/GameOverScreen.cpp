@@ -263,7 +263,7 @@ void GameOverScreen::End(bool toHome, std::optional<std::vector<int>> openHomePa
     if (banners) banners->SetActive(false);
     SkaterReplayManager::NotifyOnGameEnd();
     if (auto* group = gameObject().GetComponent<engine::CanvasGroup>()) group->interactable = false;
-    GameManager::restartedLevel = !toHome;
+    GameManager::bSkipToGame = !toHome;
     auto leave = [toHome, path = std::move(openHomePath)] {
         GameManager* manager = GameManager::instance;
         if (manager == nullptr) return;

@@ -71,7 +71,7 @@ void PauseScreen::Exit(bool restart) {
         GameManager* manager = GameManager::instance;
         if (manager == nullptr) return;
         if (restart) {
-            GameManager::restartedLevel = true;
+            GameManager::bSkipToGame = true;
             manager->Restart(false, true);
         } else {
             manager->ToHome();

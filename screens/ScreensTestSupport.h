@@ -33,7 +33,7 @@ protected:
     }
     /// A restarted level (no intro), in play.
     void Play() {
-        GameManager::restartedLevel = true;
+        GameManager::bSkipToGame = true;
         engine.scenes().LoadScene(1);
         Step();
         manager = GameManager::instance;

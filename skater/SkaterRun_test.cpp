@@ -18,7 +18,7 @@ protected:
         StartupTest::SetUp();
         GameManager::LoadGameData();
         SkaterGlobal::Create();
-        GameManager::restartedLevel = true;  // no intro
+        GameManager::bSkipToGame = true;  // no intro
         engine.scenes().LoadScene(1);
         Step();
         manager = GameManager::instance;

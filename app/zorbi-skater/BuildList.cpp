@@ -11,4 +11,5 @@ void RegisterBuildList(engine::SceneManager& scenes) {
     scenes.Register(1, "Level", nullptr);
     scenes.Register(2, "Home", nullptr);
     scenes.Register(3, "Bridge", nullptr);
+    scenes.Register(4, "Animatic", nullptr);
 }

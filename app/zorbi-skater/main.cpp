@@ -1,4 +1,5 @@
-// The game: boots the engine, loads build index 0 and runs frames until asked to stop.
+// The game: boots the engine, loads its first scene (the animatic on a first launch, else the
+// splash) and runs frames until asked to stop.
 
 #include <chrono>
 #include <csignal>
@@ -14,6 +15,7 @@
 #include "Options.h"
 #include "SessionObserver.h"
 #include "StateHash.h"
+#include "core/BootScene.h"
 #include "core/Persist.h"
 #include "core/PlatformConnection.h"
 #include "core/SessionReport.h"
@@ -144,7 +146,7 @@ int main(int argc, char** argv) {
         RegisterBuildList(engine.scenes());
         if (!options.report.empty() || options.stateHash)
             observer = std::make_unique<SessionObserver>(engine, options.report.empty() ? 0 : kHashEvery);
-        engine.scenes().LoadScene(0);
+        BootScene::LoadFirstScene(engine.scenes());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zorbi-skater: cannot start: %s\n", e.what());
         return 1;

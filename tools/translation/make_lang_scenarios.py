@@ -33,27 +33,27 @@ LABELS = [
 ]
 
 SESSION = """\
-frames 4000
+frames 4180
 seed 7
-input frame 200 tap 640 600     # the title screen: on to the front screen
-input frame 260 tap 640 320     # Play
+input frame 380 tap 640 600     # the title screen: on to the front screen
+input frame 440 tap 640 320     # Play
 # The first run: the lesson, a steered ride off the street, and its game over.
-input frame 1100 key down space     # the lesson halts the game: "Tap to jump"
-input frame 1136 key up space
-input frame 1196 key down space     # "Hold for a trick", then "Release to stop"
-input frame 1400 key up space
-input frame 1560 key down right     # the rest of the first run: steer right, jump, then left off the street
-input frame 1568 key up right
-input frame 1600 key tap space
-input frame 1630 key down left
-input frame 1680 key up left
-input frame 2740 tap 640 240    # game over (the revive offer timed out): the mission popup's OK
-input frame 3000 tap 700 70     # the game over's Home
-input frame 3400 tap 1170 660   # the front's Settings
-input frame 3500 tap 495 240    # Credits
-input frame 3600 tap 100 660    # back to the settings
-input frame 3700 tap 100 660    # back to the front
-input frame 3800 tap 940 80     # the Shop tab
+input frame 1280 key down space     # the lesson halts the game: "Tap to jump"
+input frame 1316 key up space
+input frame 1376 key down space     # "Hold for a trick", then "Release to stop"
+input frame 1580 key up space
+input frame 1740 key down right     # the rest of the first run: steer right, jump, then left off the street
+input frame 1748 key up right
+input frame 1780 key tap space
+input frame 1810 key down left
+input frame 1860 key up left
+input frame 2920 tap 640 240    # game over (the revive offer timed out): the mission popup's OK
+input frame 3180 tap 700 70     # the game over's Home
+input frame 3580 tap 1170 660   # the front's Settings
+input frame 3680 tap 495 240    # Credits
+input frame 3780 tap 100 660    # back to the settings
+input frame 3880 tap 100 660    # back to the front
+input frame 3980 tap 940 80     # the Shop tab
 """
 
 
