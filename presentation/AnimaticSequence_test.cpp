@@ -18,14 +18,15 @@ struct Case {
     int frames;  // the frame at whose end the splash loads
 };
 
-// Three seconds are 180 frames; the animatic moves on in the first frame past them.
+// The animatic moves on in the first frame past three seconds: the 180th, as the clock's frame of
+// 1/60 s (a float) is a hair longer than a sixtieth.
 const Case kCases[] = {
-    {"PlayedThrough", "", 181},
+    {"PlayedThrough", "", 180},
     {"Key", "frame 29 key tap x\n", 30},
     {"Touch", "frame 29 tap 640 360\n", 30},
     {"FirstMouseButton", "frame 29 mouse down 0\n", 30},
     {"KeyInTheFirstFrame", "frame 0 key tap space\n", 1},
-    {"KeyInTheLastFrame", "frame 179 key tap space\n", 180},
+    {"KeyInTheLastFrameBefore", "frame 178 key tap space\n", 179},
 };
 
 class AnimaticTest : public startup_testing::StartupTest, public ::testing::WithParamInterface<Case> {
