@@ -329,7 +329,7 @@ void GameManager::BuildPools() { PoolPrewarmData::WarmAll(); }
 
 engine::Routine GameManager::IntroState() {
     if (bSkipToGame) {
-        // No intro after a restart.
+        // A skip to the game (a restart): no intro.
         introSkipped = true;
         if (AudioManager* audio = Audio()) audio->IntroSkipped();
         StartGame();
