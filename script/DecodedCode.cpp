@@ -240,7 +240,8 @@ DecodedCodeCache& DecodedCodeCache::operator=(const DecodedCodeCache& that) {
     return *this;
 }
 
-const DecodedCode& DecodedCodeCache::For(const std::vector<std::uint8_t>& code, std::unique_ptr<DecodedCode>& scratch) {
+const DecodedCode& DecodedCodeCache::Decode(const std::vector<std::uint8_t>& code,
+                                             std::unique_ptr<DecodedCode>& scratch) {
     if (!kept_) {
         kept_ = std::make_unique<DecodedCode>(code, true);
         kept_->source = code;

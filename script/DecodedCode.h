@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -82,9 +83,17 @@ public:
 
     /// The decoded form of `code`: the kept one, or, when `code` differs from what it was made
     /// from, a fresh one that `scratch` holds.
-    const DecodedCode& For(const std::vector<std::uint8_t>& code, std::unique_ptr<DecodedCode>& scratch);
+    const DecodedCode& For(const std::vector<std::uint8_t>& code, std::unique_ptr<DecodedCode>& scratch) {
+        if (kept_ && kept_->source.size() == code.size() &&
+            (code.empty() || std::memcmp(kept_->source.data(), code.data(), code.size()) == 0))
+            return *kept_;
+        return Decode(code, scratch);
+    }
 
 private:
+    // For when the kept code is missing or differs.
+    const DecodedCode& Decode(const std::vector<std::uint8_t>& code, std::unique_ptr<DecodedCode>& scratch);
+
     std::unique_ptr<DecodedCode> kept_;
 };
 

@@ -145,36 +145,37 @@ namespace {
 // fresh machine for every evaluation would otherwise allocate its seven stacks and its locals.
 struct SpareSets {
     static constexpr std::size_t kKept = 16;
-    std::vector<ValueSet> stacks;
+    std::vector<std::unique_ptr<ValueSet>> stacks;
     std::vector<std::unique_ptr<ValueSet>> locals;
 };
 thread_local SpareSets spare;
 
-ValueSet TakeStacks() {
-    if (spare.stacks.empty()) return ValueSet(kStackSizes);
-    ValueSet stacks = std::move(spare.stacks.back());
+std::unique_ptr<ValueSet> TakeStacks() {
+    if (spare.stacks.empty()) return std::make_unique<ValueSet>(kStackSizes);
+    std::unique_ptr<ValueSet> stacks = std::move(spare.stacks.back());
     spare.stacks.pop_back();
     return stacks;
 }
 
 // Lets go of the references the stacks hold and zeroes the rest, as fresh stacks are. Pops clear
 // the reference slots they leave, so only the slots up to each top (s, o, a, v) can hold one.
-void GiveBackStacks(ValueSet& stacks, const std::array<std::int32_t, 4>& tops) {
-    std::fill(stacks.b.begin(), stacks.b.end(), 0);
-    std::fill(stacks.i.begin(), stacks.i.end(), 0);
-    std::fill(stacks.f.begin(), stacks.f.end(), 0.0f);
+void GiveBackStacks(std::unique_ptr<ValueSet> stacks, const std::array<std::int32_t, 4>& tops) {
+    constexpr auto kSlots = static_cast<std::size_t>(VM::kStackSlots);
+    const auto whole = [](const auto& stack) { return stack.size() == kSlots; };
+    if (!whole(stacks->b) || !whole(stacks->i) || !whole(stacks->f) || !whole(stacks->s) || !whole(stacks->o) ||
+        !whole(stacks->a) || !whole(stacks->v) || spare.stacks.size() >= SpareSets::kKept)
+        return;  // the host resized one, or enough are kept: freed
+    std::fill_n(stacks->b.data(), kSlots, 0);
+    std::fill_n(stacks->i.data(), kSlots, 0);
+    std::fill_n(stacks->f.data(), kSlots, 0.0f);
     const auto below = [](auto& stack, std::int32_t top) {
-        const auto n = std::min(stack.size(), static_cast<std::size_t>(std::max(top + 1, 0)));
-        for (std::size_t k = 0; k < n; ++k) stack[k] = {};
+        for (std::int32_t k = 0; k <= top && k < VM::kStackSlots; ++k) stack[static_cast<std::size_t>(k)] = {};
     };
-    below(stacks.s, tops[0]);
-    below(stacks.o, tops[1]);
-    below(stacks.a, tops[2]);
-    below(stacks.v, tops[3]);
-    const auto whole = [](const auto& stack) { return stack.size() == static_cast<std::size_t>(VM::kStackSlots); };
-    if (spare.stacks.size() < SpareSets::kKept && whole(stacks.b) && whole(stacks.i) && whole(stacks.f) &&
-        whole(stacks.s) && whole(stacks.o) && whole(stacks.a) && whole(stacks.v))
-        spare.stacks.push_back(std::move(stacks));
+    below(stacks->s, tops[0]);
+    below(stacks->o, tops[1]);
+    below(stacks->a, tops[2]);
+    below(stacks->v, tops[3]);
+    spare.stacks.push_back(std::move(stacks));
 }
 
 void GiveBackLocals(std::unique_ptr<ValueSet> set) {
@@ -188,13 +189,13 @@ void GiveBackLocals(std::unique_ptr<ValueSet> set) {
 
 }  // namespace
 
-VM::VM(const std::optional<TypeCounts>& localCounts) : stack(TakeStacks()) {
+VM::VM(const std::optional<TypeCounts>& localCounts) : stacks_(TakeStacks()), stack(*stacks_) {
     if (localCounts) locals = TakeLocals(*localCounts);
 }
 
 VM::~VM() {
     // What the stacks and locals hold counts as outside references; drop them first.
-    GiveBackStacks(stack, {sps, spo, spa, spv});
+    GiveBackStacks(std::move(stacks_), {sps, spo, spa, spv});
     if (locals) GiveBackLocals(std::move(locals));
     if (!storedObjects_.empty() || !storedArrays_.empty()) CollectCycles(storedObjects_, storedArrays_);
 }
@@ -278,7 +279,8 @@ std::unique_ptr<ValueSet> VM::TakeLocals(const TypeCounts& counts) {
     // last call's values and are refilled.
     const auto size = [&](int t) { return static_cast<std::size_t>(std::max(counts[static_cast<std::size_t>(t)], 0)); };
     const auto refill = [](auto& slots, std::size_t n) {
-        if (n > 0 || !slots.empty()) slots.assign(n, 0);
+        if (slots.size() == n) std::fill(slots.begin(), slots.end(), 0);
+        else slots.assign(n, 0);
     };
     const auto grow = [](auto& slots, std::size_t n) {
         if (n > 0) slots.resize(n);
