@@ -27,6 +27,7 @@ public:
     // The fused step starting at p, when there is one.
     void FuseAt(std::size_t p) {
         if (TryElement(p)) return;
+        if (TryNested(p)) return;
         for (const Family family : {Family::Int, Family::Float}) {
             if (TryBinary(p, family)) return;
         }
@@ -122,6 +123,31 @@ private:
         if (is(p, Op::A_GET) && is(p + 1, Op::V_TO_I)) return fuse(DecodedCode::kStackArrayGetInt, 2, 2);
         if (is(p, Op::I_TO_V) && is(p + 1, Op::O_SET)) return fuse(DecodedCode::kSetIntField, 2, 2);
         return false;
+    }
+
+    // I_LOAD a; I_LOAD b; I_LOAD c; op2; op1; I_STORE d (d = a op1 (b op2 c), the operators +, -
+    // and *), as one step.
+    bool TryNested(std::size_t p) {
+        if (!Has(p, 10)) return false;
+        for (std::size_t q = p; q < p + 6; q += 2)
+            if (OpAt(q) != Op::I_LOAD) return false;
+        const std::optional<BinOp> inner = BinOpAt(p + 6, Family::Int), outer = BinOpAt(p + 7, Family::Int);
+        const auto simple = [](const std::optional<BinOp>& op) {
+            return op && (*op == BinOp::Add || *op == BinOp::Sub || *op == BinOp::Mul);
+        };
+        if (!simple(inner) || !simple(outer) || OpAt(p + 8) != Op::I_STORE) return false;
+        DecodedCode::Instr& step = out_.at[p];
+        step.a = code_[p + 1];
+        step.b = code_[p + 3];
+        step.constant = code_[p + 5];
+        step.store = code_[p + 9];
+        step.target = static_cast<std::int32_t>(*inner) + 4 * static_cast<std::int32_t>(*outer);
+        for (const std::int32_t slot : {std::int32_t{step.a}, std::int32_t{step.b}, step.constant, std::int32_t{step.store}})
+            NeedSlot(ValueType::Int, slot);
+        step.handler = DecodedCode::kIntNestedStore;
+        step.fetches = 6;
+        step.length = 10;
+        return true;
     }
 
     // I_LOAD a; I_LOAD b, as one step.

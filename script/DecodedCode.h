@@ -37,9 +37,12 @@ struct DecodedCode {
     /// O_LOAD a; S_CONST n) and I_TO_V; O_SET. Two I_LOADs that no operator takes (a call's arguments).
     /// A loop's step (I_LOAD a; I_U8 k; I_ADD; I_STORE; CONTINUE) with the int < comparison and IF
     /// it jumps back to, when that is a fused step itself (`b` is 1 when it compares two locals).
+    /// An int operator on a local and the result of another on two locals, with its store
+    /// (`kIntNestedStore`: c is `constant`, `target` the inner BinOp plus 4 times the outer one).
     enum ElementHandler : std::uint16_t {
         kArrayGet = kFusedBase + 2 * kBinHandlers, kArrayGetInt, kArrayGetOffset, kArrayGetOffsetInt, kObjectGet,
         kObjectGetInt, kStackArrayGetInt, kPushArrayIndex, kPushObjectKey, kSetIntField, kPushInts, kIntLoopStep,
+        kIntNestedStore,  ///< I_LOAD a; I_LOAD b; I_LOAD c; op2; op1; I_STORE d: d = a op1 (b op2 c)
         kHandlerCount  ///< the number of handlers
     };
     static constexpr std::uint16_t BinHandler(Family family, BinOp op, Src src, Dst dst) {

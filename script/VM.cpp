@@ -508,7 +508,8 @@ ZS_FUSED_INLINE bool RunBinary(Registers& r, const Operands& x, const DecodedCod
         ZS_OPCODES(ZS_OP_ADDRESS) ZS_UNUSED_OPCODES &&h_kTruncated, &&h_kEnd,                                  \
         ZS_BIN_ADDRESS_OP(Int) ZS_BIN_ADDRESS_OP(Float)                                                       \
         &&h_kArrayGet, &&h_kArrayGetInt, &&h_kArrayGetOffset, &&h_kArrayGetOffsetInt, &&h_kObjectGet,        \
-        &&h_kObjectGetInt, &&h_kStackArrayGetInt, &&h_kPushArrayIndex, &&h_kPushObjectKey, &&h_kSetIntField, &&h_kPushInts, &&h_kIntLoopStep}; \
+        &&h_kObjectGetInt, &&h_kStackArrayGetInt, &&h_kPushArrayIndex, &&h_kPushObjectKey, &&h_kSetIntField, &&h_kPushInts, &&h_kIntLoopStep, \
+        &&h_kIntNestedStore}; \
     static_assert(std::size(name) == DecodedCode::kHandlerCount)
 
 }  // namespace
@@ -630,6 +631,20 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 ip = (fused.li[condition.a] < limit2) == condition.jumpWhen
                          ? static_cast<std::size_t>(condition.target)
                          : static_cast<std::size_t>(in->target) + condition.length;
+                ZS_NEXT;
+            }
+            ZS_HANDLER(kIntNestedStore): {
+                // a op1 (b op2 c) into d: the three loads need room on the int stack.
+                if (r.spi > kStackSlots - 4) goto alone;
+                const auto apply = [](int op, std::int32_t x, std::int32_t y) {
+                    const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
+                    return static_cast<std::int32_t>(op == static_cast<int>(BinOp::Add) ? ux + uy
+                                                     : op == static_cast<int>(BinOp::Sub) ? ux - uy
+                                                                                          : ux * uy);
+                };
+                const std::int32_t inner = apply(in->target & 3, fused.li[in->b], fused.li[in->constant]);
+                fused.li[in->store] = apply(in->target >> 2, fused.li[in->a], inner);
+                ip = p + in->length;
                 ZS_NEXT;
             }
             ZS_HANDLER(kPushInts):

@@ -157,6 +157,16 @@ TEST(VMFusedSteps, GroupsActAndFailAsTheirInstructions) {
         EXPECT_EQ(machine.locals->i[1], c.x);
         EXPECT_EQ(machine.spi + 1, c.pushedInts);
     }
+    // An operator on a local and an operator's result on two locals, into a local: x = y - x * y,
+    // then x = y + y + x (the outer operator first in the code is not one) with 29 ints below it.
+    vm.locals->i = {6, 4};
+    Exec(vm, {B(Op::I_LOAD), 1, B(Op::I_LOAD), 0, B(Op::I_LOAD), 1, B(Op::I_MUL), B(Op::I_SUB), B(Op::I_STORE), 0});
+    EXPECT_EQ(vm.locals->i[0], -20);
+    for (int k = 0; k < 29; ++k) vm.StackPush(k);
+    Exec(vm, {B(Op::I_LOAD), 1, B(Op::I_LOAD), 1, B(Op::I_LOAD), 0, B(Op::I_ADD), B(Op::I_ADD), B(Op::I_STORE), 0});
+    EXPECT_EQ(vm.locals->i[0], -12);
+    EXPECT_EQ(vm.spi, 28);
+    while (vm.spi >= 0) (void)vm.PopInt();
     // A negated comparison into IF: x <= 4 is B_NOT of x > 4.
     for (const auto& [x, pushed] : {std::pair{3, 2}, std::pair{5, 1}}) {
         vm.locals->i[0] = x;
@@ -200,6 +210,11 @@ TEST(VMFusedSteps, GroupsActAndFailAsTheirInstructions) {
         {{B(Op::I_LOAD), 0, B(Op::I_LOAD), 1}, twoInts, 31, "Stack overflow: more than 32 Int values"},
         {{B(Op::I_LOAD), 0, B(Op::I_LOAD), 1, B(Op::I_LOAD), 1}, twoInts, 30, "Stack overflow: more than 32 Int values"},
         {{B(Op::I_LOAD), 0, B(Op::I_LOAD), 3}, twoInts, 0, "Local index 3 out of range"},
+        // x = x - y * y as one step: its third load overflows, or reads a missing slot.
+        {{B(Op::I_LOAD), 0, B(Op::I_LOAD), 1, B(Op::I_LOAD), 1, B(Op::I_MUL), B(Op::I_SUB), B(Op::I_STORE), 0}, twoInts,
+         30, "Stack overflow: more than 32 Int values"},
+        {{B(Op::I_LOAD), 0, B(Op::I_LOAD), 1, B(Op::I_LOAD), 3, B(Op::I_MUL), B(Op::I_SUB), B(Op::I_STORE), 0}, twoInts,
+         0, "Local index 3 out of range"},
     };
     for (const Case& c : failures) {
         VM machine(c.locals);
