@@ -34,13 +34,61 @@ void Push(std::vector<T>& stack, std::int32_t& sp, T value, ValueType type) {
     stack[static_cast<std::size_t>(++sp)] = std::move(value);
 }
 
+// Var copies and moves without the variant's visitation tables (a call through a table for each
+// destroy, copy and move) where they can: the alternatives before Str (null, bool and the numbers)
+// have nothing to destroy, so a var holding one is overwritten by constructing over it.
+constexpr std::size_t kFirstReference = 6;  // Str, Object and Array follow the scalars
+static_assert(std::is_same_v<std::variant_alternative_t<kFirstReference, Var>, Str>);
+
+[[gnu::always_inline]] inline bool HoldsScalar(const Var& v) { return v.index() < kFirstReference; }
+
+// to = null.
+[[gnu::always_inline]] inline void ClearVar(Var& to) {
+    if (HoldsScalar(to)) std::construct_at(&to);
+    else to.emplace<std::monostate>();
+}
+
+// to = from.
+[[gnu::always_inline]] inline void CopyVar(Var& to, const Var& from) {
+    if (!HoldsScalar(to)) [[unlikely]] {
+        to = from;
+        return;
+    }
+    const auto copy = [&]<std::size_t K>(std::integral_constant<std::size_t, K>) {
+        std::construct_at(&to, std::in_place_index<K>, *std::get_if<K>(&from));
+    };
+    switch (from.index()) {
+        case 0: std::construct_at(&to); break;
+        case 1: copy(std::integral_constant<std::size_t, 1>{}); break;
+        case 2: copy(std::integral_constant<std::size_t, 2>{}); break;
+        case 3: copy(std::integral_constant<std::size_t, 3>{}); break;
+        case 4: copy(std::integral_constant<std::size_t, 4>{}); break;
+        case 5: copy(std::integral_constant<std::size_t, 5>{}); break;
+        case 6: copy(std::integral_constant<std::size_t, 6>{}); break;
+        case 7: copy(std::integral_constant<std::size_t, 7>{}); break;
+        case 8: copy(std::integral_constant<std::size_t, 8>{}); break;
+        default: to = from; break;  // valueless
+    }
+}
+
+// to = from, leaving from null.
+[[gnu::always_inline]] inline void MoveVar(Var& to, Var& from) {
+    if (HoldsScalar(to) && HoldsScalar(from)) {
+        CopyVar(to, from);
+        std::construct_at(&from);
+        return;
+    }
+    to = std::move(from);
+    from.emplace<std::monostate>();
+}
+
 // Pushes a copy of a var read in place (an element, a field), or null when there is none, without
 // a temporary var in between.
 void PushCopy(std::vector<Var>& stack, std::int32_t& sp, const Var* value) {
     if (sp >= VM::kStackSlots - 1) [[unlikely]] Overflow(ValueType::Var);
     Var& slot = stack[static_cast<std::size_t>(++sp)];
-    if (value) slot = *value;
-    else slot.emplace<std::monostate>();
+    if (value) CopyVar(slot, *value);
+    else ClearVar(slot);
 }
 
 // Pushes a bool, int or float as a var. The slot above the top holds null, and a null has nothing
@@ -58,9 +106,7 @@ template <class T>
 // temporary, a move out of it and its destruction.
 [[gnu::always_inline]] inline void PopVarInto(std::vector<Var>& stack, std::int32_t& sp, Var& target) {
     if (sp < 0) [[unlikely]] Underflow(ValueType::Var);
-    Var& slot = stack[static_cast<std::size_t>(sp--)];
-    target = std::move(slot);
-    slot.emplace<std::monostate>();
+    MoveVar(target, stack[static_cast<std::size_t>(sp--)]);
 }
 
 // V_TO_I without a call for the common case, a var that holds an int.
@@ -815,7 +861,7 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
             ZS_OP(S_POP): r.StackPop(ValueType::String); ZS_NEXT;
             ZS_OP(O_POP): r.StackPop(ValueType::Object); ZS_NEXT;
             ZS_OP(A_POP): r.StackPop(ValueType::Array); ZS_NEXT;
-            ZS_OP(V_POP): { if (spv < 0) Underflow(ValueType::Var); stack.v[static_cast<std::size_t>(spv--)].emplace<std::monostate>(); ZS_NEXT; }
+            ZS_OP(V_POP): { if (spv < 0) Underflow(ValueType::Var); ClearVar(stack.v[static_cast<std::size_t>(spv--)]); ZS_NEXT; }
             ZS_OP(B_DUP): { if (r.spb < 0) Underflow(ValueType::Bool); r.StackPush(r.b[r.spb] != 0); ZS_NEXT; }
             ZS_OP(I_DUP): { if (r.spi < 0) Underflow(ValueType::Int); r.StackPush(r.i[r.spi]); ZS_NEXT; }
             ZS_OP(F_DUP): { if (r.spf < 0) Underflow(ValueType::Float); r.StackPush(r.f[r.spf]); ZS_NEXT; }
@@ -935,8 +981,7 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 if (at >= array->items.size()) array->items.resize(at + 1);
                 Var& value = stack.v[static_cast<std::size_t>(spv)];
                 if (IsContainer(value)) NoteContainerStore(array);
-                array->items[at] = std::move(value);
-                value.emplace<std::monostate>();
+                MoveVar(array->items[at], value);
                 --spv;
                 goto next;
             }
