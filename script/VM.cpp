@@ -82,6 +82,12 @@ static_assert(std::is_same_v<std::variant_alternative_t<kFirstReference, Var>, S
     from.emplace<std::monostate>();
 }
 
+// Pushes a null var.
+void PushNull(std::vector<Var>& stack, std::int32_t& sp) {
+    if (sp >= VM::kStackSlots - 1) [[unlikely]] Overflow(ValueType::Var);
+    ClearVar(stack[static_cast<std::size_t>(++sp)]);
+}
+
 // Pushes a copy of a var read in place (an element, a field), or null when there is none, without
 // a temporary var in between.
 void PushCopy(std::vector<Var>& stack, std::int32_t& sp, const Var* value) {
@@ -124,9 +130,13 @@ T Pop(std::vector<T>& stack, std::int32_t& sp, ValueType type) {
         return slot;
     } else {
         // A moved-from string, object or array is already null; a var keeps its alternative.
-        T value = std::move(slot);
-        if constexpr (std::is_same_v<T, Var>) slot.template emplace<std::monostate>();
-        return value;
+        if constexpr (std::is_same_v<T, Var>) {
+            Var value;
+            MoveVar(value, slot);
+            return value;
+        } else {
+            return std::move(slot);
+        }
     }
 }
 
@@ -663,7 +673,7 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
             }
             ZS_HANDLER(kPushArrayIndex):
                 if (spa >= kStackSlots - 1 || r.spi >= kStackSlots - 1) goto alone;
-                StackPush(Array(fused.la[in->a]));
+                stack.a[static_cast<std::size_t>(++spa)] = fused.la[in->a];
                 r.StackPush(fused.li[in->b]);
                 ip = p + in->length;
                 ZS_NEXT;
@@ -701,8 +711,8 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 ZS_NEXT;
             ZS_HANDLER(kPushObjectKey):
                 if (spo >= kStackSlots - 1 || sps >= kStackSlots - 1) goto alone;
-                StackPush(Object(fused.lo[in->a]));
-                StackPush(Str(fused.ps[in->constant]));
+                stack.o[static_cast<std::size_t>(++spo)] = fused.lo[in->a];
+                stack.s[static_cast<std::size_t>(++sps)] = fused.ps[in->constant];
                 ip = p + in->length;
                 ZS_NEXT;
             ZS_HANDLER(kSetIntField): {
@@ -814,7 +824,7 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
             }
             ZS_OP(B_TRUE): r.StackPush(true); ZS_NEXT;
             ZS_OP(B_FALSE): r.StackPush(false); ZS_NEXT;
-            ZS_OP(V_NULL): r.StackPush(Var{}); ZS_NEXT;
+            ZS_OP(V_NULL): PushNull(stack.v, spv); ZS_NEXT;
             ZS_OP(I_U8): r.StackPush(static_cast<std::int32_t>(arg())); ZS_NEXT;
             ZS_OP(I_CONST): { const std::size_t n = arg(); r.StackPush(Slot(pool.i, n, "Int constant")); ZS_NEXT; }
             ZS_OP(F_CONST): { const std::size_t n = arg(); r.StackPush(Slot(pool.f, n, "Float constant")); ZS_NEXT; }
@@ -959,7 +969,7 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
             ZS_OP(A_GET): {
                 const Array array = r.PopArray();
                 const std::int32_t index = r.PopInt();
-                if (index < 0) { r.StackPush(Var{}); goto next; }
+                if (index < 0) { PushNull(stack.v, spv); goto next; }
                 NeedArray(array, "A_GET");
                 const auto at = static_cast<std::size_t>(index);
                 PushCopy(stack.v, spv, at < array->items.size() ? &array->items[at] : nullptr);
@@ -997,7 +1007,7 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
             ZS_OP(A_POP_V): {
                 const Array array = r.PopArray();
                 NeedArray(array, "A_POP_V");
-                if (array->items.empty()) { r.StackPush(Var{}); goto next; }
+                if (array->items.empty()) { PushNull(stack.v, spv); goto next; }
                 Var value = std::move(array->items.back());
                 array->items.pop_back();
                 r.StackPush(std::move(value));
