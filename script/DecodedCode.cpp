@@ -100,10 +100,35 @@ private:
             }
             return true;
         };
+        if (Has(p, 11) && is(p, Op::I_LOAD) && is(p + 2, Op::A_LOAD) && is(p + 4, Op::I_LOAD) && is(p + 6, Op::A_GET) &&
+            is(p + 7, Op::V_TO_I) && is(p + 9, Op::I_STORE)) {
+            const std::optional<BinOp> op = BinOpAt(p + 8, Family::Int);
+            if (op && *op != BinOp::Lt && *op != BinOp::Gt && *op != BinOp::Eq) {
+                fuse(DecodedCode::kIntElementStore, 7, 11);
+                DecodedCode::Instr& step = out_.at[p];
+                step.constant = code_[p + 1];
+                step.a = code_[p + 3];
+                step.b = code_[p + 5];
+                step.store = code_[p + 10];
+                step.target = static_cast<std::int32_t>(*op);
+                NeedSlot(ValueType::Array, step.a);
+                for (const std::int32_t slot : {step.constant, std::int32_t{step.b}, std::int32_t{step.store}})
+                    NeedSlot(ValueType::Int, slot);
+                return true;
+            }
+        }
         const bool arrayIndex = Has(p, 4) && is(p, Op::A_LOAD) && is(p + 2, Op::I_LOAD);
         if (arrayIndex) {
             NeedSlot(ValueType::Array, code_[p + 1]);
             NeedSlot(ValueType::Int, code_[p + 3]);
+            if (Has(p, 8) && (is(p + 4, Op::I_LOAD) || is(p + 4, Op::I_U8)) && is(p + 6, Op::I_TO_V) && is(p + 7, Op::A_SET)) {
+                DecodedCode::Instr& step = out_.at[p];
+                step.jumpWhen = is(p + 4, Op::I_U8);
+                if (!step.jumpWhen) NeedSlot(ValueType::Int, code_[p + 5]);
+                fuse(DecodedCode::kSetIntElement, 5, 8);
+                step.constant = code_[p + 5];  // after fuse, which sets it to b
+                return true;
+            }
             if (Has(p, 8) && is(p + 4, Op::I_U8) && is(p + 6, Op::I_ADD) && is(p + 7, Op::A_GET)) {
                 out_.at[p].store = code_[p + 5];  // the offset
                 return is(p + 8, Op::V_TO_I) ? fuse(DecodedCode::kArrayGetOffsetInt, 6, 9)

@@ -565,7 +565,7 @@ ZS_FUSED_INLINE bool RunBinary(Registers& r, const Operands& x, const DecodedCod
         ZS_BIN_ADDRESS_OP(Int) ZS_BIN_ADDRESS_OP(Float)                                                       \
         &&h_kArrayGet, &&h_kArrayGetInt, &&h_kArrayGetOffset, &&h_kArrayGetOffsetInt, &&h_kObjectGet,        \
         &&h_kObjectGetInt, &&h_kStackArrayGetInt, &&h_kPushArrayIndex, &&h_kPushObjectKey, &&h_kSetIntField, &&h_kPushInts, &&h_kIntLoopStep, \
-        &&h_kIntNestedStore}; \
+        &&h_kIntNestedStore, &&h_kSetIntElement, &&h_kIntElementStore}; \
     static_assert(std::size(name) == DecodedCode::kHandlerCount)
 
 }  // namespace
@@ -700,6 +700,43 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 };
                 const std::int32_t inner = apply(in->target & 3, fused.li[in->b], fused.li[in->constant]);
                 fused.li[in->store] = apply(in->target >> 2, fused.li[in->a], inner);
+                ip = p + in->length;
+                ZS_NEXT;
+            }
+            ZS_HANDLER(kSetIntElement): {
+                // a[b] = c: the pushes of the array, the index and the value (its int, then the
+                // var) and A_SET, whose failures (a null array, an index too far) run alone.
+                if (spa >= kStackSlots - 1 || r.spi >= kStackSlots - 2 || spv >= kStackSlots - 1) goto alone;
+                ArrayData* array = fused.la[in->a].get();
+                const std::int32_t index = fused.li[in->b];
+                if (!array || index < 0 || static_cast<std::size_t>(index) >= kMaxArrayLength) goto alone;
+                const std::int32_t value = in->jumpWhen ? in->constant : fused.li[in->constant];
+                const auto at = static_cast<std::size_t>(index);
+                if (at >= array->items.size()) array->items.resize(at + 1);
+                Var& item = array->items[at];
+                if (HoldsScalar(item)) std::construct_at(&item, std::in_place_index<2>, value);
+                else item = value;
+                ip = p + in->length;
+                ZS_NEXT;
+            }
+            ZS_HANDLER(kIntElementStore): {
+                // d = s op a[b] as int: the loads, A_GET and V_TO_I of kArrayGetInt, the operator
+                // and the store.
+                if (r.spi >= kStackSlots - 2 || spa >= kStackSlots - 1 || spv >= kStackSlots - 1) goto alone;
+                const ArrayData* array = fused.la[in->a].get();
+                const std::int32_t index = fused.li[in->b];
+                if (index >= 0 && !array) goto alone;
+                const auto at = static_cast<std::size_t>(index);
+                const std::int32_t element = IntOf(index >= 0 && at < array->items.size() ? &array->items[at] : nullptr);
+                const auto s1 = static_cast<std::uint32_t>(fused.li[in->constant]), s2 = static_cast<std::uint32_t>(element);
+                std::int32_t result;
+                switch (static_cast<BinOp>(in->target)) {
+                    case BinOp::Add: result = static_cast<std::int32_t>(s1 + s2); break;
+                    case BinOp::Sub: result = static_cast<std::int32_t>(s1 - s2); break;
+                    case BinOp::Mul: result = static_cast<std::int32_t>(s1 * s2); break;
+                    default: result = Arithmetic<Family::Int, BinOp::Div>(fused.li[in->constant], element); break;
+                }
+                fused.li[in->store] = result;
                 ip = p + in->length;
                 ZS_NEXT;
             }

@@ -231,6 +231,25 @@ TEST(VMFusedSteps, ElementReadsFromLocalsAndConstants) {
     const std::vector<std::uint8_t> objectInt = {B(Op::O_LOAD), 0, B(Op::S_CONST), 0, B(Op::O_GET), B(Op::V_TO_I)};
     EXPECT_EQ(RunError(vm, arrayInt), "A_GET on a null array");
     EXPECT_EQ(RunError(vm, objectInt, &pool), "O_GET on a null object");
+    // i = i - (a[i] as int) and a[i] = 9 as one step each.
+    const std::vector<std::uint8_t> subtract = {B(Op::I_LOAD), 0, B(Op::A_LOAD), 0, B(Op::I_LOAD), 0, B(Op::A_GET),
+                                                B(Op::V_TO_I), B(Op::I_SUB), B(Op::I_STORE), 0};
+    const std::vector<std::uint8_t> setNine = {B(Op::A_LOAD), 0, B(Op::I_LOAD), 0, B(Op::I_U8), 9, B(Op::I_TO_V), B(Op::A_SET)};
+    EXPECT_EQ(RunError(vm, subtract), "A_GET on a null array");
+    EXPECT_EQ(RunError(vm, setNine), "A_SET on a null array");
+    vm.locals->a[0] = ArrayOf({7, Str(u"8")});
+    for (const auto& [index, result] : {std::pair{1, -7}, std::pair{-1, -1}, std::pair{2, 2}}) {
+        vm.locals->i[0] = index;
+        Exec(vm, subtract);
+        EXPECT_EQ(vm.locals->i[0], result) << index;
+    }
+    for (const int index : {1, 3, -1}) {  // in place (a string replaced), past the end (nulls between), dropped
+        vm.locals->i[0] = index;
+        Exec(vm, setNine);
+    }
+    EXPECT_EQ(vm.locals->a[0]->items, (std::vector<Var>{7, 9, Var{}, 9}));
+    EXPECT_EQ(vm.spa, -1);
+    EXPECT_EQ(vm.spv, -1);
 
     vm.locals->a[0] = ArrayOf({7, Str(u"8"), Str(u"nine")});
     for (const auto& [index, value] : {std::pair{1, 8}, std::pair{-1, 0}, std::pair{5, 0}}) {
