@@ -141,6 +141,24 @@ private:
         if (Has(p, 4) && is(p, Op::O_LOAD) && is(p + 2, Op::S_CONST)) {
             NeedSlot(ValueType::Object, code_[p + 1]);
             out_.stringPoolNeeded = std::max<std::size_t>(out_.stringPoolNeeded, code_[p + 3] + 1u);
+            // O_LOAD o; S_CONST k; O_LOAD p; S_CONST q; O_GET; V_TO_I; I_LOAD x or I_U8 c; op; I_TO_V; O_SET
+            const std::optional<BinOp> op = Has(p, 16) ? BinOpAt(p + 12, Family::Int) : std::nullopt;
+            if (op && *op != BinOp::Lt && *op != BinOp::Gt && *op != BinOp::Eq && is(p + 4, Op::O_LOAD) &&
+                is(p + 6, Op::S_CONST) && is(p + 8, Op::O_GET) && is(p + 9, Op::V_TO_I) &&
+                (is(p + 10, Op::I_LOAD) || is(p + 10, Op::I_U8)) && is(p + 13, Op::I_TO_V) && is(p + 14, Op::O_SET)) {
+                fuse(DecodedCode::kUpdateIntField, 10, 15);
+                DecodedCode::Instr& step = out_.at[p];
+                step.a = code_[p + 1];
+                step.b = code_[p + 5];
+                step.constant = code_[p + 3] | code_[p + 7] << 8;
+                step.store = code_[p + 11];
+                step.jumpWhen = is(p + 10, Op::I_U8);
+                step.target = static_cast<std::int32_t>(*op);
+                NeedSlot(ValueType::Object, step.b);
+                if (!step.jumpWhen) NeedSlot(ValueType::Int, step.store);
+                out_.stringPoolNeeded = std::max<std::size_t>(out_.stringPoolNeeded, code_[p + 7] + 1u);
+                return true;
+            }
             if (is(p + 4, Op::O_GET))
                 return is(p + 5, Op::V_TO_I) ? fuse(DecodedCode::kObjectGetInt, 4, 6) : fuse(DecodedCode::kObjectGet, 3, 5);
             return fuse(DecodedCode::kPushObjectKey, 2, 4);

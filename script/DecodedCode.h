@@ -42,13 +42,17 @@ struct DecodedCode {
     /// An int from a local or a constant written into a local array at a local index
     /// (`kSetIntElement`: the value's slot or constant is `constant`, `jumpWhen` true for a constant),
     /// and an int operator on a local and an element read as an int, with its store
-    /// (`kIntElementStore`: s is `constant`, the operator `target`).
+    /// (`kIntElementStore`: s is `constant`, the operator `target`); a field written with an int
+    /// operator on a field read as an int (`kUpdateIntField`: o and p are `a` and `b`, the pool
+    /// indices of k and q `constant` and `constant` >> 8, the operator `target`, the other operand
+    /// `store`, `jumpWhen` true when it is a constant).
     enum ElementHandler : std::uint16_t {
         kArrayGet = kFusedBase + 2 * kBinHandlers, kArrayGetInt, kArrayGetOffset, kArrayGetOffsetInt, kObjectGet,
         kObjectGetInt, kStackArrayGetInt, kPushArrayIndex, kPushObjectKey, kSetIntField, kPushInts, kIntLoopStep,
         kIntNestedStore,  ///< I_LOAD a; I_LOAD b; I_LOAD c; op2; op1; I_STORE d: d = a op1 (b op2 c)
         kSetIntElement,   ///< A_LOAD a; I_LOAD b; I_LOAD c or I_U8 k; I_TO_V; A_SET: a[b] = c
         kIntElementStore, ///< I_LOAD s; A_LOAD a; I_LOAD b; A_GET; V_TO_I; op; I_STORE d: d = s op a[b] as int
+        kUpdateIntField,  ///< o[k] = p.q as int op (a local or I_U8) as its ten instructions do it
         kHandlerCount  ///< the number of handlers
     };
     static constexpr std::uint16_t BinHandler(Family family, BinOp op, Src src, Dst dst) {

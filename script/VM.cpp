@@ -565,7 +565,7 @@ ZS_FUSED_INLINE bool RunBinary(Registers& r, const Operands& x, const DecodedCod
         ZS_BIN_ADDRESS_OP(Int) ZS_BIN_ADDRESS_OP(Float)                                                       \
         &&h_kArrayGet, &&h_kArrayGetInt, &&h_kArrayGetOffset, &&h_kArrayGetOffsetInt, &&h_kObjectGet,        \
         &&h_kObjectGetInt, &&h_kStackArrayGetInt, &&h_kPushArrayIndex, &&h_kPushObjectKey, &&h_kSetIntField, &&h_kPushInts, &&h_kIntLoopStep, \
-        &&h_kIntNestedStore, &&h_kSetIntElement, &&h_kIntElementStore}; \
+        &&h_kIntNestedStore, &&h_kSetIntElement, &&h_kIntElementStore, &&h_kUpdateIntField}; \
     static_assert(std::size(name) == DecodedCode::kHandlerCount)
 
 }  // namespace
@@ -737,6 +737,38 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                     default: result = Arithmetic<Family::Int, BinOp::Div>(fused.li[in->constant], element); break;
                 }
                 fused.li[in->store] = result;
+                ip = p + in->length;
+                ZS_NEXT;
+            }
+            ZS_HANDLER(kUpdateIntField): {
+                // o[k] = p.q as int op x: the pushes of o and k, O_GET of p.q and V_TO_I, the
+                // operator, I_TO_V and O_SET; a null object or key (which fails O_GET or O_SET)
+                // or a stack without room runs alone.
+                if (spo >= kStackSlots - 2 || sps >= kStackSlots - 2 || spv >= kStackSlots - 1 || r.spi >= kStackSlots - 2)
+                    goto alone;
+                ObjectData* target = fused.lo[in->a].get();
+                const ObjectData* source = fused.lo[in->b].get();
+                const Str& key = fused.ps[in->constant & 0xFF];
+                const Str& from = fused.ps[in->constant >> 8];
+                if (!target || !source || key.IsNull() || from.IsNull()) goto alone;
+                const Var* read = source->Find(from.Units());
+                const std::int32_t x = in->jumpWhen ? in->store : fused.li[in->store];
+                const std::int32_t value = IntOf(read);
+                const auto u = static_cast<std::uint32_t>(value), ux = static_cast<std::uint32_t>(x);
+                std::int32_t result;
+                switch (static_cast<BinOp>(in->target)) {
+                    case BinOp::Add: result = static_cast<std::int32_t>(u + ux); break;
+                    case BinOp::Sub: result = static_cast<std::int32_t>(u - ux); break;
+                    case BinOp::Mul: result = static_cast<std::int32_t>(u * ux); break;
+                    default: result = Arithmetic<Family::Int, BinOp::Div>(value, x); break;
+                }
+                // The same field read and written (x = x op y) is found once.
+                Var* field = target == source && (in->constant & 0xFF) == (in->constant >> 8)
+                                 ? const_cast<Var*>(read)
+                                 : target->Find(key.Units());
+                if (!field) target->Set(key.Units(), Var(result));
+                else if (HoldsScalar(*field)) std::construct_at(field, std::in_place_index<2>, result);
+                else *field = result;
                 ip = p + in->length;
                 ZS_NEXT;
             }

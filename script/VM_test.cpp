@@ -293,6 +293,25 @@ TEST(VMFusedSteps, ElementReadsFromLocalsAndConstants) {
     EXPECT_EQ(vm.PopVar(), Var{});
     EXPECT_EQ(vm.spo, -1);
     EXPECT_EQ(vm.sps, -1);
+
+    // o["y"] = o.x as int + i, and o["x"] = o.x as int * 2 (one field read and written), one step each.
+    const auto update = [](std::uint8_t key, std::uint8_t operand, Op op) {
+        return std::vector<std::uint8_t>{B(Op::O_LOAD), 0, B(Op::S_CONST), key, B(Op::O_LOAD), 0, B(Op::S_CONST), 0,
+                                         B(Op::O_GET), B(Op::V_TO_I), operand, operand == B(Op::I_U8) ? std::uint8_t{2} : std::uint8_t{0},
+                                         B(op), B(Op::I_TO_V), B(Op::O_SET)};
+    };
+    vm.locals->i[0] = 4;
+    Exec(vm, update(1, B(Op::I_LOAD), Op::I_ADD), &pool);  // y is added
+    EXPECT_EQ(*vm.locals->o[0]->Find(u"y"), Var(7));
+    vm.locals->o[0]->Set(u"x", Str(u"5"));
+    Exec(vm, update(0, B(Op::I_U8), Op::I_MUL), &pool);  // the string is read as 5 and replaced
+    EXPECT_EQ(*vm.locals->o[0]->Find(u"x"), Var(10));
+    EXPECT_EQ(vm.locals->o[0]->Size(), 2u);
+    EXPECT_EQ(vm.spo, -1);
+    EXPECT_EQ(vm.sps, -1);
+    EXPECT_EQ(vm.spv, -1);
+    vm.locals->o[0] = nullptr;
+    EXPECT_EQ(RunError(vm, update(1, B(Op::I_LOAD), Op::I_ADD), &pool), "O_GET on a null object");
 }
 
 TEST(VMStacks, OverflowUnderflowAndClearedSlots) {
