@@ -142,7 +142,7 @@ private:
             NeedSlot(ValueType::Object, code_[p + 1]);
             out_.stringPoolNeeded = std::max<std::size_t>(out_.stringPoolNeeded, code_[p + 3] + 1u);
             // O_LOAD o; S_CONST k; O_LOAD p; S_CONST q; O_GET; V_TO_I; I_LOAD x or I_U8 c; op; I_TO_V; O_SET
-            const std::optional<BinOp> op = Has(p, 16) ? BinOpAt(p + 12, Family::Int) : std::nullopt;
+            const std::optional<BinOp> op = Has(p, 15) ? BinOpAt(p + 12, Family::Int) : std::nullopt;
             if (op && *op != BinOp::Lt && *op != BinOp::Gt && *op != BinOp::Eq && is(p + 4, Op::O_LOAD) &&
                 is(p + 6, Op::S_CONST) && is(p + 8, Op::O_GET) && is(p + 9, Op::V_TO_I) &&
                 (is(p + 10, Op::I_LOAD) || is(p + 10, Op::I_U8)) && is(p + 13, Op::I_TO_V) && is(p + 14, Op::O_SET)) {
