@@ -129,6 +129,23 @@ private:
                 step.constant = code_[p + 5];  // after fuse, which sets it to b
                 return true;
             }
+            if (Has(p, 13) && is(p + 4, Op::A_LOAD) && is(p + 6, Op::I_LOAD) && is(p + 8, Op::I_U8) &&
+                is(p + 10, Op::I_ADD) && is(p + 11, Op::A_GET) && is(p + 12, Op::A_SET)) {
+                fuse(DecodedCode::kCopyElement, 8, 13);
+                DecodedCode::Instr& step = out_.at[p];
+                step.store = code_[p + 5];
+                step.target = code_[p + 7];
+                step.constant = code_[p + 9];
+                NeedSlot(ValueType::Array, step.store);
+                NeedSlot(ValueType::Int, step.target);
+                return true;
+            }
+            if (Has(p, 7) && is(p + 4, Op::A_GET) && is(p + 5, Op::V_STORE)) {
+                fuse(DecodedCode::kArrayGetStore, 4, 7);
+                out_.at[p].store = code_[p + 6];
+                NeedSlot(ValueType::Var, code_[p + 6]);
+                return true;
+            }
             if (Has(p, 8) && is(p + 4, Op::I_U8) && is(p + 6, Op::I_ADD) && is(p + 7, Op::A_GET)) {
                 out_.at[p].store = code_[p + 5];  // the offset
                 return is(p + 8, Op::V_TO_I) ? fuse(DecodedCode::kArrayGetOffsetInt, 6, 9)
@@ -164,6 +181,12 @@ private:
             return fuse(DecodedCode::kPushObjectKey, 2, 4);
         }
         if (is(p, Op::A_GET) && is(p + 1, Op::V_TO_I)) return fuse(DecodedCode::kStackArrayGetInt, 2, 2);
+        if (Has(p, 3) && is(p, Op::V_LOAD) && is(p + 2, Op::A_SET)) {
+            fuse(DecodedCode::kSetElementFromLocal, 2, 3);
+            out_.at[p].a = code_[p + 1];
+            NeedSlot(ValueType::Var, code_[p + 1]);
+            return true;
+        }
         if (is(p, Op::I_TO_V) && is(p + 1, Op::O_SET)) return fuse(DecodedCode::kSetIntField, 2, 2);
         return false;
     }

@@ -45,7 +45,9 @@ struct DecodedCode {
     /// (`kIntElementStore`: s is `constant`, the operator `target`); a field written with an int
     /// operator on a field read as an int (`kUpdateIntField`: o and p are `a` and `b`, the pool
     /// indices of k and q `constant` and `constant` >> 8, the operator `target`, the other operand
-    /// `store`, `jumpWhen` true when it is a constant).
+    /// `store`, `jumpWhen` true when it is a constant). Element copies between arrays and var
+    /// locals: `kArrayGetStore` (t is `store`), `kSetElementFromLocal` (t is `a`) and
+    /// `kCopyElement` (c is `store`, d `target`, k `constant`).
     enum ElementHandler : std::uint16_t {
         kArrayGet = kFusedBase + 2 * kBinHandlers, kArrayGetInt, kArrayGetOffset, kArrayGetOffsetInt, kObjectGet,
         kObjectGetInt, kStackArrayGetInt, kPushArrayIndex, kPushObjectKey, kSetIntField, kPushInts, kIntLoopStep,
@@ -53,6 +55,9 @@ struct DecodedCode {
         kSetIntElement,   ///< A_LOAD a; I_LOAD b; I_LOAD c or I_U8 k; I_TO_V; A_SET: a[b] = c
         kIntElementStore, ///< I_LOAD s; A_LOAD a; I_LOAD b; A_GET; V_TO_I; op; I_STORE d: d = s op a[b] as int
         kUpdateIntField,  ///< o[k] = p.q as int op (a local or I_U8) as its ten instructions do it
+        kArrayGetStore,   ///< A_LOAD a; I_LOAD b; A_GET; V_STORE t: t = a[b]
+        kSetElementFromLocal,  ///< V_LOAD t; A_SET, the array and index on the stacks
+        kCopyElement,     ///< A_LOAD a; I_LOAD b; A_LOAD c; I_LOAD d; I_U8 k; I_ADD; A_GET; A_SET: a[b] = c[d + k]
         kHandlerCount  ///< the number of handlers
     };
     static constexpr std::uint16_t BinHandler(Family family, BinOp op, Src src, Dst dst) {

@@ -425,6 +425,7 @@ struct Operands {
     float* lf;
     Object* lo;
     Array* la;
+    Var* lv;
     const float* pf;
     const Str* ps;
 
@@ -433,6 +434,7 @@ struct Operands {
         lf = locals ? locals->f.data() : nullptr;
         lo = locals ? locals->o.data() : nullptr;
         la = locals ? locals->a.data() : nullptr;
+        lv = locals ? locals->v.data() : nullptr;
     }
 };
 
@@ -565,7 +567,8 @@ ZS_FUSED_INLINE bool RunBinary(Registers& r, const Operands& x, const DecodedCod
         ZS_BIN_ADDRESS_OP(Int) ZS_BIN_ADDRESS_OP(Float)                                                       \
         &&h_kArrayGet, &&h_kArrayGetInt, &&h_kArrayGetOffset, &&h_kArrayGetOffsetInt, &&h_kObjectGet,        \
         &&h_kObjectGetInt, &&h_kStackArrayGetInt, &&h_kPushArrayIndex, &&h_kPushObjectKey, &&h_kSetIntField, &&h_kPushInts, &&h_kIntLoopStep, \
-        &&h_kIntNestedStore, &&h_kSetIntElement, &&h_kIntElementStore, &&h_kUpdateIntField}; \
+        &&h_kIntNestedStore, &&h_kSetIntElement, &&h_kIntElementStore, &&h_kUpdateIntField, \
+        &&h_kArrayGetStore, &&h_kSetElementFromLocal, &&h_kCopyElement}; \
     static_assert(std::size(name) == DecodedCode::kHandlerCount)
 
 }  // namespace
@@ -771,6 +774,60 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 else *field = result;
                 ip = p + in->length;
                 ZS_NEXT;
+            }
+            ZS_HANDLER(kArrayGetStore): {
+                // t = a[b]: kArrayGet's pushes and A_GET, then V_STORE.
+                if (spa >= kStackSlots - 1 || r.spi >= kStackSlots - 1 || spv >= kStackSlots - 1) goto alone;
+                const ArrayData* array = fused.la[in->a].get();
+                const std::int32_t index = fused.li[in->b];
+                if (index >= 0 && !array) goto alone;
+                const auto at = static_cast<std::size_t>(index);
+                Var& target = fused.lv[in->store];
+                if (index >= 0 && at < array->items.size()) CopyVar(target, array->items[at]);
+                else ClearVar(target);
+                ip = p + in->length;
+                ZS_NEXT;
+            }
+            ZS_HANDLER(kSetElementFromLocal): {
+                // V_LOAD t; A_SET on the array and index below: a null array or an index that
+                // A_SET drops or refuses runs alone.
+                if (spa < 0 || r.spi < 0 || spv >= kStackSlots - 1) goto alone;
+                const std::int32_t index = r.i[r.spi];
+                if (!stack.a[static_cast<std::size_t>(spa)] || index < 0 || static_cast<std::size_t>(index) >= kMaxArrayLength)
+                    goto alone;
+                const Array array = PopArray();
+                (void)r.PopInt();
+                const auto at = static_cast<std::size_t>(index);
+                const Var& value = fused.lv[in->a];
+                if (at >= array->items.size()) array->items.resize(at + 1);
+                if (IsContainer(value)) NoteContainerStore(array);
+                CopyVar(array->items[at], value);
+                ip = p + in->length;
+                goto next;
+            }
+            ZS_HANDLER(kCopyElement): {
+                // a[b] = c[d + k]: the pushes, the index sum, A_GET and A_SET; whatever would make
+                // A_GET or A_SET fail runs alone.
+                if (spa >= kStackSlots - 2 || r.spi >= kStackSlots - 3 || spv >= kStackSlots - 1) goto alone;
+                const std::int32_t from = static_cast<std::int32_t>(static_cast<std::uint32_t>(fused.li[in->target]) +
+                                                                    static_cast<std::uint32_t>(in->constant));
+                const ArrayData* source = fused.la[in->store].get();
+                ArrayData* target = fused.la[in->a].get();
+                const std::int32_t index = fused.li[in->b];
+                if ((from >= 0 && !source) || !target || index < 0 || static_cast<std::size_t>(index) >= kMaxArrayLength)
+                    goto alone;
+                {
+                    // The copy comes first: growing the target may move the source's elements.
+                    Var value;
+                    const auto at = static_cast<std::size_t>(from);
+                    if (from >= 0 && at < source->items.size()) CopyVar(value, source->items[at]);
+                    const auto to = static_cast<std::size_t>(index);
+                    if (to >= target->items.size()) target->items.resize(to + 1);
+                    if (IsContainer(value)) NoteContainerStore(fused.la[in->a]);
+                    MoveVar(target->items[to], value);
+                }
+                ip = p + in->length;
+                goto next;
             }
             ZS_HANDLER(kPushInts):
                 if (r.spi >= kStackSlots - 2) goto alone;

@@ -312,6 +312,39 @@ TEST(VMFusedSteps, ElementReadsFromLocalsAndConstants) {
     EXPECT_EQ(vm.spv, -1);
     vm.locals->o[0] = nullptr;
     EXPECT_EQ(RunError(vm, update(1, B(Op::I_LOAD), Op::I_ADD), &pool), "O_GET on a null object");
+
+    // t = a[i]; a[i] = t; a[i] = b[j + 1], one step each (a swap's three lines).
+    VM swap(TypeCounts{0, 2, 0, 0, 0, 2, 1});
+    const std::vector<std::uint8_t> load = {B(Op::A_LOAD), 0, B(Op::I_LOAD), 0, B(Op::A_GET), B(Op::V_STORE), 0};
+    const std::vector<std::uint8_t> store = {B(Op::A_LOAD), 0, B(Op::I_LOAD), 0, B(Op::V_LOAD), 0, B(Op::A_SET)};
+    const std::vector<std::uint8_t> copy = {B(Op::A_LOAD), 0, B(Op::I_LOAD), 0, B(Op::A_LOAD), 1, B(Op::I_LOAD), 1,
+                                            B(Op::I_U8), 1, B(Op::I_ADD), B(Op::A_GET), B(Op::A_SET)};
+    for (const auto& [code, error] : {std::pair{load, "A_GET on a null array"}, std::pair{store, "A_SET on a null array"},
+                                      std::pair{copy, "A_GET on a null array"}}) {
+        VM failing(TypeCounts{0, 2, 0, 0, 0, 2, 1});  // a failure abandons its machine
+        EXPECT_EQ(RunError(failing, code), error);
+    }
+    swap.locals->a[0] = ArrayOf({7, Str(u"8")});
+    swap.locals->i[0] = 1;
+    Exec(swap, load);
+    EXPECT_EQ(swap.locals->v[0], Var(Str(u"8")));
+    for (const int index : {3, -1}) {  // past the end (a null between), dropped
+        swap.locals->i[0] = index;
+        Exec(swap, store);
+    }
+    swap.locals->a[1] = swap.locals->a[0];  // one array: the copy reads before the write grows it
+    for (const auto& [to, from] : {std::pair{0, 0}, std::pair{5, 2}}) {
+        swap.locals->i[0] = to;
+        swap.locals->i[1] = from;
+        Exec(swap, copy);
+    }
+    EXPECT_EQ(swap.locals->a[0]->items, (std::vector<Var>{Str(u"8"), Str(u"8"), Var{}, Str(u"8"), Var{}, Str(u"8")}));
+    swap.locals->i[0] = 9;
+    Exec(swap, load);
+    EXPECT_EQ(swap.locals->v[0], Var{});
+    EXPECT_EQ(swap.spa, -1);
+    EXPECT_EQ(swap.spi, -1);
+    EXPECT_EQ(swap.spv, -1);
 }
 
 TEST(VMStacks, OverflowUnderflowAndClearedSlots) {
