@@ -28,6 +28,7 @@ public:
     void FuseAt(std::size_t p) {
         if (TryElement(p)) return;
         if (TryNested(p)) return;
+        if (TryNestedBranch(p)) return;
         for (const Family family : {Family::Int, Family::Float}) {
             if (TryBinary(p, family)) return;
         }
@@ -213,6 +214,36 @@ private:
         step.handler = DecodedCode::kIntNestedStore;
         step.fetches = 6;
         step.length = 10;
+        return true;
+    }
+
+    // I_LOAD x; I_LOAD y; I_LOAD z or I_U8 k; op1; I_LOAD w; op2; cmp; [B_NOT] IF, as one step.
+    bool TryNestedBranch(std::size_t p) {
+        if (!Has(p, 13) || OpAt(p) != Op::I_LOAD || OpAt(p + 2) != Op::I_LOAD || OpAt(p + 7) != Op::I_LOAD) return false;
+        const bool constant = OpAt(p + 4) == Op::I_U8;
+        if (!constant && OpAt(p + 4) != Op::I_LOAD) return false;
+        const std::optional<BinOp> op1 = BinOpAt(p + 6, Family::Int), op2 = BinOpAt(p + 9, Family::Int),
+                                   cmp = BinOpAt(p + 10, Family::Int);
+        const auto arithmetic = [](const std::optional<BinOp>& op) { return op && static_cast<int>(*op) < 4; };
+        if (!arithmetic(op1) || !arithmetic(op2) || !cmp || arithmetic(cmp)) return false;
+        std::size_t q = p + 11;
+        const bool negated = Has(q, 3) && OpAt(q) == Op::B_NOT && OpAt(q + 1) == Op::IF;
+        if (negated) ++q;
+        if (!Has(q, 2) || OpAt(q) != Op::IF) return false;
+        DecodedCode::Instr& step = out_.at[p];
+        step.a = code_[p + 1];
+        step.b = code_[p + 3];
+        step.store = code_[p + 8];
+        step.constant = code_[p + 5] | (constant ? 1 << 8 : 0) | static_cast<int>(*op1) << 9 |
+                        static_cast<int>(*op2) << 12 | static_cast<int>(*cmp) << 15;
+        step.jumpWhen = negated;
+        step.target = static_cast<std::int32_t>(std::min(q + code_[q + 1] + 3, code_.size()));
+        for (const std::int32_t slot : {std::int32_t{step.a}, std::int32_t{step.b}, std::int32_t{step.store}})
+            NeedSlot(ValueType::Int, slot);
+        if (!constant) NeedSlot(ValueType::Int, code_[p + 5]);
+        step.handler = DecodedCode::kIntNestedBranch;
+        step.fetches = static_cast<std::uint8_t>(negated ? 9 : 8);
+        step.length = static_cast<std::uint8_t>(q + 2 - p);
         return true;
     }
 

@@ -47,7 +47,10 @@ struct DecodedCode {
     /// indices of k and q `constant` and `constant` >> 8, the operator `target`, the other operand
     /// `store`, `jumpWhen` true when it is a constant). Element copies between arrays and var
     /// locals: `kArrayGetStore` (t is `store`), `kSetElementFromLocal` (t is `a`) and
-    /// `kCopyElement` (c is `store`, d `target`, k `constant`).
+    /// `kCopyElement` (c is `store`, d `target`, k `constant`). A comparison of a local with
+    /// (y op1 z) op2 w and the IF that takes it, as a loop's bound (`kIntNestedBranch`: x, y and w are
+    /// `a`, `b` and `store`; `constant` holds z, bit 8 set when z is a constant, and the BinOps
+    /// op1, op2 and cmp from bit 9, 12 and 15; `jumpWhen` and `target` as a Branch's).
     enum ElementHandler : std::uint16_t {
         kArrayGet = kFusedBase + 2 * kBinHandlers, kArrayGetInt, kArrayGetOffset, kArrayGetOffsetInt, kObjectGet,
         kObjectGetInt, kStackArrayGetInt, kPushArrayIndex, kPushObjectKey, kSetIntField, kPushInts, kIntLoopStep,
@@ -58,6 +61,7 @@ struct DecodedCode {
         kArrayGetStore,   ///< A_LOAD a; I_LOAD b; A_GET; V_STORE t: t = a[b]
         kSetElementFromLocal,  ///< V_LOAD t; A_SET, the array and index on the stacks
         kCopyElement,     ///< A_LOAD a; I_LOAD b; A_LOAD c; I_LOAD d; I_U8 k; I_ADD; A_GET; A_SET: a[b] = c[d + k]
+        kIntNestedBranch, ///< I_LOAD x; I_LOAD y; I_LOAD z or I_U8 k; op1; I_LOAD w; op2; cmp; [B_NOT] IF
         kHandlerCount  ///< the number of handlers
     };
     static constexpr std::uint16_t BinHandler(Family family, BinOp op, Src src, Dst dst) {

@@ -568,7 +568,7 @@ ZS_FUSED_INLINE bool RunBinary(Registers& r, const Operands& x, const DecodedCod
         &&h_kArrayGet, &&h_kArrayGetInt, &&h_kArrayGetOffset, &&h_kArrayGetOffsetInt, &&h_kObjectGet,        \
         &&h_kObjectGetInt, &&h_kStackArrayGetInt, &&h_kPushArrayIndex, &&h_kPushObjectKey, &&h_kSetIntField, &&h_kPushInts, &&h_kIntLoopStep, \
         &&h_kIntNestedStore, &&h_kSetIntElement, &&h_kIntElementStore, &&h_kUpdateIntField, \
-        &&h_kArrayGetStore, &&h_kSetElementFromLocal, &&h_kCopyElement}; \
+        &&h_kArrayGetStore, &&h_kSetElementFromLocal, &&h_kCopyElement, &&h_kIntNestedBranch}; \
     static_assert(std::size(name) == DecodedCode::kHandlerCount)
 
 }  // namespace
@@ -828,6 +828,28 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 }
                 ip = p + in->length;
                 goto next;
+            }
+            ZS_HANDLER(kIntNestedBranch): {
+                // x cmp ((y op1 z) op2 w) and its IF: three int loads before op1 need their room,
+                // the comparison a bool's.
+                if (r.spi >= kStackSlots - 3 || r.spb >= kStackSlots - 1) goto alone;
+                const std::int32_t bits = in->constant;
+                const auto apply = [](int op, std::int32_t x, std::int32_t y) {
+                    const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
+                    switch (static_cast<BinOp>(op)) {
+                        case BinOp::Add: return static_cast<std::int32_t>(ux + uy);
+                        case BinOp::Sub: return static_cast<std::int32_t>(ux - uy);
+                        case BinOp::Mul: return static_cast<std::int32_t>(ux * uy);
+                        default: return Arithmetic<Family::Int, BinOp::Div>(x, y);
+                    }
+                };
+                const std::int32_t z = bits & 0x100 ? bits & 0xFF : fused.li[bits & 0xFF];
+                const std::int32_t bound = apply((bits >> 12) & 7, apply((bits >> 9) & 7, fused.li[in->b], z), fused.li[in->store]);
+                const std::int32_t x = fused.li[in->a];
+                const auto cmp = static_cast<BinOp>((bits >> 15) & 7);
+                const bool c = cmp == BinOp::Lt ? x < bound : cmp == BinOp::Gt ? x > bound : x == bound;
+                ip = c == in->jumpWhen ? static_cast<std::size_t>(in->target) : p + in->length;
+                ZS_NEXT;
             }
             ZS_HANDLER(kPushInts):
                 if (r.spi >= kStackSlots - 2) goto alone;

@@ -167,6 +167,40 @@ TEST(VMFusedSteps, GroupsActAndFailAsTheirInstructions) {
     EXPECT_EQ(vm.locals->i[0], -12);
     EXPECT_EQ(vm.spi, 28);
     while (vm.spi >= 0) (void)vm.PopInt();
+    // x < y - k - w (a loop's bound) with its IF as one step: true pushes 7 and 8, false 8 only;
+    // with k from a local, with B_NOT, with 29 and 30 ints below it, and dividing by zero.
+    const auto bound = [](std::vector<std::uint8_t> k, Op op, bool negated) {
+        std::vector<std::uint8_t> code = {B(Op::I_LOAD), 0, B(Op::I_LOAD), 1};
+        code.insert(code.end(), k.begin(), k.end());
+        code.insert(code.end(), {B(op), B(Op::I_LOAD), 3, B(Op::I_SUB), B(Op::I_LT)});
+        if (negated) code.push_back(B(Op::B_NOT));
+        code.insert(code.end(), {B(Op::IF), 1, B(Op::I_U8), 7, B(Op::I_U8), 8});
+        return code;
+    };
+    struct BoundCase {
+        std::int32_t x;
+        std::vector<std::uint8_t> k;
+        Op op;
+        bool negated;
+        int below, pushed;
+        const char* error;
+    };
+    const std::vector<std::uint8_t> one = {B(Op::I_U8), 1}, local = {B(Op::I_LOAD), 2}, zero = {B(Op::I_U8), 0};
+    for (const BoundCase& c : {BoundCase{2, one, Op::I_SUB, false, 0, 2, "<no error>"},  // 2 < 5 - 1 - 1
+                               BoundCase{3, one, Op::I_SUB, false, 0, 1, "<no error>"},
+                               BoundCase{3, one, Op::I_SUB, true, 0, 2, "<no error>"},
+                               BoundCase{2, local, Op::I_SUB, false, 0, 1, "<no error>"},  // 2 < 5 - 2 - 1
+                               BoundCase{2, one, Op::I_SUB, false, 29, 2, "<no error>"},
+                               BoundCase{2, one, Op::I_SUB, false, 30, 0, "Stack overflow: more than 32 Int values"},
+                               BoundCase{2, zero, Op::I_DIV, false, 0, 0, "Integer division by zero"}}) {
+        VM machine(TypeCounts{0, 4, 0, 0, 0, 0, 0});
+        machine.locals->i = {c.x, 5, 2, 1};
+        for (int k = 0; k < c.below; ++k) machine.StackPush(k);
+        EXPECT_EQ(RunError(machine, bound(c.k, c.op, c.negated)), c.error) << c.x;
+        if (c.error[0] == '<') {
+            EXPECT_EQ(machine.spi + 1 - c.below, c.pushed) << c.x;
+        }
+    }
     // A negated comparison into IF: x <= 4 is B_NOT of x > 4.
     for (const auto& [x, pushed] : {std::pair{3, 2}, std::pair{5, 1}}) {
         vm.locals->i[0] = x;
