@@ -30,7 +30,7 @@ public:
         if (TryNested(p)) return;
         if (TryNestedBranch(p)) return;
         for (const Family family : {Family::Int, Family::Float}) {
-            if (TryBinary(p, family)) return;
+            if (TryPair(p, family) || TryBinary(p, family)) return;
         }
         TryLoads(p);
     }
@@ -244,6 +244,32 @@ private:
         step.handler = DecodedCode::kIntNestedBranch;
         step.fetches = static_cast<std::uint8_t>(negated ? 9 : 8);
         step.length = static_cast<std::uint8_t>(q + 2 - p);
+        return true;
+    }
+
+    // a; b; op1; c; op2 [store] with operands from locals or constants, as one step.
+    bool TryPair(std::size_t p, Family family) {
+        const std::optional<Operand> a = OperandAt(p, family), b = OperandAt(p + 2, family), c = OperandAt(p + 5, family);
+        if (!a || !b || !c) return false;
+        const std::optional<BinOp> op1 = BinOpAt(p + 4, family), op2 = BinOpAt(p + 7, family);
+        const auto arithmetic = [](const std::optional<BinOp>& op) { return op && static_cast<int>(*op) < 4; };
+        if (!arithmetic(op1) || !arithmetic(op2) || (!a->local && !b->local)) return false;
+        DecodedCode::Instr& step = out_.at[p];
+        std::size_t q = p + 8;
+        step.jumpWhen = Has(q, 2) && OpAt(q) == (family == Family::Int ? Op::I_STORE : Op::F_STORE);
+        if (step.jumpWhen) {
+            step.store = code_[q + 1];
+            NeedLocal(family, step.store);
+            q += 2;
+        }
+        for (const Operand& operand : {*a, *b, *c}) NeedOperand(family, operand);
+        step.a = static_cast<std::uint8_t>(a->value);
+        step.b = static_cast<std::uint8_t>(b->value);
+        step.constant = c->value | (a->local ? 0 : 1 << 8) | (b->local ? 0 : 1 << 9) | (c->local ? 0 : 1 << 10);
+        step.handler = static_cast<std::uint16_t>(DecodedCode::kIntPair + 16 * static_cast<int>(family) +
+                                                  4 * static_cast<int>(*op1) + static_cast<int>(*op2));
+        step.fetches = static_cast<std::uint8_t>(step.jumpWhen ? 6 : 5);
+        step.length = static_cast<std::uint8_t>(q - p);
         return true;
     }
 

@@ -50,7 +50,10 @@ struct DecodedCode {
     /// `kCopyElement` (c is `store`, d `target`, k `constant`). A comparison of a local with
     /// (y op1 z) op2 w and the IF that takes it, as a loop's bound (`kIntNestedBranch`: x, y and w are
     /// `a`, `b` and `store`; `constant` holds z, bit 8 set when z is a constant, and the BinOps
-    /// op1, op2 and cmp from bit 9, 12 and 15; `jumpWhen` and `target` as a Branch's).
+    /// op1, op2 and cmp from bit 9, 12 and 15; `jumpWhen` and `target` as a Branch's). Two
+    /// operators in a row on three operands (`kIntPair` onwards: a and b are `a` and `b`, c the low
+    /// byte of `constant`, bit 8, 9 and 10 set when a, b and c are constants; `jumpWhen` true when
+    /// the result goes to the local `store`).
     enum ElementHandler : std::uint16_t {
         kArrayGet = kFusedBase + 2 * kBinHandlers, kArrayGetInt, kArrayGetOffset, kArrayGetOffsetInt, kObjectGet,
         kObjectGetInt, kStackArrayGetInt, kPushArrayIndex, kPushObjectKey, kSetIntField, kPushInts, kIntLoopStep,
@@ -62,7 +65,9 @@ struct DecodedCode {
         kSetElementFromLocal,  ///< V_LOAD t; A_SET, the array and index on the stacks
         kCopyElement,     ///< A_LOAD a; I_LOAD b; A_LOAD c; I_LOAD d; I_U8 k; I_ADD; A_GET; A_SET: a[b] = c[d + k]
         kIntNestedBranch, ///< I_LOAD x; I_LOAD y; I_LOAD z or I_U8 k; op1; I_LOAD w; op2; cmp; [B_NOT] IF
-        kHandlerCount  ///< the number of handlers
+        kIntPair,  ///< a; b; op1; c; op2 [store]: (a op1 b) op2 c, each operand a local or constant;
+                   ///< 16 handlers, int then float, by op1 then op2 (kIntPair + 16 * family + 4 * op1 + op2)
+        kHandlerCount = kIntPair + 32  ///< the number of handlers
     };
     static constexpr std::uint16_t BinHandler(Family family, BinOp op, Src src, Dst dst) {
         return static_cast<std::uint16_t>(

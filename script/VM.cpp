@@ -508,6 +508,29 @@ ZS_FUSED_INLINE bool RunBinary(Registers& r, const Operands& x, const DecodedCod
     }
 }
 
+// (a op1 b) op2 c into the stack or a local (DecodedCode::kIntPair, kFloatPair); false, with
+// nothing done, when the stack has no room for its pushes.
+template <Family F, BinOp O1, BinOp O2>
+ZS_FUSED_INLINE bool RunPair(Registers& r, const Operands& x, const DecodedCode::Instr& in, std::size_t& ip,
+                             std::size_t p) {
+    constexpr bool isInt = F == Family::Int;
+    auto* stack = [&] { if constexpr (isInt) return r.i; else return r.f; }();
+    std::int32_t& sp = isInt ? r.spi : r.spf;
+    if (sp > VM::kStackSlots - 3 || (!in.jumpWhen && sp > VM::kStackSlots - 2)) return false;
+    auto* local = [&] { if constexpr (isInt) return x.li; else return x.lf; }();
+    const std::int32_t bits = in.constant;
+    const auto operand = [&](int slot, bool constant) {
+        if constexpr (isInt) return constant ? slot : local[slot];
+        else return constant ? x.pf[slot] : local[slot];
+    };
+    const auto first = Arithmetic<F, O1>(operand(in.a, bits & 0x100), operand(in.b, bits & 0x200));
+    const auto value = Arithmetic<F, O2>(first, operand(bits & 0xFF, bits & 0x400));
+    if (in.jumpWhen) local[in.store] = value;
+    else stack[++sp] = value;
+    ip = p + in.length;
+    return true;
+}
+
 // The interpreter dispatches by label address ("threaded" code): every handler ends by fetching the
 // next step and jumping to its handler itself, so each handler's jump is predicted on its own.
 #define ZS_OP(NAME) op_##NAME
@@ -536,6 +559,16 @@ ZS_FUSED_INLINE bool RunBinary(Registers& r, const Operands& x, const DecodedCod
 #define ZS_BINARY_CASES(F) \
     ZS_BINARY_DST(F, Add) ZS_BINARY_DST(F, Sub) ZS_BINARY_DST(F, Mul) ZS_BINARY_DST(F, Div) \
     ZS_BINARY_DST(F, Lt) ZS_BINARY_DST(F, Gt) ZS_BINARY_DST(F, Eq)
+
+#define ZS_PAIR_CASE(F, O1, O2)                                                             \
+    pair_##F##_##O1##_##O2:                                                                 \
+        if (!RunPair<Family::F, BinOp::O1, BinOp::O2>(r, fused, *in, ip, p)) goto alone;    \
+        ZS_NEXT;
+#define ZS_PAIR_OP2(F, O1) ZS_PAIR_CASE(F, O1, Add) ZS_PAIR_CASE(F, O1, Sub) ZS_PAIR_CASE(F, O1, Mul) ZS_PAIR_CASE(F, O1, Div)
+#define ZS_PAIR_CASES(F) ZS_PAIR_OP2(F, Add) ZS_PAIR_OP2(F, Sub) ZS_PAIR_OP2(F, Mul) ZS_PAIR_OP2(F, Div)
+#define ZS_PAIR_ADDRESS_OP2(F, O1) &&pair_##F##_##O1##_Add, &&pair_##F##_##O1##_Sub, &&pair_##F##_##O1##_Mul, &&pair_##F##_##O1##_Div,
+#define ZS_PAIR_ADDRESSES(F) \
+    ZS_PAIR_ADDRESS_OP2(F, Add) ZS_PAIR_ADDRESS_OP2(F, Sub) ZS_PAIR_ADDRESS_OP2(F, Mul) ZS_PAIR_ADDRESS_OP2(F, Div)
 
 // The handlers' addresses in handler order (DecodedCode::BinHandler numbers the operator steps
 // family, operator, operands, destination, the destination varying fastest).
@@ -568,7 +601,8 @@ ZS_FUSED_INLINE bool RunBinary(Registers& r, const Operands& x, const DecodedCod
         &&h_kArrayGet, &&h_kArrayGetInt, &&h_kArrayGetOffset, &&h_kArrayGetOffsetInt, &&h_kObjectGet,        \
         &&h_kObjectGetInt, &&h_kStackArrayGetInt, &&h_kPushArrayIndex, &&h_kPushObjectKey, &&h_kSetIntField, &&h_kPushInts, &&h_kIntLoopStep, \
         &&h_kIntNestedStore, &&h_kSetIntElement, &&h_kIntElementStore, &&h_kUpdateIntField, \
-        &&h_kArrayGetStore, &&h_kSetElementFromLocal, &&h_kCopyElement, &&h_kIntNestedBranch}; \
+        &&h_kArrayGetStore, &&h_kSetElementFromLocal, &&h_kCopyElement, &&h_kIntNestedBranch, \
+        ZS_PAIR_ADDRESSES(Int) ZS_PAIR_ADDRESSES(Float)}; \
     static_assert(std::size(name) == DecodedCode::kHandlerCount)
 
 }  // namespace
@@ -851,6 +885,8 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 ip = c == in->jumpWhen ? static_cast<std::size_t>(in->target) : p + in->length;
                 ZS_NEXT;
             }
+            ZS_PAIR_CASES(Int)
+            ZS_PAIR_CASES(Float)
             ZS_HANDLER(kPushInts):
                 if (r.spi >= kStackSlots - 2) goto alone;
                 r.i[++r.spi] = fused.li[in->a];

@@ -215,6 +215,8 @@ TEST(VMFusedSteps, GroupsActAndFailAsTheirInstructions) {
     vm.locals->f = {1.0f};
     Exec(vm, {B(Op::F_LOAD), 0, B(Op::F_CONST), 0, B(Op::F_ADD), B(Op::F_STORE), 0}, &pool);
     EXPECT_EQ(vm.locals->f[0], 1.5f);
+    Exec(vm, {B(Op::F_LOAD), 0, B(Op::F_CONST), 0, B(Op::F_SUB), B(Op::F_CONST), 0, B(Op::F_DIV)}, &pool);
+    EXPECT_EQ(vm.PopFloat(), 2.0f);  // (1.5 - 0.5) / 0.5
 
     // The budget runs out inside a group of four fetches, or just fits it.
     const std::vector<std::uint8_t> increment = {B(Op::I_LOAD), 0, B(Op::I_U8), 1, B(Op::I_ADD), B(Op::I_STORE), 0};
@@ -244,6 +246,11 @@ TEST(VMFusedSteps, GroupsActAndFailAsTheirInstructions) {
         {{B(Op::I_LOAD), 0, B(Op::I_LOAD), 1}, twoInts, 31, "Stack overflow: more than 32 Int values"},
         {{B(Op::I_LOAD), 0, B(Op::I_LOAD), 1, B(Op::I_LOAD), 1}, twoInts, 30, "Stack overflow: more than 32 Int values"},
         {{B(Op::I_LOAD), 0, B(Op::I_LOAD), 3}, twoInts, 0, "Local index 3 out of range"},
+        // (x + y) + 1 as one step: it fits above 30 ints, not above 31; a zero divisor fails in it.
+        {{B(Op::I_LOAD), 0, B(Op::I_LOAD), 1, B(Op::I_ADD), B(Op::I_U8), 1, B(Op::I_ADD)}, twoInts, 30, "<no error>"},
+        {{B(Op::I_LOAD), 0, B(Op::I_LOAD), 1, B(Op::I_ADD), B(Op::I_U8), 1, B(Op::I_ADD)}, twoInts, 31,
+         "Stack overflow: more than 32 Int values"},
+        {{B(Op::I_LOAD), 0, B(Op::I_U8), 0, B(Op::I_DIV), B(Op::I_U8), 1, B(Op::I_ADD)}, twoInts, 0, "Integer division by zero"},
         // x = x - y * y as one step: its third load overflows, or reads a missing slot.
         {{B(Op::I_LOAD), 0, B(Op::I_LOAD), 1, B(Op::I_LOAD), 1, B(Op::I_MUL), B(Op::I_SUB), B(Op::I_STORE), 0}, twoInts,
          30, "Stack overflow: more than 32 Int values"},
