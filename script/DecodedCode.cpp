@@ -182,6 +182,12 @@ private:
             return fuse(DecodedCode::kPushObjectKey, 2, 4);
         }
         if (is(p, Op::A_GET) && is(p + 1, Op::V_TO_I)) return fuse(DecodedCode::kStackArrayGetInt, 2, 2);
+        if (Has(p, 7) && is(p, Op::S_LOAD) && is(p + 2, Op::S_CONST) && is(p + 4, Op::S_ADD) && is(p + 5, Op::S_STORE) &&
+            code_[p + 6] == code_[p + 1]) {
+            NeedSlot(ValueType::String, code_[p + 1]);
+            out_.stringPoolNeeded = std::max<std::size_t>(out_.stringPoolNeeded, code_[p + 3] + 1u);
+            return fuse(DecodedCode::kAppendString, 4, 7);
+        }
         if (Has(p, 3) && is(p, Op::V_LOAD) && is(p + 2, Op::A_SET)) {
             fuse(DecodedCode::kSetElementFromLocal, 2, 3);
             out_.at[p].a = code_[p + 1];

@@ -65,6 +65,7 @@ struct DecodedCode {
         kSetElementFromLocal,  ///< V_LOAD t; A_SET, the array and index on the stacks
         kCopyElement,     ///< A_LOAD a; I_LOAD b; A_LOAD c; I_LOAD d; I_U8 k; I_ADD; A_GET; A_SET: a[b] = c[d + k]
         kIntNestedBranch, ///< I_LOAD x; I_LOAD y; I_LOAD z or I_U8 k; op1; I_LOAD w; op2; cmp; [B_NOT] IF
+        kAppendString,    ///< S_LOAD s; S_CONST k; S_ADD; S_STORE s: s = s + k (s is `a`, k `constant`)
         kIntPair,  ///< a; b; op1; c; op2 [store]: (a op1 b) op2 c, each operand a local or constant;
                    ///< 16 handlers, int then float, by op1 then op2 (kIntPair + 16 * family + 4 * op1 + op2)
         kHandlerCount = kIntPair + 32  ///< the number of handlers

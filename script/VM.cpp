@@ -426,6 +426,7 @@ struct Operands {
     Object* lo;
     Array* la;
     Var* lv;
+    Str* ls;
     const float* pf;
     const Str* ps;
 
@@ -435,6 +436,7 @@ struct Operands {
         lo = locals ? locals->o.data() : nullptr;
         la = locals ? locals->a.data() : nullptr;
         lv = locals ? locals->v.data() : nullptr;
+        ls = locals ? locals->s.data() : nullptr;
     }
 };
 
@@ -601,7 +603,7 @@ ZS_FUSED_INLINE bool RunPair(Registers& r, const Operands& x, const DecodedCode:
         &&h_kArrayGet, &&h_kArrayGetInt, &&h_kArrayGetOffset, &&h_kArrayGetOffsetInt, &&h_kObjectGet,        \
         &&h_kObjectGetInt, &&h_kStackArrayGetInt, &&h_kPushArrayIndex, &&h_kPushObjectKey, &&h_kSetIntField, &&h_kPushInts, &&h_kIntLoopStep, \
         &&h_kIntNestedStore, &&h_kSetIntElement, &&h_kIntElementStore, &&h_kUpdateIntField, \
-        &&h_kArrayGetStore, &&h_kSetElementFromLocal, &&h_kCopyElement, &&h_kIntNestedBranch, \
+        &&h_kArrayGetStore, &&h_kSetElementFromLocal, &&h_kCopyElement, &&h_kIntNestedBranch, &&h_kAppendString, \
         ZS_PAIR_ADDRESSES(Int) ZS_PAIR_ADDRESSES(Float)}; \
     static_assert(std::size(name) == DecodedCode::kHandlerCount)
 
@@ -887,6 +889,19 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
             }
             ZS_PAIR_CASES(Int)
             ZS_PAIR_CASES(Float)
+            ZS_HANDLER(kAppendString): {
+                // s = s + k: S_LOAD, S_CONST, S_ADD and S_STORE. Text that only the local refers to
+                // grows in place instead of being copied into a new string; one too long fails alone.
+                if (sps >= kStackSlots - 2) goto alone;
+                {
+                    Str& text = fused.ls[in->a];
+                    const Str& tail = fused.ps[in->constant];
+                    if (text.Length() + tail.Length() >= kMaxStringLength) goto alone;
+                    if (!text.AppendIfSole(tail.Units())) text = Str(text.Units() + tail.Units());
+                }
+                ip = p + in->length;
+                goto next;
+            }
             ZS_HANDLER(kPushInts):
                 if (r.spi >= kStackSlots - 2) goto alone;
                 r.i[++r.spi] = fused.li[in->a];

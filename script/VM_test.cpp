@@ -264,6 +264,30 @@ TEST(VMFusedSteps, GroupsActAndFailAsTheirInstructions) {
     }
 }
 
+// s = s + "ab" as one step grows text that only the local refers to in place: a copy taken
+// before keeps its text.
+TEST(VMFusedSteps, AppendingToALocalStringLeavesCopiesAlone) {
+    VM vm(TypeCounts{0, 0, 0, 1, 0, 0, 0});
+    ValueSet pool;
+    pool.s = {Str(u"ab")};
+    const std::vector<std::uint8_t> append = {B(Op::S_LOAD), 0, B(Op::S_CONST), 0, B(Op::S_ADD), B(Op::S_STORE), 0};
+    vm.locals->s[0] = Str(u"x");
+    Exec(vm, append, &pool);
+    const Str kept = vm.locals->s[0];
+    Exec(vm, append, &pool);
+    EXPECT_EQ(kept, Str(u"xab"));
+    EXPECT_EQ(vm.locals->s[0], Str(u"xabab"));
+    EXPECT_EQ(pool.s[0], Str(u"ab"));
+    vm.locals->s[0] = Str();  // null counts as empty
+    Exec(vm, append, &pool);
+    Exec(vm, append, &pool);
+    EXPECT_EQ(vm.locals->s[0], Str(u"abab"));
+    EXPECT_EQ(pool.s[0], Str(u"ab"));
+    EXPECT_EQ(vm.sps, -1);
+    vm.locals->s[0] = Str(std::u16string(VM::kMaxStringLength - 2, u'a'));
+    EXPECT_EQ(RunError(vm, append, &pool), "S_ADD would make a string of 16777216 units");
+}
+
 TEST(VMFusedSteps, ElementReadsFromLocalsAndConstants) {
     VM vm(TypeCounts{0, 1, 0, 0, 1, 1, 0});
     ValueSet pool;
