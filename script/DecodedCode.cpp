@@ -27,8 +27,10 @@ public:
     // The fused step starting at p, when there is one.
     void FuseAt(std::size_t p) {
         if (TryElement(p)) return;
+        if (TryNested(p)) return;
+        if (TryNestedBranch(p)) return;
         for (const Family family : {Family::Int, Family::Float}) {
-            if (TryBinary(p, family)) return;
+            if (TryPair(p, family) || TryBinary(p, family)) return;
         }
         TryLoads(p);
     }
@@ -99,10 +101,52 @@ private:
             }
             return true;
         };
+        if (Has(p, 11) && is(p, Op::I_LOAD) && is(p + 2, Op::A_LOAD) && is(p + 4, Op::I_LOAD) && is(p + 6, Op::A_GET) &&
+            is(p + 7, Op::V_TO_I) && is(p + 9, Op::I_STORE)) {
+            const std::optional<BinOp> op = BinOpAt(p + 8, Family::Int);
+            if (op && *op != BinOp::Lt && *op != BinOp::Gt && *op != BinOp::Eq) {
+                fuse(DecodedCode::kIntElementStore, 7, 11);
+                DecodedCode::Instr& step = out_.at[p];
+                step.constant = code_[p + 1];
+                step.a = code_[p + 3];
+                step.b = code_[p + 5];
+                step.store = code_[p + 10];
+                step.target = static_cast<std::int32_t>(*op);
+                NeedSlot(ValueType::Array, step.a);
+                for (const std::int32_t slot : {step.constant, std::int32_t{step.b}, std::int32_t{step.store}})
+                    NeedSlot(ValueType::Int, slot);
+                return true;
+            }
+        }
         const bool arrayIndex = Has(p, 4) && is(p, Op::A_LOAD) && is(p + 2, Op::I_LOAD);
         if (arrayIndex) {
             NeedSlot(ValueType::Array, code_[p + 1]);
             NeedSlot(ValueType::Int, code_[p + 3]);
+            if (Has(p, 8) && (is(p + 4, Op::I_LOAD) || is(p + 4, Op::I_U8)) && is(p + 6, Op::I_TO_V) && is(p + 7, Op::A_SET)) {
+                DecodedCode::Instr& step = out_.at[p];
+                step.jumpWhen = is(p + 4, Op::I_U8);
+                if (!step.jumpWhen) NeedSlot(ValueType::Int, code_[p + 5]);
+                fuse(DecodedCode::kSetIntElement, 5, 8);
+                step.constant = code_[p + 5];  // after fuse, which sets it to b
+                return true;
+            }
+            if (Has(p, 13) && is(p + 4, Op::A_LOAD) && is(p + 6, Op::I_LOAD) && is(p + 8, Op::I_U8) &&
+                is(p + 10, Op::I_ADD) && is(p + 11, Op::A_GET) && is(p + 12, Op::A_SET)) {
+                fuse(DecodedCode::kCopyElement, 8, 13);
+                DecodedCode::Instr& step = out_.at[p];
+                step.store = code_[p + 5];
+                step.target = code_[p + 7];
+                step.constant = code_[p + 9];
+                NeedSlot(ValueType::Array, step.store);
+                NeedSlot(ValueType::Int, step.target);
+                return true;
+            }
+            if (Has(p, 7) && is(p + 4, Op::A_GET) && is(p + 5, Op::V_STORE)) {
+                fuse(DecodedCode::kArrayGetStore, 4, 7);
+                out_.at[p].store = code_[p + 6];
+                NeedSlot(ValueType::Var, code_[p + 6]);
+                return true;
+            }
             if (Has(p, 8) && is(p + 4, Op::I_U8) && is(p + 6, Op::I_ADD) && is(p + 7, Op::A_GET)) {
                 out_.at[p].store = code_[p + 5];  // the offset
                 return is(p + 8, Op::V_TO_I) ? fuse(DecodedCode::kArrayGetOffsetInt, 6, 9)
@@ -115,13 +159,124 @@ private:
         if (Has(p, 4) && is(p, Op::O_LOAD) && is(p + 2, Op::S_CONST)) {
             NeedSlot(ValueType::Object, code_[p + 1]);
             out_.stringPoolNeeded = std::max<std::size_t>(out_.stringPoolNeeded, code_[p + 3] + 1u);
+            // O_LOAD o; S_CONST k; O_LOAD p; S_CONST q; O_GET; V_TO_I; I_LOAD x or I_U8 c; op; I_TO_V; O_SET
+            const std::optional<BinOp> op = Has(p, 15) ? BinOpAt(p + 12, Family::Int) : std::nullopt;
+            if (op && *op != BinOp::Lt && *op != BinOp::Gt && *op != BinOp::Eq && is(p + 4, Op::O_LOAD) &&
+                is(p + 6, Op::S_CONST) && is(p + 8, Op::O_GET) && is(p + 9, Op::V_TO_I) &&
+                (is(p + 10, Op::I_LOAD) || is(p + 10, Op::I_U8)) && is(p + 13, Op::I_TO_V) && is(p + 14, Op::O_SET)) {
+                fuse(DecodedCode::kUpdateIntField, 10, 15);
+                DecodedCode::Instr& step = out_.at[p];
+                step.a = code_[p + 1];
+                step.b = code_[p + 5];
+                step.constant = code_[p + 3] | code_[p + 7] << 8;
+                step.store = code_[p + 11];
+                step.jumpWhen = is(p + 10, Op::I_U8);
+                step.target = static_cast<std::int32_t>(*op);
+                NeedSlot(ValueType::Object, step.b);
+                if (!step.jumpWhen) NeedSlot(ValueType::Int, step.store);
+                out_.stringPoolNeeded = std::max<std::size_t>(out_.stringPoolNeeded, code_[p + 7] + 1u);
+                return true;
+            }
             if (is(p + 4, Op::O_GET))
                 return is(p + 5, Op::V_TO_I) ? fuse(DecodedCode::kObjectGetInt, 4, 6) : fuse(DecodedCode::kObjectGet, 3, 5);
             return fuse(DecodedCode::kPushObjectKey, 2, 4);
         }
         if (is(p, Op::A_GET) && is(p + 1, Op::V_TO_I)) return fuse(DecodedCode::kStackArrayGetInt, 2, 2);
+        if (Has(p, 7) && is(p, Op::S_LOAD) && is(p + 2, Op::S_CONST) && is(p + 4, Op::S_ADD) && is(p + 5, Op::S_STORE) &&
+            code_[p + 6] == code_[p + 1]) {
+            NeedSlot(ValueType::String, code_[p + 1]);
+            out_.stringPoolNeeded = std::max<std::size_t>(out_.stringPoolNeeded, code_[p + 3] + 1u);
+            return fuse(DecodedCode::kAppendString, 4, 7);
+        }
+        if (Has(p, 3) && is(p, Op::V_LOAD) && is(p + 2, Op::A_SET)) {
+            fuse(DecodedCode::kSetElementFromLocal, 2, 3);
+            out_.at[p].a = code_[p + 1];
+            NeedSlot(ValueType::Var, code_[p + 1]);
+            return true;
+        }
         if (is(p, Op::I_TO_V) && is(p + 1, Op::O_SET)) return fuse(DecodedCode::kSetIntField, 2, 2);
         return false;
+    }
+
+    // I_LOAD a; I_LOAD b; I_LOAD c; op2; op1; I_STORE d (d = a op1 (b op2 c), the operators +, -
+    // and *), as one step.
+    bool TryNested(std::size_t p) {
+        if (!Has(p, 10)) return false;
+        for (std::size_t q = p; q < p + 6; q += 2)
+            if (OpAt(q) != Op::I_LOAD) return false;
+        const std::optional<BinOp> inner = BinOpAt(p + 6, Family::Int), outer = BinOpAt(p + 7, Family::Int);
+        const auto simple = [](const std::optional<BinOp>& op) {
+            return op && (*op == BinOp::Add || *op == BinOp::Sub || *op == BinOp::Mul);
+        };
+        if (!simple(inner) || !simple(outer) || OpAt(p + 8) != Op::I_STORE) return false;
+        DecodedCode::Instr& step = out_.at[p];
+        step.a = code_[p + 1];
+        step.b = code_[p + 3];
+        step.constant = code_[p + 5];
+        step.store = code_[p + 9];
+        step.target = static_cast<std::int32_t>(*inner) + 4 * static_cast<std::int32_t>(*outer);
+        for (const std::int32_t slot : {std::int32_t{step.a}, std::int32_t{step.b}, step.constant, std::int32_t{step.store}})
+            NeedSlot(ValueType::Int, slot);
+        step.handler = DecodedCode::kIntNestedStore;
+        step.fetches = 6;
+        step.length = 10;
+        return true;
+    }
+
+    // I_LOAD x; I_LOAD y; I_LOAD z or I_U8 k; op1; I_LOAD w; op2; cmp; [B_NOT] IF, as one step.
+    bool TryNestedBranch(std::size_t p) {
+        if (!Has(p, 13) || OpAt(p) != Op::I_LOAD || OpAt(p + 2) != Op::I_LOAD || OpAt(p + 7) != Op::I_LOAD) return false;
+        const bool constant = OpAt(p + 4) == Op::I_U8;
+        if (!constant && OpAt(p + 4) != Op::I_LOAD) return false;
+        const std::optional<BinOp> op1 = BinOpAt(p + 6, Family::Int), op2 = BinOpAt(p + 9, Family::Int),
+                                   cmp = BinOpAt(p + 10, Family::Int);
+        const auto arithmetic = [](const std::optional<BinOp>& op) { return op && static_cast<int>(*op) < 4; };
+        if (!arithmetic(op1) || !arithmetic(op2) || !cmp || arithmetic(cmp)) return false;
+        std::size_t q = p + 11;
+        const bool negated = Has(q, 3) && OpAt(q) == Op::B_NOT && OpAt(q + 1) == Op::IF;
+        if (negated) ++q;
+        if (!Has(q, 2) || OpAt(q) != Op::IF) return false;
+        DecodedCode::Instr& step = out_.at[p];
+        step.a = code_[p + 1];
+        step.b = code_[p + 3];
+        step.store = code_[p + 8];
+        step.constant = code_[p + 5] | (constant ? 1 << 8 : 0) | static_cast<int>(*op1) << 9 |
+                        static_cast<int>(*op2) << 12 | static_cast<int>(*cmp) << 15;
+        step.jumpWhen = negated;
+        step.target = static_cast<std::int32_t>(std::min(q + code_[q + 1] + 3, code_.size()));
+        for (const std::int32_t slot : {std::int32_t{step.a}, std::int32_t{step.b}, std::int32_t{step.store}})
+            NeedSlot(ValueType::Int, slot);
+        if (!constant) NeedSlot(ValueType::Int, code_[p + 5]);
+        step.handler = DecodedCode::kIntNestedBranch;
+        step.fetches = static_cast<std::uint8_t>(negated ? 9 : 8);
+        step.length = static_cast<std::uint8_t>(q + 2 - p);
+        return true;
+    }
+
+    // a; b; op1; c; op2 [store] with operands from locals or constants, as one step.
+    bool TryPair(std::size_t p, Family family) {
+        const std::optional<Operand> a = OperandAt(p, family), b = OperandAt(p + 2, family), c = OperandAt(p + 5, family);
+        if (!a || !b || !c) return false;
+        const std::optional<BinOp> op1 = BinOpAt(p + 4, family), op2 = BinOpAt(p + 7, family);
+        const auto arithmetic = [](const std::optional<BinOp>& op) { return op && static_cast<int>(*op) < 4; };
+        if (!arithmetic(op1) || !arithmetic(op2) || (!a->local && !b->local)) return false;
+        DecodedCode::Instr& step = out_.at[p];
+        std::size_t q = p + 8;
+        step.jumpWhen = Has(q, 2) && OpAt(q) == (family == Family::Int ? Op::I_STORE : Op::F_STORE);
+        if (step.jumpWhen) {
+            step.store = code_[q + 1];
+            NeedLocal(family, step.store);
+            q += 2;
+        }
+        for (const Operand& operand : {*a, *b, *c}) NeedOperand(family, operand);
+        step.a = static_cast<std::uint8_t>(a->value);
+        step.b = static_cast<std::uint8_t>(b->value);
+        step.constant = c->value | (a->local ? 0 : 1 << 8) | (b->local ? 0 : 1 << 9) | (c->local ? 0 : 1 << 10);
+        step.handler = static_cast<std::uint16_t>(DecodedCode::kIntPair + 16 * static_cast<int>(family) +
+                                                  4 * static_cast<int>(*op1) + static_cast<int>(*op2));
+        step.fetches = static_cast<std::uint8_t>(step.jumpWhen ? 6 : 5);
+        step.length = static_cast<std::uint8_t>(q - p);
+        return true;
     }
 
     // I_LOAD a; I_LOAD b, as one step.
@@ -240,7 +395,8 @@ DecodedCodeCache& DecodedCodeCache::operator=(const DecodedCodeCache& that) {
     return *this;
 }
 
-const DecodedCode& DecodedCodeCache::For(const std::vector<std::uint8_t>& code, std::unique_ptr<DecodedCode>& scratch) {
+const DecodedCode& DecodedCodeCache::Decode(const std::vector<std::uint8_t>& code,
+                                             std::unique_ptr<DecodedCode>& scratch) {
     if (!kept_) {
         kept_ = std::make_unique<DecodedCode>(code, true);
         kept_->source = code;

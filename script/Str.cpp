@@ -2,7 +2,13 @@
 
 namespace BriskoScript {
 
-Str::Str(std::u16string units) : units_(Shared<const std::u16string>::Make(std::move(units))) {}
+Str::Str(std::u16string units) : units_(Shared<std::u16string>::Make(std::move(units))) {}
+
+bool Str::AppendIfSole(const std::u16string& tail) {
+    if (units_.use_count() != 1) return false;
+    units_->append(tail);
+    return true;
+}
 
 Str Str::FromUtf8(std::string_view utf8) { return Str(Utf8ToUtf16(utf8)); }
 

@@ -26,13 +26,17 @@ public:
     /// Encodes as UTF-8 ("" for null); a lone surrogate becomes U+FFFD.
     [[nodiscard]] std::string ToUtf8() const;
 
+    /// Appends in place and returns true when this is the only reference to its text, so that
+    /// nothing else sees it change; otherwise (the null string included) changes nothing.
+    bool AppendIfSole(const std::u16string& tail);
+
     /// Unit-by-unit equality; two nulls are equal, null differs from "".
     friend bool operator==(const Str& a, const Str& b);
 
 private:
     static const std::u16string& NoUnits();
 
-    Shared<const std::u16string> units_;
+    Shared<std::u16string> units_;  // changed only by AppendIfSole, while no other Str shares it
 };
 
 /// UTF-8 to UTF-16 units (malformed bytes become U+FFFD).

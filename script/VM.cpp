@@ -34,13 +34,67 @@ void Push(std::vector<T>& stack, std::int32_t& sp, T value, ValueType type) {
     stack[static_cast<std::size_t>(++sp)] = std::move(value);
 }
 
+// Var copies and moves without the variant's visitation tables (a call through a table for each
+// destroy, copy and move) where they can: the alternatives before Str (null, bool and the numbers)
+// have nothing to destroy, so a var holding one is overwritten by constructing over it.
+constexpr std::size_t kFirstReference = 6;  // Str, Object and Array follow the scalars
+static_assert(std::is_same_v<std::variant_alternative_t<kFirstReference, Var>, Str>);
+
+[[gnu::always_inline]] inline bool HoldsScalar(const Var& v) { return v.index() < kFirstReference; }
+
+// to = null.
+[[gnu::always_inline]] inline void ClearVar(Var& to) {
+    if (HoldsScalar(to)) std::construct_at(&to);
+    else to.emplace<std::monostate>();
+}
+
+// to = from.
+[[gnu::always_inline]] inline void CopyVar(Var& to, const Var& from) {
+    if (!HoldsScalar(to)) [[unlikely]] {
+        to = from;
+        return;
+    }
+    const auto copy = [&]<std::size_t K>(std::integral_constant<std::size_t, K>) {
+        std::construct_at(&to, std::in_place_index<K>, *std::get_if<K>(&from));
+    };
+    switch (from.index()) {
+        case 0: std::construct_at(&to); break;
+        case 1: copy(std::integral_constant<std::size_t, 1>{}); break;
+        case 2: copy(std::integral_constant<std::size_t, 2>{}); break;
+        case 3: copy(std::integral_constant<std::size_t, 3>{}); break;
+        case 4: copy(std::integral_constant<std::size_t, 4>{}); break;
+        case 5: copy(std::integral_constant<std::size_t, 5>{}); break;
+        case 6: copy(std::integral_constant<std::size_t, 6>{}); break;
+        case 7: copy(std::integral_constant<std::size_t, 7>{}); break;
+        case 8: copy(std::integral_constant<std::size_t, 8>{}); break;
+        default: to = from; break;  // valueless
+    }
+}
+
+// to = from, leaving from null.
+[[gnu::always_inline]] inline void MoveVar(Var& to, Var& from) {
+    if (HoldsScalar(to) && HoldsScalar(from)) {
+        CopyVar(to, from);
+        std::construct_at(&from);
+        return;
+    }
+    to = std::move(from);
+    from.emplace<std::monostate>();
+}
+
+// Pushes a null var.
+void PushNull(std::vector<Var>& stack, std::int32_t& sp) {
+    if (sp >= VM::kStackSlots - 1) [[unlikely]] Overflow(ValueType::Var);
+    ClearVar(stack[static_cast<std::size_t>(++sp)]);
+}
+
 // Pushes a copy of a var read in place (an element, a field), or null when there is none, without
 // a temporary var in between.
 void PushCopy(std::vector<Var>& stack, std::int32_t& sp, const Var* value) {
     if (sp >= VM::kStackSlots - 1) [[unlikely]] Overflow(ValueType::Var);
     Var& slot = stack[static_cast<std::size_t>(++sp)];
-    if (value) slot = *value;
-    else slot.emplace<std::monostate>();
+    if (value) CopyVar(slot, *value);
+    else ClearVar(slot);
 }
 
 // Pushes a bool, int or float as a var. The slot above the top holds null, and a null has nothing
@@ -58,9 +112,7 @@ template <class T>
 // temporary, a move out of it and its destruction.
 [[gnu::always_inline]] inline void PopVarInto(std::vector<Var>& stack, std::int32_t& sp, Var& target) {
     if (sp < 0) [[unlikely]] Underflow(ValueType::Var);
-    Var& slot = stack[static_cast<std::size_t>(sp--)];
-    target = std::move(slot);
-    slot.emplace<std::monostate>();
+    MoveVar(target, stack[static_cast<std::size_t>(sp--)]);
 }
 
 // V_TO_I without a call for the common case, a var that holds an int.
@@ -78,9 +130,13 @@ T Pop(std::vector<T>& stack, std::int32_t& sp, ValueType type) {
         return slot;
     } else {
         // A moved-from string, object or array is already null; a var keeps its alternative.
-        T value = std::move(slot);
-        if constexpr (std::is_same_v<T, Var>) slot.template emplace<std::monostate>();
-        return value;
+        if constexpr (std::is_same_v<T, Var>) {
+            Var value;
+            MoveVar(value, slot);
+            return value;
+        } else {
+            return std::move(slot);
+        }
     }
 }
 
@@ -145,36 +201,37 @@ namespace {
 // fresh machine for every evaluation would otherwise allocate its seven stacks and its locals.
 struct SpareSets {
     static constexpr std::size_t kKept = 16;
-    std::vector<ValueSet> stacks;
+    std::vector<std::unique_ptr<ValueSet>> stacks;
     std::vector<std::unique_ptr<ValueSet>> locals;
 };
 thread_local SpareSets spare;
 
-ValueSet TakeStacks() {
-    if (spare.stacks.empty()) return ValueSet(kStackSizes);
-    ValueSet stacks = std::move(spare.stacks.back());
+std::unique_ptr<ValueSet> TakeStacks() {
+    if (spare.stacks.empty()) return std::make_unique<ValueSet>(kStackSizes);
+    std::unique_ptr<ValueSet> stacks = std::move(spare.stacks.back());
     spare.stacks.pop_back();
     return stacks;
 }
 
 // Lets go of the references the stacks hold and zeroes the rest, as fresh stacks are. Pops clear
 // the reference slots they leave, so only the slots up to each top (s, o, a, v) can hold one.
-void GiveBackStacks(ValueSet& stacks, const std::array<std::int32_t, 4>& tops) {
-    std::fill(stacks.b.begin(), stacks.b.end(), 0);
-    std::fill(stacks.i.begin(), stacks.i.end(), 0);
-    std::fill(stacks.f.begin(), stacks.f.end(), 0.0f);
+void GiveBackStacks(std::unique_ptr<ValueSet> stacks, const std::array<std::int32_t, 4>& tops) {
+    constexpr auto kSlots = static_cast<std::size_t>(VM::kStackSlots);
+    const auto whole = [](const auto& stack) { return stack.size() == kSlots; };
+    if (!whole(stacks->b) || !whole(stacks->i) || !whole(stacks->f) || !whole(stacks->s) || !whole(stacks->o) ||
+        !whole(stacks->a) || !whole(stacks->v) || spare.stacks.size() >= SpareSets::kKept)
+        return;  // the host resized one, or enough are kept: freed
+    std::fill_n(stacks->b.data(), kSlots, 0);
+    std::fill_n(stacks->i.data(), kSlots, 0);
+    std::fill_n(stacks->f.data(), kSlots, 0.0f);
     const auto below = [](auto& stack, std::int32_t top) {
-        const auto n = std::min(stack.size(), static_cast<std::size_t>(std::max(top + 1, 0)));
-        for (std::size_t k = 0; k < n; ++k) stack[k] = {};
+        for (std::int32_t k = 0; k <= top && k < VM::kStackSlots; ++k) stack[static_cast<std::size_t>(k)] = {};
     };
-    below(stacks.s, tops[0]);
-    below(stacks.o, tops[1]);
-    below(stacks.a, tops[2]);
-    below(stacks.v, tops[3]);
-    const auto whole = [](const auto& stack) { return stack.size() == static_cast<std::size_t>(VM::kStackSlots); };
-    if (spare.stacks.size() < SpareSets::kKept && whole(stacks.b) && whole(stacks.i) && whole(stacks.f) &&
-        whole(stacks.s) && whole(stacks.o) && whole(stacks.a) && whole(stacks.v))
-        spare.stacks.push_back(std::move(stacks));
+    below(stacks->s, tops[0]);
+    below(stacks->o, tops[1]);
+    below(stacks->a, tops[2]);
+    below(stacks->v, tops[3]);
+    spare.stacks.push_back(std::move(stacks));
 }
 
 void GiveBackLocals(std::unique_ptr<ValueSet> set) {
@@ -188,13 +245,13 @@ void GiveBackLocals(std::unique_ptr<ValueSet> set) {
 
 }  // namespace
 
-VM::VM(const std::optional<TypeCounts>& localCounts) : stack(TakeStacks()) {
+VM::VM(const std::optional<TypeCounts>& localCounts) : stacks_(TakeStacks()), stack(*stacks_) {
     if (localCounts) locals = TakeLocals(*localCounts);
 }
 
 VM::~VM() {
     // What the stacks and locals hold counts as outside references; drop them first.
-    GiveBackStacks(stack, {sps, spo, spa, spv});
+    GiveBackStacks(std::move(stacks_), {sps, spo, spa, spv});
     if (locals) GiveBackLocals(std::move(locals));
     if (!storedObjects_.empty() || !storedArrays_.empty()) CollectCycles(storedObjects_, storedArrays_);
 }
@@ -278,7 +335,8 @@ std::unique_ptr<ValueSet> VM::TakeLocals(const TypeCounts& counts) {
     // last call's values and are refilled.
     const auto size = [&](int t) { return static_cast<std::size_t>(std::max(counts[static_cast<std::size_t>(t)], 0)); };
     const auto refill = [](auto& slots, std::size_t n) {
-        if (n > 0 || !slots.empty()) slots.assign(n, 0);
+        if (slots.size() == n) std::fill(slots.begin(), slots.end(), 0);
+        else slots.assign(n, 0);
     };
     const auto grow = [](auto& slots, std::size_t n) {
         if (n > 0) slots.resize(n);
@@ -367,6 +425,8 @@ struct Operands {
     float* lf;
     Object* lo;
     Array* la;
+    Var* lv;
+    Str* ls;
     const float* pf;
     const Str* ps;
 
@@ -375,6 +435,8 @@ struct Operands {
         lf = locals ? locals->f.data() : nullptr;
         lo = locals ? locals->o.data() : nullptr;
         la = locals ? locals->a.data() : nullptr;
+        lv = locals ? locals->v.data() : nullptr;
+        ls = locals ? locals->s.data() : nullptr;
     }
 };
 
@@ -448,6 +510,29 @@ ZS_FUSED_INLINE bool RunBinary(Registers& r, const Operands& x, const DecodedCod
     }
 }
 
+// (a op1 b) op2 c into the stack or a local (DecodedCode::kIntPair, kFloatPair); false, with
+// nothing done, when the stack has no room for its pushes.
+template <Family F, BinOp O1, BinOp O2>
+ZS_FUSED_INLINE bool RunPair(Registers& r, const Operands& x, const DecodedCode::Instr& in, std::size_t& ip,
+                             std::size_t p) {
+    constexpr bool isInt = F == Family::Int;
+    auto* stack = [&] { if constexpr (isInt) return r.i; else return r.f; }();
+    std::int32_t& sp = isInt ? r.spi : r.spf;
+    if (sp > VM::kStackSlots - 3 || (!in.jumpWhen && sp > VM::kStackSlots - 2)) return false;
+    auto* local = [&] { if constexpr (isInt) return x.li; else return x.lf; }();
+    const std::int32_t bits = in.constant;
+    const auto operand = [&](int slot, bool constant) {
+        if constexpr (isInt) return constant ? slot : local[slot];
+        else return constant ? x.pf[slot] : local[slot];
+    };
+    const auto first = Arithmetic<F, O1>(operand(in.a, bits & 0x100), operand(in.b, bits & 0x200));
+    const auto value = Arithmetic<F, O2>(first, operand(bits & 0xFF, bits & 0x400));
+    if (in.jumpWhen) local[in.store] = value;
+    else stack[++sp] = value;
+    ip = p + in.length;
+    return true;
+}
+
 // The interpreter dispatches by label address ("threaded" code): every handler ends by fetching the
 // next step and jumping to its handler itself, so each handler's jump is predicted on its own.
 #define ZS_OP(NAME) op_##NAME
@@ -476,6 +561,16 @@ ZS_FUSED_INLINE bool RunBinary(Registers& r, const Operands& x, const DecodedCod
 #define ZS_BINARY_CASES(F) \
     ZS_BINARY_DST(F, Add) ZS_BINARY_DST(F, Sub) ZS_BINARY_DST(F, Mul) ZS_BINARY_DST(F, Div) \
     ZS_BINARY_DST(F, Lt) ZS_BINARY_DST(F, Gt) ZS_BINARY_DST(F, Eq)
+
+#define ZS_PAIR_CASE(F, O1, O2)                                                             \
+    pair_##F##_##O1##_##O2:                                                                 \
+        if (!RunPair<Family::F, BinOp::O1, BinOp::O2>(r, fused, *in, ip, p)) goto alone;    \
+        ZS_NEXT;
+#define ZS_PAIR_OP2(F, O1) ZS_PAIR_CASE(F, O1, Add) ZS_PAIR_CASE(F, O1, Sub) ZS_PAIR_CASE(F, O1, Mul) ZS_PAIR_CASE(F, O1, Div)
+#define ZS_PAIR_CASES(F) ZS_PAIR_OP2(F, Add) ZS_PAIR_OP2(F, Sub) ZS_PAIR_OP2(F, Mul) ZS_PAIR_OP2(F, Div)
+#define ZS_PAIR_ADDRESS_OP2(F, O1) &&pair_##F##_##O1##_Add, &&pair_##F##_##O1##_Sub, &&pair_##F##_##O1##_Mul, &&pair_##F##_##O1##_Div,
+#define ZS_PAIR_ADDRESSES(F) \
+    ZS_PAIR_ADDRESS_OP2(F, Add) ZS_PAIR_ADDRESS_OP2(F, Sub) ZS_PAIR_ADDRESS_OP2(F, Mul) ZS_PAIR_ADDRESS_OP2(F, Div)
 
 // The handlers' addresses in handler order (DecodedCode::BinHandler numbers the operator steps
 // family, operator, operands, destination, the destination varying fastest).
@@ -506,7 +601,10 @@ ZS_FUSED_INLINE bool RunBinary(Registers& r, const Operands& x, const DecodedCod
         ZS_OPCODES(ZS_OP_ADDRESS) ZS_UNUSED_OPCODES &&h_kTruncated, &&h_kEnd,                                  \
         ZS_BIN_ADDRESS_OP(Int) ZS_BIN_ADDRESS_OP(Float)                                                       \
         &&h_kArrayGet, &&h_kArrayGetInt, &&h_kArrayGetOffset, &&h_kArrayGetOffsetInt, &&h_kObjectGet,        \
-        &&h_kObjectGetInt, &&h_kStackArrayGetInt, &&h_kPushArrayIndex, &&h_kPushObjectKey, &&h_kSetIntField, &&h_kPushInts, &&h_kIntLoopStep}; \
+        &&h_kObjectGetInt, &&h_kStackArrayGetInt, &&h_kPushArrayIndex, &&h_kPushObjectKey, &&h_kSetIntField, &&h_kPushInts, &&h_kIntLoopStep, \
+        &&h_kIntNestedStore, &&h_kSetIntElement, &&h_kIntElementStore, &&h_kUpdateIntField, \
+        &&h_kArrayGetStore, &&h_kSetElementFromLocal, &&h_kCopyElement, &&h_kIntNestedBranch, &&h_kAppendString, \
+        ZS_PAIR_ADDRESSES(Int) ZS_PAIR_ADDRESSES(Float)}; \
     static_assert(std::size(name) == DecodedCode::kHandlerCount)
 
 }  // namespace
@@ -614,7 +712,7 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
             }
             ZS_HANDLER(kPushArrayIndex):
                 if (spa >= kStackSlots - 1 || r.spi >= kStackSlots - 1) goto alone;
-                StackPush(Array(fused.la[in->a]));
+                stack.a[static_cast<std::size_t>(++spa)] = fused.la[in->a];
                 r.StackPush(fused.li[in->b]);
                 ip = p + in->length;
                 ZS_NEXT;
@@ -630,6 +728,180 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                          : static_cast<std::size_t>(in->target) + condition.length;
                 ZS_NEXT;
             }
+            ZS_HANDLER(kIntNestedStore): {
+                // a op1 (b op2 c) into d: the three loads need room on the int stack.
+                if (r.spi > kStackSlots - 4) goto alone;
+                const auto apply = [](int op, std::int32_t x, std::int32_t y) {
+                    const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
+                    return static_cast<std::int32_t>(op == static_cast<int>(BinOp::Add) ? ux + uy
+                                                     : op == static_cast<int>(BinOp::Sub) ? ux - uy
+                                                                                          : ux * uy);
+                };
+                const std::int32_t inner = apply(in->target & 3, fused.li[in->b], fused.li[in->constant]);
+                fused.li[in->store] = apply(in->target >> 2, fused.li[in->a], inner);
+                ip = p + in->length;
+                ZS_NEXT;
+            }
+            ZS_HANDLER(kSetIntElement): {
+                // a[b] = c: the pushes of the array, the index and the value (its int, then the
+                // var) and A_SET, whose failures (a null array, an index too far) run alone.
+                if (spa >= kStackSlots - 1 || r.spi >= kStackSlots - 2 || spv >= kStackSlots - 1) goto alone;
+                ArrayData* array = fused.la[in->a].get();
+                const std::int32_t index = fused.li[in->b];
+                if (!array || index < 0 || static_cast<std::size_t>(index) >= kMaxArrayLength) goto alone;
+                const std::int32_t value = in->jumpWhen ? in->constant : fused.li[in->constant];
+                const auto at = static_cast<std::size_t>(index);
+                if (at >= array->items.size()) array->items.resize(at + 1);
+                Var& item = array->items[at];
+                if (HoldsScalar(item)) std::construct_at(&item, std::in_place_index<2>, value);
+                else item = value;
+                ip = p + in->length;
+                ZS_NEXT;
+            }
+            ZS_HANDLER(kIntElementStore): {
+                // d = s op a[b] as int: the loads, A_GET and V_TO_I of kArrayGetInt, the operator
+                // and the store.
+                if (r.spi >= kStackSlots - 2 || spa >= kStackSlots - 1 || spv >= kStackSlots - 1) goto alone;
+                const ArrayData* array = fused.la[in->a].get();
+                const std::int32_t index = fused.li[in->b];
+                if (index >= 0 && !array) goto alone;
+                const auto at = static_cast<std::size_t>(index);
+                const std::int32_t element = IntOf(index >= 0 && at < array->items.size() ? &array->items[at] : nullptr);
+                const auto s1 = static_cast<std::uint32_t>(fused.li[in->constant]), s2 = static_cast<std::uint32_t>(element);
+                std::int32_t result;
+                switch (static_cast<BinOp>(in->target)) {
+                    case BinOp::Add: result = static_cast<std::int32_t>(s1 + s2); break;
+                    case BinOp::Sub: result = static_cast<std::int32_t>(s1 - s2); break;
+                    case BinOp::Mul: result = static_cast<std::int32_t>(s1 * s2); break;
+                    default: result = Arithmetic<Family::Int, BinOp::Div>(fused.li[in->constant], element); break;
+                }
+                fused.li[in->store] = result;
+                ip = p + in->length;
+                ZS_NEXT;
+            }
+            ZS_HANDLER(kUpdateIntField): {
+                // o[k] = p.q as int op x: the pushes of o and k, O_GET of p.q and V_TO_I, the
+                // operator, I_TO_V and O_SET; a null object or key (which fails O_GET or O_SET)
+                // or a stack without room runs alone.
+                if (spo >= kStackSlots - 2 || sps >= kStackSlots - 2 || spv >= kStackSlots - 1 || r.spi >= kStackSlots - 2)
+                    goto alone;
+                ObjectData* target = fused.lo[in->a].get();
+                const ObjectData* source = fused.lo[in->b].get();
+                const Str& key = fused.ps[in->constant & 0xFF];
+                const Str& from = fused.ps[in->constant >> 8];
+                if (!target || !source || key.IsNull() || from.IsNull()) goto alone;
+                const Var* read = source->Find(from.Units());
+                const std::int32_t x = in->jumpWhen ? in->store : fused.li[in->store];
+                const std::int32_t value = IntOf(read);
+                const auto u = static_cast<std::uint32_t>(value), ux = static_cast<std::uint32_t>(x);
+                std::int32_t result;
+                switch (static_cast<BinOp>(in->target)) {
+                    case BinOp::Add: result = static_cast<std::int32_t>(u + ux); break;
+                    case BinOp::Sub: result = static_cast<std::int32_t>(u - ux); break;
+                    case BinOp::Mul: result = static_cast<std::int32_t>(u * ux); break;
+                    default: result = Arithmetic<Family::Int, BinOp::Div>(value, x); break;
+                }
+                // The same field read and written (x = x op y) is found once.
+                Var* field = target == source && (in->constant & 0xFF) == (in->constant >> 8)
+                                 ? const_cast<Var*>(read)
+                                 : target->Find(key.Units());
+                if (!field) target->Set(key.Units(), Var(result));
+                else if (HoldsScalar(*field)) std::construct_at(field, std::in_place_index<2>, result);
+                else *field = result;
+                ip = p + in->length;
+                ZS_NEXT;
+            }
+            ZS_HANDLER(kArrayGetStore): {
+                // t = a[b]: kArrayGet's pushes and A_GET, then V_STORE.
+                if (spa >= kStackSlots - 1 || r.spi >= kStackSlots - 1 || spv >= kStackSlots - 1) goto alone;
+                const ArrayData* array = fused.la[in->a].get();
+                const std::int32_t index = fused.li[in->b];
+                if (index >= 0 && !array) goto alone;
+                const auto at = static_cast<std::size_t>(index);
+                Var& target = fused.lv[in->store];
+                if (index >= 0 && at < array->items.size()) CopyVar(target, array->items[at]);
+                else ClearVar(target);
+                ip = p + in->length;
+                ZS_NEXT;
+            }
+            ZS_HANDLER(kSetElementFromLocal): {
+                // V_LOAD t; A_SET on the array and index below: a null array or an index that
+                // A_SET drops or refuses runs alone.
+                if (spa < 0 || r.spi < 0 || spv >= kStackSlots - 1) goto alone;
+                const std::int32_t index = r.i[r.spi];
+                if (!stack.a[static_cast<std::size_t>(spa)] || index < 0 || static_cast<std::size_t>(index) >= kMaxArrayLength)
+                    goto alone;
+                const Array array = PopArray();
+                (void)r.PopInt();
+                const auto at = static_cast<std::size_t>(index);
+                const Var& value = fused.lv[in->a];
+                if (at >= array->items.size()) array->items.resize(at + 1);
+                if (IsContainer(value)) NoteContainerStore(array);
+                CopyVar(array->items[at], value);
+                ip = p + in->length;
+                goto next;
+            }
+            ZS_HANDLER(kCopyElement): {
+                // a[b] = c[d + k]: the pushes, the index sum, A_GET and A_SET; whatever would make
+                // A_GET or A_SET fail runs alone.
+                if (spa >= kStackSlots - 2 || r.spi >= kStackSlots - 3 || spv >= kStackSlots - 1) goto alone;
+                const std::int32_t from = static_cast<std::int32_t>(static_cast<std::uint32_t>(fused.li[in->target]) +
+                                                                    static_cast<std::uint32_t>(in->constant));
+                const ArrayData* source = fused.la[in->store].get();
+                ArrayData* target = fused.la[in->a].get();
+                const std::int32_t index = fused.li[in->b];
+                if ((from >= 0 && !source) || !target || index < 0 || static_cast<std::size_t>(index) >= kMaxArrayLength)
+                    goto alone;
+                {
+                    // The copy comes first: growing the target may move the source's elements.
+                    Var value;
+                    const auto at = static_cast<std::size_t>(from);
+                    if (from >= 0 && at < source->items.size()) CopyVar(value, source->items[at]);
+                    const auto to = static_cast<std::size_t>(index);
+                    if (to >= target->items.size()) target->items.resize(to + 1);
+                    if (IsContainer(value)) NoteContainerStore(fused.la[in->a]);
+                    MoveVar(target->items[to], value);
+                }
+                ip = p + in->length;
+                goto next;
+            }
+            ZS_HANDLER(kIntNestedBranch): {
+                // x cmp ((y op1 z) op2 w) and its IF: three int loads before op1 need their room,
+                // the comparison a bool's.
+                if (r.spi >= kStackSlots - 3 || r.spb >= kStackSlots - 1) goto alone;
+                const std::int32_t bits = in->constant;
+                const auto apply = [](int op, std::int32_t x, std::int32_t y) {
+                    const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
+                    switch (static_cast<BinOp>(op)) {
+                        case BinOp::Add: return static_cast<std::int32_t>(ux + uy);
+                        case BinOp::Sub: return static_cast<std::int32_t>(ux - uy);
+                        case BinOp::Mul: return static_cast<std::int32_t>(ux * uy);
+                        default: return Arithmetic<Family::Int, BinOp::Div>(x, y);
+                    }
+                };
+                const std::int32_t z = bits & 0x100 ? bits & 0xFF : fused.li[bits & 0xFF];
+                const std::int32_t bound = apply((bits >> 12) & 7, apply((bits >> 9) & 7, fused.li[in->b], z), fused.li[in->store]);
+                const std::int32_t x = fused.li[in->a];
+                const auto cmp = static_cast<BinOp>((bits >> 15) & 7);
+                const bool c = cmp == BinOp::Lt ? x < bound : cmp == BinOp::Gt ? x > bound : x == bound;
+                ip = c == in->jumpWhen ? static_cast<std::size_t>(in->target) : p + in->length;
+                ZS_NEXT;
+            }
+            ZS_PAIR_CASES(Int)
+            ZS_PAIR_CASES(Float)
+            ZS_HANDLER(kAppendString): {
+                // s = s + k: S_LOAD, S_CONST, S_ADD and S_STORE. Text that only the local refers to
+                // grows in place instead of being copied into a new string; one too long fails alone.
+                if (sps >= kStackSlots - 2) goto alone;
+                {
+                    Str& text = fused.ls[in->a];
+                    const Str& tail = fused.ps[in->constant];
+                    if (text.Length() + tail.Length() >= kMaxStringLength) goto alone;
+                    if (!text.AppendIfSole(tail.Units())) text = Str(text.Units() + tail.Units());
+                }
+                ip = p + in->length;
+                goto next;
+            }
             ZS_HANDLER(kPushInts):
                 if (r.spi >= kStackSlots - 2) goto alone;
                 r.i[++r.spi] = fused.li[in->a];
@@ -638,8 +910,8 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 ZS_NEXT;
             ZS_HANDLER(kPushObjectKey):
                 if (spo >= kStackSlots - 1 || sps >= kStackSlots - 1) goto alone;
-                StackPush(Object(fused.lo[in->a]));
-                StackPush(Str(fused.ps[in->constant]));
+                stack.o[static_cast<std::size_t>(++spo)] = fused.lo[in->a];
+                stack.s[static_cast<std::size_t>(++sps)] = fused.ps[in->constant];
                 ip = p + in->length;
                 ZS_NEXT;
             ZS_HANDLER(kSetIntField): {
@@ -751,7 +1023,7 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
             }
             ZS_OP(B_TRUE): r.StackPush(true); ZS_NEXT;
             ZS_OP(B_FALSE): r.StackPush(false); ZS_NEXT;
-            ZS_OP(V_NULL): r.StackPush(Var{}); ZS_NEXT;
+            ZS_OP(V_NULL): PushNull(stack.v, spv); ZS_NEXT;
             ZS_OP(I_U8): r.StackPush(static_cast<std::int32_t>(arg())); ZS_NEXT;
             ZS_OP(I_CONST): { const std::size_t n = arg(); r.StackPush(Slot(pool.i, n, "Int constant")); ZS_NEXT; }
             ZS_OP(F_CONST): { const std::size_t n = arg(); r.StackPush(Slot(pool.f, n, "Float constant")); ZS_NEXT; }
@@ -798,7 +1070,7 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
             ZS_OP(S_POP): r.StackPop(ValueType::String); ZS_NEXT;
             ZS_OP(O_POP): r.StackPop(ValueType::Object); ZS_NEXT;
             ZS_OP(A_POP): r.StackPop(ValueType::Array); ZS_NEXT;
-            ZS_OP(V_POP): { if (spv < 0) Underflow(ValueType::Var); stack.v[static_cast<std::size_t>(spv--)].emplace<std::monostate>(); ZS_NEXT; }
+            ZS_OP(V_POP): { if (spv < 0) Underflow(ValueType::Var); ClearVar(stack.v[static_cast<std::size_t>(spv--)]); ZS_NEXT; }
             ZS_OP(B_DUP): { if (r.spb < 0) Underflow(ValueType::Bool); r.StackPush(r.b[r.spb] != 0); ZS_NEXT; }
             ZS_OP(I_DUP): { if (r.spi < 0) Underflow(ValueType::Int); r.StackPush(r.i[r.spi]); ZS_NEXT; }
             ZS_OP(F_DUP): { if (r.spf < 0) Underflow(ValueType::Float); r.StackPush(r.f[r.spf]); ZS_NEXT; }
@@ -896,7 +1168,7 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
             ZS_OP(A_GET): {
                 const Array array = r.PopArray();
                 const std::int32_t index = r.PopInt();
-                if (index < 0) { r.StackPush(Var{}); goto next; }
+                if (index < 0) { PushNull(stack.v, spv); goto next; }
                 NeedArray(array, "A_GET");
                 const auto at = static_cast<std::size_t>(index);
                 PushCopy(stack.v, spv, at < array->items.size() ? &array->items[at] : nullptr);
@@ -918,8 +1190,7 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
                 if (at >= array->items.size()) array->items.resize(at + 1);
                 Var& value = stack.v[static_cast<std::size_t>(spv)];
                 if (IsContainer(value)) NoteContainerStore(array);
-                array->items[at] = std::move(value);
-                value.emplace<std::monostate>();
+                MoveVar(array->items[at], value);
                 --spv;
                 goto next;
             }
@@ -935,7 +1206,7 @@ void VM::Run(const DecodedCode& decoded, const std::vector<std::uint8_t>& op, co
             ZS_OP(A_POP_V): {
                 const Array array = r.PopArray();
                 NeedArray(array, "A_POP_V");
-                if (array->items.empty()) { r.StackPush(Var{}); goto next; }
+                if (array->items.empty()) { PushNull(stack.v, spv); goto next; }
                 Var value = std::move(array->items.back());
                 array->items.pop_back();
                 r.StackPush(std::move(value));

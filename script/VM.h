@@ -20,6 +20,10 @@ struct Function;
 /// opcode budget of 2001 fetches per Execute. One VM serves one evaluation on one thread; every
 /// failure throws ScriptError and the machine is abandoned.
 class VM {
+    // The stacks' arrays, taken from the spares that finished machines on this thread left (so a
+    // machine allocates nothing for them) and given back when it ends; `stack` names them.
+    std::unique_ptr<ValueSet> stacks_;
+
 public:
     static constexpr int kStackSlots = 32;     ///< slots per typed stack
     static constexpr int kFetchBudget = 2001;  ///< opcode fetches allowed per Execute
@@ -34,7 +38,7 @@ public:
     VM(const VM&) = delete;
     VM& operator=(const VM&) = delete;
 
-    ValueSet stack;                    ///< the seven typed stacks, 32 slots each
+    ValueSet& stack;                   ///< the seven typed stacks, 32 slots each
     std::unique_ptr<ValueSet> locals;  ///< the running call's locals, or none
     std::int32_t spb = -1, spi = -1, spf = -1, sps = -1, spo = -1, spa = -1, spv = -1;  ///< top indices
 

@@ -157,6 +157,50 @@ TEST(VMFusedSteps, GroupsActAndFailAsTheirInstructions) {
         EXPECT_EQ(machine.locals->i[1], c.x);
         EXPECT_EQ(machine.spi + 1, c.pushedInts);
     }
+    // An operator on a local and an operator's result on two locals, into a local: x = y - x * y,
+    // then x = y + y + x (the outer operator first in the code is not one) with 29 ints below it.
+    vm.locals->i = {6, 4};
+    Exec(vm, {B(Op::I_LOAD), 1, B(Op::I_LOAD), 0, B(Op::I_LOAD), 1, B(Op::I_MUL), B(Op::I_SUB), B(Op::I_STORE), 0});
+    EXPECT_EQ(vm.locals->i[0], -20);
+    for (int k = 0; k < 29; ++k) vm.StackPush(k);
+    Exec(vm, {B(Op::I_LOAD), 1, B(Op::I_LOAD), 1, B(Op::I_LOAD), 0, B(Op::I_ADD), B(Op::I_ADD), B(Op::I_STORE), 0});
+    EXPECT_EQ(vm.locals->i[0], -12);
+    EXPECT_EQ(vm.spi, 28);
+    while (vm.spi >= 0) (void)vm.PopInt();
+    // x < y - k - w (a loop's bound) with its IF as one step: true pushes 7 and 8, false 8 only;
+    // with k from a local, with B_NOT, with 29 and 30 ints below it, and dividing by zero.
+    const auto bound = [](std::vector<std::uint8_t> k, Op op, bool negated) {
+        std::vector<std::uint8_t> code = {B(Op::I_LOAD), 0, B(Op::I_LOAD), 1};
+        code.insert(code.end(), k.begin(), k.end());
+        code.insert(code.end(), {B(op), B(Op::I_LOAD), 3, B(Op::I_SUB), B(Op::I_LT)});
+        if (negated) code.push_back(B(Op::B_NOT));
+        code.insert(code.end(), {B(Op::IF), 1, B(Op::I_U8), 7, B(Op::I_U8), 8});
+        return code;
+    };
+    struct BoundCase {
+        std::int32_t x;
+        std::vector<std::uint8_t> k;
+        Op op;
+        bool negated;
+        int below, pushed;
+        const char* error;
+    };
+    const std::vector<std::uint8_t> one = {B(Op::I_U8), 1}, local = {B(Op::I_LOAD), 2}, zero = {B(Op::I_U8), 0};
+    for (const BoundCase& c : {BoundCase{2, one, Op::I_SUB, false, 0, 2, "<no error>"},  // 2 < 5 - 1 - 1
+                               BoundCase{3, one, Op::I_SUB, false, 0, 1, "<no error>"},
+                               BoundCase{3, one, Op::I_SUB, true, 0, 2, "<no error>"},
+                               BoundCase{2, local, Op::I_SUB, false, 0, 1, "<no error>"},  // 2 < 5 - 2 - 1
+                               BoundCase{2, one, Op::I_SUB, false, 29, 2, "<no error>"},
+                               BoundCase{2, one, Op::I_SUB, false, 30, 0, "Stack overflow: more than 32 Int values"},
+                               BoundCase{2, zero, Op::I_DIV, false, 0, 0, "Integer division by zero"}}) {
+        VM machine(TypeCounts{0, 4, 0, 0, 0, 0, 0});
+        machine.locals->i = {c.x, 5, 2, 1};
+        for (int k = 0; k < c.below; ++k) machine.StackPush(k);
+        EXPECT_EQ(RunError(machine, bound(c.k, c.op, c.negated)), c.error) << c.x;
+        if (c.error[0] == '<') {
+            EXPECT_EQ(machine.spi + 1 - c.below, c.pushed) << c.x;
+        }
+    }
     // A negated comparison into IF: x <= 4 is B_NOT of x > 4.
     for (const auto& [x, pushed] : {std::pair{3, 2}, std::pair{5, 1}}) {
         vm.locals->i[0] = x;
@@ -171,6 +215,8 @@ TEST(VMFusedSteps, GroupsActAndFailAsTheirInstructions) {
     vm.locals->f = {1.0f};
     Exec(vm, {B(Op::F_LOAD), 0, B(Op::F_CONST), 0, B(Op::F_ADD), B(Op::F_STORE), 0}, &pool);
     EXPECT_EQ(vm.locals->f[0], 1.5f);
+    Exec(vm, {B(Op::F_LOAD), 0, B(Op::F_CONST), 0, B(Op::F_SUB), B(Op::F_CONST), 0, B(Op::F_DIV)}, &pool);
+    EXPECT_EQ(vm.PopFloat(), 2.0f);  // (1.5 - 0.5) / 0.5
 
     // The budget runs out inside a group of four fetches, or just fits it.
     const std::vector<std::uint8_t> increment = {B(Op::I_LOAD), 0, B(Op::I_U8), 1, B(Op::I_ADD), B(Op::I_STORE), 0};
@@ -200,12 +246,46 @@ TEST(VMFusedSteps, GroupsActAndFailAsTheirInstructions) {
         {{B(Op::I_LOAD), 0, B(Op::I_LOAD), 1}, twoInts, 31, "Stack overflow: more than 32 Int values"},
         {{B(Op::I_LOAD), 0, B(Op::I_LOAD), 1, B(Op::I_LOAD), 1}, twoInts, 30, "Stack overflow: more than 32 Int values"},
         {{B(Op::I_LOAD), 0, B(Op::I_LOAD), 3}, twoInts, 0, "Local index 3 out of range"},
+        // (x + y) + 1 as one step: it fits above 30 ints, not above 31; a zero divisor fails in it.
+        {{B(Op::I_LOAD), 0, B(Op::I_LOAD), 1, B(Op::I_ADD), B(Op::I_U8), 1, B(Op::I_ADD)}, twoInts, 30, "<no error>"},
+        {{B(Op::I_LOAD), 0, B(Op::I_LOAD), 1, B(Op::I_ADD), B(Op::I_U8), 1, B(Op::I_ADD)}, twoInts, 31,
+         "Stack overflow: more than 32 Int values"},
+        {{B(Op::I_LOAD), 0, B(Op::I_U8), 0, B(Op::I_DIV), B(Op::I_U8), 1, B(Op::I_ADD)}, twoInts, 0, "Integer division by zero"},
+        // x = x - y * y as one step: its third load overflows, or reads a missing slot.
+        {{B(Op::I_LOAD), 0, B(Op::I_LOAD), 1, B(Op::I_LOAD), 1, B(Op::I_MUL), B(Op::I_SUB), B(Op::I_STORE), 0}, twoInts,
+         30, "Stack overflow: more than 32 Int values"},
+        {{B(Op::I_LOAD), 0, B(Op::I_LOAD), 1, B(Op::I_LOAD), 3, B(Op::I_MUL), B(Op::I_SUB), B(Op::I_STORE), 0}, twoInts,
+         0, "Local index 3 out of range"},
     };
     for (const Case& c : failures) {
         VM machine(c.locals);
         for (int k = 0; k < c.pushedInts; ++k) machine.StackPush(k);
         EXPECT_EQ(RunError(machine, c.code), c.error);
     }
+}
+
+// s = s + "ab" as one step grows text that only the local refers to in place: a copy taken
+// before keeps its text.
+TEST(VMFusedSteps, AppendingToALocalStringLeavesCopiesAlone) {
+    VM vm(TypeCounts{0, 0, 0, 1, 0, 0, 0});
+    ValueSet pool;
+    pool.s = {Str(u"ab")};
+    const std::vector<std::uint8_t> append = {B(Op::S_LOAD), 0, B(Op::S_CONST), 0, B(Op::S_ADD), B(Op::S_STORE), 0};
+    vm.locals->s[0] = Str(u"x");
+    Exec(vm, append, &pool);
+    const Str kept = vm.locals->s[0];
+    Exec(vm, append, &pool);
+    EXPECT_EQ(kept, Str(u"xab"));
+    EXPECT_EQ(vm.locals->s[0], Str(u"xabab"));
+    EXPECT_EQ(pool.s[0], Str(u"ab"));
+    vm.locals->s[0] = Str();  // null counts as empty
+    Exec(vm, append, &pool);
+    Exec(vm, append, &pool);
+    EXPECT_EQ(vm.locals->s[0], Str(u"abab"));
+    EXPECT_EQ(pool.s[0], Str(u"ab"));
+    EXPECT_EQ(vm.sps, -1);
+    vm.locals->s[0] = Str(std::u16string(VM::kMaxStringLength - 2, u'a'));
+    EXPECT_EQ(RunError(vm, append, &pool), "S_ADD would make a string of 16777216 units");
 }
 
 TEST(VMFusedSteps, ElementReadsFromLocalsAndConstants) {
@@ -216,6 +296,25 @@ TEST(VMFusedSteps, ElementReadsFromLocalsAndConstants) {
     const std::vector<std::uint8_t> objectInt = {B(Op::O_LOAD), 0, B(Op::S_CONST), 0, B(Op::O_GET), B(Op::V_TO_I)};
     EXPECT_EQ(RunError(vm, arrayInt), "A_GET on a null array");
     EXPECT_EQ(RunError(vm, objectInt, &pool), "O_GET on a null object");
+    // i = i - (a[i] as int) and a[i] = 9 as one step each.
+    const std::vector<std::uint8_t> subtract = {B(Op::I_LOAD), 0, B(Op::A_LOAD), 0, B(Op::I_LOAD), 0, B(Op::A_GET),
+                                                B(Op::V_TO_I), B(Op::I_SUB), B(Op::I_STORE), 0};
+    const std::vector<std::uint8_t> setNine = {B(Op::A_LOAD), 0, B(Op::I_LOAD), 0, B(Op::I_U8), 9, B(Op::I_TO_V), B(Op::A_SET)};
+    EXPECT_EQ(RunError(vm, subtract), "A_GET on a null array");
+    EXPECT_EQ(RunError(vm, setNine), "A_SET on a null array");
+    vm.locals->a[0] = ArrayOf({7, Str(u"8")});
+    for (const auto& [index, result] : {std::pair{1, -7}, std::pair{-1, -1}, std::pair{2, 2}}) {
+        vm.locals->i[0] = index;
+        Exec(vm, subtract);
+        EXPECT_EQ(vm.locals->i[0], result) << index;
+    }
+    for (const int index : {1, 3, -1}) {  // in place (a string replaced), past the end (nulls between), dropped
+        vm.locals->i[0] = index;
+        Exec(vm, setNine);
+    }
+    EXPECT_EQ(vm.locals->a[0]->items, (std::vector<Var>{7, 9, Var{}, 9}));
+    EXPECT_EQ(vm.spa, -1);
+    EXPECT_EQ(vm.spv, -1);
 
     vm.locals->a[0] = ArrayOf({7, Str(u"8"), Str(u"nine")});
     for (const auto& [index, value] : {std::pair{1, 8}, std::pair{-1, 0}, std::pair{5, 0}}) {
@@ -259,6 +358,58 @@ TEST(VMFusedSteps, ElementReadsFromLocalsAndConstants) {
     EXPECT_EQ(vm.PopVar(), Var{});
     EXPECT_EQ(vm.spo, -1);
     EXPECT_EQ(vm.sps, -1);
+
+    // o["y"] = o.x as int + i, and o["x"] = o.x as int * 2 (one field read and written), one step each.
+    const auto update = [](std::uint8_t key, std::uint8_t operand, Op op) {
+        return std::vector<std::uint8_t>{B(Op::O_LOAD), 0, B(Op::S_CONST), key, B(Op::O_LOAD), 0, B(Op::S_CONST), 0,
+                                         B(Op::O_GET), B(Op::V_TO_I), operand, operand == B(Op::I_U8) ? std::uint8_t{2} : std::uint8_t{0},
+                                         B(op), B(Op::I_TO_V), B(Op::O_SET)};
+    };
+    vm.locals->i[0] = 4;
+    Exec(vm, update(1, B(Op::I_LOAD), Op::I_ADD), &pool);  // y is added
+    EXPECT_EQ(*vm.locals->o[0]->Find(u"y"), Var(7));
+    vm.locals->o[0]->Set(u"x", Str(u"5"));
+    Exec(vm, update(0, B(Op::I_U8), Op::I_MUL), &pool);  // the string is read as 5 and replaced
+    EXPECT_EQ(*vm.locals->o[0]->Find(u"x"), Var(10));
+    EXPECT_EQ(vm.locals->o[0]->Size(), 2u);
+    EXPECT_EQ(vm.spo, -1);
+    EXPECT_EQ(vm.sps, -1);
+    EXPECT_EQ(vm.spv, -1);
+    vm.locals->o[0] = nullptr;
+    EXPECT_EQ(RunError(vm, update(1, B(Op::I_LOAD), Op::I_ADD), &pool), "O_GET on a null object");
+
+    // t = a[i]; a[i] = t; a[i] = b[j + 1], one step each (a swap's three lines).
+    VM swap(TypeCounts{0, 2, 0, 0, 0, 2, 1});
+    const std::vector<std::uint8_t> load = {B(Op::A_LOAD), 0, B(Op::I_LOAD), 0, B(Op::A_GET), B(Op::V_STORE), 0};
+    const std::vector<std::uint8_t> store = {B(Op::A_LOAD), 0, B(Op::I_LOAD), 0, B(Op::V_LOAD), 0, B(Op::A_SET)};
+    const std::vector<std::uint8_t> copy = {B(Op::A_LOAD), 0, B(Op::I_LOAD), 0, B(Op::A_LOAD), 1, B(Op::I_LOAD), 1,
+                                            B(Op::I_U8), 1, B(Op::I_ADD), B(Op::A_GET), B(Op::A_SET)};
+    for (const auto& [code, error] : {std::pair{load, "A_GET on a null array"}, std::pair{store, "A_SET on a null array"},
+                                      std::pair{copy, "A_GET on a null array"}}) {
+        VM failing(TypeCounts{0, 2, 0, 0, 0, 2, 1});  // a failure abandons its machine
+        EXPECT_EQ(RunError(failing, code), error);
+    }
+    swap.locals->a[0] = ArrayOf({7, Str(u"8")});
+    swap.locals->i[0] = 1;
+    Exec(swap, load);
+    EXPECT_EQ(swap.locals->v[0], Var(Str(u"8")));
+    for (const int index : {3, -1}) {  // past the end (a null between), dropped
+        swap.locals->i[0] = index;
+        Exec(swap, store);
+    }
+    swap.locals->a[1] = swap.locals->a[0];  // one array: the copy reads before the write grows it
+    for (const auto& [to, from] : {std::pair{0, 0}, std::pair{5, 2}}) {
+        swap.locals->i[0] = to;
+        swap.locals->i[1] = from;
+        Exec(swap, copy);
+    }
+    EXPECT_EQ(swap.locals->a[0]->items, (std::vector<Var>{Str(u"8"), Str(u"8"), Var{}, Str(u"8"), Var{}, Str(u"8")}));
+    swap.locals->i[0] = 9;
+    Exec(swap, load);
+    EXPECT_EQ(swap.locals->v[0], Var{});
+    EXPECT_EQ(swap.spa, -1);
+    EXPECT_EQ(swap.spi, -1);
+    EXPECT_EQ(swap.spv, -1);
 }
 
 TEST(VMStacks, OverflowUnderflowAndClearedSlots) {

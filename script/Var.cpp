@@ -41,8 +41,15 @@ ArrayData::~ArrayData() {
 
 const Var* ObjectData::Find(const std::u16string& key) const {
     if (index_.empty()) {
+        // Keys are short and differ early: a plain loop beats a call into the library's compare.
+        const std::size_t n = key.size();
+        const char16_t* const wanted = key.data();
         for (const auto& [name, value] : entries_) {
-            if (name.size() == key.size() && name == key) return &value;
+            if (name.size() != n) continue;
+            const char16_t* const have = name.data();
+            std::size_t k = 0;
+            while (k < n && have[k] == wanted[k]) ++k;
+            if (k == n) return &value;
         }
         return nullptr;
     }

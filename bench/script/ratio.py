@@ -6,7 +6,8 @@ in the machine's load falls on all of them alike).
     bench/script/ratio.py [--rounds N] build/bench/bin/script_bench [other script_bench ...]
 
 Each figure is the smallest CPU time per evaluation over the rounds: on a shared machine the
-smallest is the one least disturbed by other work.
+smallest is the one least disturbed by other work. Every binary runs the same Lua, so each ratio
+divides by the smallest Lua time of all the binaries' runs.
 """
 import argparse
 import json
@@ -30,12 +31,17 @@ def main():
         for b in args.binaries:
             for name, time in run(b).items():
                 best[b][name] = min(time, best[b].get(name, math.inf))
+    lua_best = {}
+    for b in args.binaries:
+        for name, time in best[b].items():
+            if name.endswith("/lua"):
+                lua_best[name] = min(time, lua_best.get(name, math.inf))
     for b in args.binaries:
         print(b)
         programs = [n.split("/")[1] for n in best[b] if n.endswith("/script")]
         logs = []
         for p in programs:
-            ours, lua = best[b]["eval/%s/script" % p], best[b]["eval/%s/lua" % p]
+            ours, lua = best[b]["eval/%s/script" % p], lua_best["eval/%s/lua" % p]
             logs.append(math.log(ours / lua))
             print("  %-14s script %8.0f ns   lua %8.0f ns   ratio %.2f" % (p, ours, lua, ours / lua))
         print("  geometric mean of the ratios: %.2f" % math.exp(sum(logs) / len(logs)))
