@@ -178,6 +178,36 @@ TEST_F(GlDeviceTest, CopiesOfOneMeshAreOneInstancedCallEachInItsPlace) {
     EXPECT_LT(copied.b, 40);
 }
 
+TEST_F(GlDeviceTest, InstancedAndJoinedCopiesAreLitAndFoggedAsASingleDraw) {
+    // Half-way into the fog: a single draw, two instances of one mesh, two joined meshes.
+    auto grey = [] {
+        auto m = std::make_shared<Material>("Custom/VertexColor");
+        m->SetColor(Color(0.5f, 0.5f, 0.5f, 1.0f));
+        return m;
+    };
+    const auto single = grey(), instanced = grey(), joined = grey();
+    instanced->SetColor(Color(0.5f, 0.5f, 0.5f, 0.999f));  // three looks: three calls
+    joined->SetColor(Color(0.5f, 0.5f, 0.5f, 0.998f));
+    auto shared = testing::MakeCube();
+    testing::MakeMeshObject("Single", testing::MakeCube(), single, {0, -6, 30});
+    testing::MakeMeshObject("InstanceA", shared, instanced, {-6, -6, 30});
+    testing::MakeMeshObject("InstanceB", shared, instanced, {-6, 5, 30});
+    testing::MakeMeshObject("JoinedA", testing::MakeCube(), joined, {6, -6, 30});
+    testing::MakeMeshObject("JoinedB", testing::MakeCube(), joined, {6, 5, 30});
+    StepFrames(1);
+    auto shot = ScreenCapture::CaptureScreenshotAsTexture();
+    const auto at = [&](glm::vec3 world) {
+        const glm::vec3 p = cam->WorldToScreenPoint(world);
+        return shot->GetPixel32(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const Color32 reference = at({0, -6, 30});
+    for (glm::vec3 place : {glm::vec3(-6, -6, 30), glm::vec3(-6, 5, 30), glm::vec3(6, -6, 30), glm::vec3(6, 5, 30)}) {
+        const Color32 c = at(place);
+        EXPECT_NEAR(c.r, reference.r, 2) << place.x << "," << place.y;
+        EXPECT_NEAR(c.g, reference.g, 2) << place.x << "," << place.y;
+    }
+}
+
 TEST_F(GlDeviceTest, SmallMeshesOfOneMaterialAreJoinedIntoOneCallInWorldSpace) {
     testing::MakeMeshObject("Other cube", testing::MakeCube(), cube->sharedMaterial(), {2.5f, 0, 5});
     StepFrames(1);
