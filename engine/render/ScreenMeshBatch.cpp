@@ -103,6 +103,8 @@ void ScreenMeshBatch::Flush(const Draw& draw) {
             uv.insert(uv.end(), uv_.begin() + from, uv_.begin() + from + count);
             for (std::size_t k = e.firstIndex; k < e.firstIndex + e.indexCount; ++k) indices.push_back(base + indices_[k]);
         }
+        begin = end;
+        if (indices.empty()) continue;  // meshes without triangles draw nothing
         Mesh& joined = NextJoined();
         joined.SetVertices(std::move(vertices));
         joined.SetColors(std::move(colors));
@@ -110,7 +112,6 @@ void ScreenMeshBatch::Flush(const Draw& draw) {
         joined.SetTriangles(std::move(indices));
         const Key& key = keys_[head.key];
         draw(joined, key.texture, key.clip ? &*key.clip : nullptr);
-        begin = end;
     }
     entries_.clear();
     keys_.clear();
