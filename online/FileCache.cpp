@@ -89,6 +89,14 @@ void FileCache::Store(const std::string& fileName, const std::function<void(std:
     (void)Persist::SaveDataToPath(GetPath() + "/" + fileName, handler, false);
 }
 
+std::optional<std::vector<std::uint8_t>> FileCache::LoadBytes(const std::string& fileName) const
+{
+    if (!ValidFileName(fileName)) {
+        return std::nullopt;
+    }
+    return Persist::ReadAllBytes(GetPath() + "/" + fileName, false);
+}
+
 bool FileCache::Load(const std::string& fileName, const std::function<bool(std::istream&)>& handler) const
 {
     if (!ValidFileName(fileName)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <istream>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 /// A folder in the app's cache directory for files the game computes itself, sorted
 /// by format version: the files of the current version live in "<name>/<version>/",
@@ -30,6 +32,8 @@ public:
     void Store(const std::string& fileName, const std::function<void(std::ostream&)>& handler);
     /// Reads the file through `handler`; false when missing, unreadable or the handler says so.
     [[nodiscard]] bool Load(const std::string& fileName, const std::function<bool(std::istream&)>& handler) const;
+    /// The whole file in one read; none when missing or unreadable.
+    [[nodiscard]] std::optional<std::vector<std::uint8_t>> LoadBytes(const std::string& fileName) const;
 
 private:
     void Clean();

@@ -143,38 +143,39 @@ void VertexBakeConfig::Load(const std::string& themeName) {
     currentTheme = themeName;
     bakedMeshes.clear();
     endOfCache = 0;
+    // One read of the whole file, decoded from memory.
     if (cache)
-        (void)cache->Load(themeName + ".vfm", [this](std::istream& in) { return LoadAllMeshes(in); });
+        if (const auto bytes = cache->LoadBytes(themeName + ".vfm"))
+            (void)LoadAllMeshes(*bytes);
     if (!bakedMeshes.empty())
         SessionReport::Count("bakes", "readFromCache", static_cast<long>(bakedMeshes.size()));
 }
 
-bool VertexBakeConfig::LoadAllMeshes(std::istream& in) {
+bool VertexBakeConfig::LoadAllMeshes(std::span<const std::uint8_t> bytes) {
+    const std::size_t size = bytes.size();
     VertexFilteredMeshInfo record;
-    in.seekg(0, std::ios::end);
-    const std::streamoff end = in.tellg();
-    in.seekg(0);
     try {
-        while (in.tellg() < end) {
-            const std::string key = VertexFilteredMeshInfo::ReadString(in);
-            const int count = in.get();
-            if (count == std::char_traits<char>::eof() || bakedMeshes.contains(key))
+        while (!bytes.empty()) {
+            const std::string key = VertexFilteredMeshInfo::ReadString(bytes);
+            if (bytes.empty() || bakedMeshes.contains(key))
                 return false;
+            const int count = bytes.front();
+            bytes = bytes.subspan(1);
             std::optional<Meshes> meshes;
             if (count > 0) {
                 meshes.emplace(static_cast<size_t>(count));
                 for (auto& slot : *meshes) {
-                    if (in.peek() == 0) {
-                        in.get();
+                    if (!bytes.empty() && bytes.front() == 0) {
+                        bytes = bytes.subspan(1);
                         continue;
                     }
-                    if (!record.Read(in))
+                    if (!record.Read(bytes))
                         return false;
-                    slot = record.ToMesh();
+                    slot = record.TakeMesh();
                 }
             }
             bakedMeshes.emplace(key, std::move(meshes));
-            endOfCache = static_cast<std::int64_t>(in.tellg());
+            endOfCache = static_cast<std::int64_t>(size - bytes.size());
         }
     } catch (const std::exception&) {
         // An old record, a cut string, or a record the mesh refuses: the entries before it

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,8 +80,9 @@ public:
     void SaveMeshes(const std::string& key, const std::vector<std::optional<VertexFilteredMeshInfo>>* infos);
     /// Makes a theme current: from the stash, or read from its file.
     void Load(const std::string& themeName);
-    /// Reads entries into the current map; false at the first bad entry (earlier ones stay).
-    [[nodiscard]] bool LoadAllMeshes(std::istream& in);
+    /// Reads the entries of a cache file's bytes into the current map; false at the first bad
+    /// entry (earlier ones stay).
+    [[nodiscard]] bool LoadAllMeshes(std::span<const std::uint8_t> bytes);
     /// Flushes and closes the open writer.
     void Save();
     [[nodiscard]] bool IsSaved() const { return !binWriter; }

@@ -1,10 +1,10 @@
 #include "world/VertexFilteredMeshInfo.h"
 
-#include "core/BinaryReader.h"
 #include "core/BinaryWriter.h"
 #include "engine/render/Mesh.h"
 
 #include <bit>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -31,47 +31,54 @@ void WriteColor32Array(BinaryWriter& w, const std::vector<engine::Color32>& valu
     }
 }
 
-// The channel runs are read in one block each and decoded from it: a read per value costs more
-// than the rest of loading a cache file.
-std::vector<std::uint8_t> ReadBlock(BinaryReader& r, int count, std::size_t bytesEach) {
-    std::vector<std::uint8_t> bytes(static_cast<size_t>(count) * bytesEach);
-    r.ReadBytes(bytes);
-    return bytes;
-}
-
-float FloatAt(const std::uint8_t* p) {
-    const std::uint32_t bits = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-                               std::uint32_t{p[3]} << 24;
-    return std::bit_cast<float>(bits);
-}
-
-std::vector<glm::vec3> ReadVector3Array(BinaryReader& r, int count) {
-    const std::vector<std::uint8_t> bytes = ReadBlock(r, count, 12);
-    std::vector<glm::vec3> out(static_cast<size_t>(count));
-    const std::uint8_t* p = bytes.data();
-    for (glm::vec3& v : out) {
-        v = {FloatAt(p), FloatAt(p + 4), FloatAt(p + 8)};
-        p += 12;
+// Reads from the front of a byte span, which moves on; the end of the span throws, as a cut
+// record does.
+class Cursor {
+public:
+    explicit Cursor(std::span<const std::uint8_t>& bytes) : bytes_(bytes) {}
+    const std::uint8_t* Take(std::size_t count) {
+        if (count > bytes_.size())
+            throw std::runtime_error("the record ends early");
+        const std::uint8_t* at = bytes_.data();
+        bytes_ = bytes_.subspan(count);
+        return at;
     }
-    return out;
-}
+    std::uint32_t U32() { return U32At(Take(4)); }
+    std::uint16_t U16() {
+        const std::uint8_t* p = Take(2);
+        return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+    }
+    static std::uint32_t U32At(const std::uint8_t* p) {
+        return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+    }
+    [[nodiscard]] std::size_t left() const { return bytes_.size(); }
+    [[nodiscard]] const std::uint8_t* here() const { return bytes_.data(); }
 
-std::vector<glm::vec2> ReadVector2Array(BinaryReader& r, int count) {
-    const std::vector<std::uint8_t> bytes = ReadBlock(r, count, 8);
-    std::vector<glm::vec2> out(static_cast<size_t>(count));
-    const std::uint8_t* p = bytes.data();
-    for (glm::vec2& v : out) {
-        v = {FloatAt(p), FloatAt(p + 4)};
-        p += 8;
+private:
+    std::span<const std::uint8_t>& bytes_;
+};
+
+// A run of `count` vectors of N little-endian floats; copied as it is where the machine is
+// little-endian, as the vectors' floats lie in memory the way the file stores them.
+template <typename Vec, int N>
+std::vector<Vec> ReadFloats(Cursor& in, int count) {
+    static_assert(sizeof(Vec) == N * sizeof(float));
+    const std::uint8_t* p = in.Take(static_cast<std::size_t>(count) * N * 4);
+    std::vector<Vec> out(static_cast<std::size_t>(count));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out.data(), p, out.size() * sizeof(Vec));
+    } else {
+        for (Vec& v : out)
+            for (int k = 0; k < N; ++k, p += 4)
+                v[k] = std::bit_cast<float>(Cursor::U32At(p));
     }
     return out;
 }
 
 // Alpha is not stored: every colour reads back opaque.
-std::vector<engine::Color32> ReadColor32Array(BinaryReader& r, int count) {
-    const std::vector<std::uint8_t> bytes = ReadBlock(r, count, 3);
+std::vector<engine::Color32> ReadColor32Array(Cursor& in, int count) {
+    const std::uint8_t* p = in.Take(static_cast<std::size_t>(count) * 3);
     std::vector<engine::Color32> out(static_cast<size_t>(count));
-    const std::uint8_t* p = bytes.data();
     for (engine::Color32& c : out) {
         c = {p[0], p[1], p[2], 255};
         p += 3;
@@ -80,14 +87,6 @@ std::vector<engine::Color32> ReadColor32Array(BinaryReader& r, int count) {
 }
 
 struct OldFormat {};
-
-std::streamoff Length(std::istream& in) {
-    const std::streampos here = in.tellg();
-    in.seekg(0, std::ios::end);
-    const std::streampos end = in.tellg();
-    in.seekg(here);
-    return end;
-}
 
 } // namespace
 
@@ -103,23 +102,19 @@ void VertexFilteredMeshInfo::WriteString(std::ostream& out, const std::string& t
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-std::string VertexFilteredMeshInfo::ReadString(std::istream& in) {
+std::string VertexFilteredMeshInfo::ReadString(std::span<const std::uint8_t>& bytes) {
+    Cursor in(bytes);
     std::uint32_t length = 0;
     for (int shift = 0;; shift += 7) {
         if (shift > 28)
             throw std::runtime_error("a string length of more than five groups");
-        const int byte = in.get();
-        if (byte == std::char_traits<char>::eof())
-            throw std::runtime_error("the stream ends inside a string");
+        const std::uint8_t byte = *in.Take(1);
         length |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
         if (!(byte & 0x80))
             break;
     }
-    if (length > Length(in) - in.tellg())
-        throw std::runtime_error("the stream ends inside a string");
-    std::string text(length, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(length));
-    return text;
+    const auto* text = reinterpret_cast<const char*>(in.Take(length));
+    return std::string(text, length);
 }
 
 VertexChannels VertexFilteredMeshInfo::GetChannels() const {
@@ -162,20 +157,20 @@ void VertexFilteredMeshInfo::Write(std::ostream& out) const {
     w.WriteU32(static_cast<std::uint32_t>(out.tellp() - p) ^ MAGIC_NONCE1);
 }
 
-bool VertexFilteredMeshInfo::Read(std::istream& in) {
+bool VertexFilteredMeshInfo::Read(std::span<const std::uint8_t>& bytes) {
     Clear();
+    Cursor in(bytes);
     try {
-        BinaryReader r(in);
-        const std::uint32_t magic = r.ReadU32();
+        const std::uint32_t magic = in.U32();
         if (magic == MAGIC_NONCE0_OLD)
             throw OldFormat{};
         if (magic != MAGIC_NONCE0)
             return false;
-        name = ReadString(in);
-        const std::streampos p = in.tellg();
-        const std::int32_t indexCount = r.ReadI32();
-        const std::int32_t vertexCount = r.ReadI32();
-        const auto channels = static_cast<VertexChannels>(r.ReadU16());
+        name = ReadString(bytes);
+        const std::uint8_t* p = in.here();
+        const auto indexCount = static_cast<std::int32_t>(in.U32());
+        const auto vertexCount = static_cast<std::int32_t>(in.U32());
+        const auto channels = static_cast<VertexChannels>(in.U16());
         if (indexCount <= 0 || vertexCount <= 0)
             return false;
         std::int64_t perVertex = 12;
@@ -186,35 +181,52 @@ bool VertexFilteredMeshInfo::Read(std::istream& in) {
         if (HasChannel(channels, VertexChannels::UVs))
             perVertex += 8;
         // Refuse counts the file cannot hold before allocating for them.
-        if (static_cast<std::int64_t>(p) + 2 * std::int64_t{indexCount} + vertexCount * perVertex + 14 >
-            Length(in))
+        if (2 * std::int64_t{indexCount} + vertexCount * perVertex + 4 > static_cast<std::int64_t>(in.left()))
             return false;
-        const std::vector<std::uint8_t> indexBytes = ReadBlock(r, indexCount, 2);
+        const std::uint8_t* indexBytes = in.Take(static_cast<std::size_t>(indexCount) * 2);
         indicies.resize(static_cast<size_t>(indexCount));
         for (size_t i = 0; i < indicies.size(); ++i) {
             indicies[i] = indexBytes[2 * i] | indexBytes[2 * i + 1] << 8;
             if (indicies[i] >= vertexCount)
                 return false; // a damaged index would name a vertex the record does not hold
         }
-        positions = ReadVector3Array(r, vertexCount);
+        positions = ReadFloats<glm::vec3, 3>(in, vertexCount);
         if (HasChannel(channels, VertexChannels::Colors))
-            colors = ReadColor32Array(r, vertexCount);
+            colors = ReadColor32Array(in, vertexCount);
         if (HasChannel(channels, VertexChannels::Normals))
-            normals = ReadVector3Array(r, vertexCount);
+            normals = ReadFloats<glm::vec3, 3>(in, vertexCount);
         if (HasChannel(channels, VertexChannels::UVs))
-            uvs = ReadVector2Array(r, vertexCount);
-        const auto length = static_cast<std::uint32_t>(in.tellg() - p);
-        return r.ReadU32() == (length ^ MAGIC_NONCE1);
+            uvs = ReadFloats<glm::vec2, 2>(in, vertexCount);
+        const auto length = static_cast<std::uint32_t>(in.here() - p);
+        return in.U32() == (length ^ MAGIC_NONCE1);
     } catch (const OldFormat&) {
         throw std::runtime_error("Old format mesh bake! Change your cache version!");
     } catch (const std::runtime_error&) {
-        return false; // the stream ended inside the record
+        return false; // the bytes ended inside the record
     }
 }
 
 std::shared_ptr<engine::Mesh> VertexFilteredMeshInfo::ToMesh() const {
     auto mesh = std::make_shared<engine::Mesh>();
     Apply(*mesh);
+    return mesh;
+}
+
+std::shared_ptr<engine::Mesh> VertexFilteredMeshInfo::TakeMesh() {
+    auto mesh = std::make_shared<engine::Mesh>();
+    if (name)
+        mesh->SetName(*name);
+    mesh->SetVertices(std::move(positions));
+    if (colors)
+        mesh->SetColors(std::move(*colors));
+    if (normals)
+        mesh->SetNormals(std::move(*normals));
+    if (uvs)
+        mesh->SetUVs(std::move(*uvs));
+    mesh->SetTriangles(std::vector<std::uint32_t>(indicies.begin(), indicies.end()), 0);
+    mesh->RecalculateBounds();
+    mesh->UploadMeshData(true);
+    Clear();
     return mesh;
 }
 

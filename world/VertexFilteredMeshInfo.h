@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,13 +43,15 @@ public:
 
     /// Writes the record; the name must be set and there must be one index and one vertex.
     void Write(std::ostream& out) const;
-    /// Clears this record and reads one; false on any mismatch (counts, size, an index at or
-    /// above the vertex count, trailer, magic);
-    /// throws std::runtime_error "Old format mesh bake! Change your cache version!" for the old
-    /// magic. The stream's position is then unspecified.
-    [[nodiscard]] bool Read(std::istream& in);
+    /// Clears this record and reads one from the front of `bytes`, which then starts after it;
+    /// false on any mismatch (counts, size, an index at or above the vertex count, trailer,
+    /// magic), `bytes` then unspecified; throws std::runtime_error "Old format mesh bake! Change
+    /// your cache version!" for the old magic.
+    [[nodiscard]] bool Read(std::span<const std::uint8_t>& bytes);
     /// A new mesh from this record (`Apply`).
     [[nodiscard]] std::shared_ptr<engine::Mesh> ToMesh() const;
+    /// As `ToMesh`, moving the arrays into the mesh (this record is left empty).
+    [[nodiscard]] std::shared_ptr<engine::Mesh> TakeMesh();
     /// Name, channels and sub-mesh 0 into `mesh`, bounds recomputed, uploaded without a CPU copy.
     void Apply(engine::Mesh& mesh) const;
     /// The mesh's name, sub-mesh 0 and positions, plus each requested channel the mesh has.
@@ -58,6 +61,7 @@ public:
 
     /// 7-bit variable-length byte count, then the UTF-8 bytes.
     static void WriteString(std::ostream& out, const std::string& text);
-    /// Throws std::runtime_error for a count over five groups or past the end.
-    [[nodiscard]] static std::string ReadString(std::istream& in);
+    /// Throws std::runtime_error for a count over five groups or past the end; `bytes` then
+    /// starts after the string.
+    [[nodiscard]] static std::string ReadString(std::span<const std::uint8_t>& bytes);
 };

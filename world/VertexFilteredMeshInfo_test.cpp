@@ -41,10 +41,11 @@ TEST(VertexFilteredMeshInfo, WritesTheRecordLayoutAndReadsItBack) {
     Triangle().Write(out);
     EXPECT_EQ(out.str(), Bytes(kTriangle));
 
-    std::istringstream in(Bytes(kTriangle));
+    std::span<const std::uint8_t> in(kTriangle);
     VertexFilteredMeshInfo read;
     read.normals = std::vector<glm::vec3>{{1, 1, 1}}; // cleared by the read
     ASSERT_TRUE(read.Read(in));
+    EXPECT_TRUE(in.empty()) << "the bytes start after the record";
     EXPECT_EQ(read.name, "q");
     EXPECT_EQ(read.indicies, (std::vector<std::int32_t>{0, 1, 2}));
     EXPECT_EQ(read.positions[1], glm::vec3(1, 0, 0));
@@ -79,13 +80,13 @@ TEST(VertexFilteredMeshInfo, RefusesDamagedRecords) {
         } else {
             bytes[c.at] = c.value;
         }
-        std::istringstream in(Bytes(bytes));
+        std::span<const std::uint8_t> in(bytes);
         VertexFilteredMeshInfo info;
         EXPECT_FALSE(info.Read(in)) << c.what;
     }
     std::vector<std::uint8_t> old = kTriangle;
     old[0] = 0xCB, old[1] = 0xF6, old[2] = 0x56, old[3] = 0x08;
-    std::istringstream in(Bytes(old));
+    std::span<const std::uint8_t> in(old);
     VertexFilteredMeshInfo info;
     try {
         (void)info.Read(in);
@@ -107,12 +108,14 @@ TEST(VertexFilteredMeshInfo, CarriesOnlyTheRequestedChannelsTheMeshHas) {
     EXPECT_FALSE(info.normals.has_value()) << "not requested";
     EXPECT_TRUE(info.uvs.has_value());
 
-    std::stringstream file;
+    std::ostringstream file;
     info.Write(file);
+    const std::string written = file.str();
+    std::span<const std::uint8_t> in(reinterpret_cast<const std::uint8_t*>(written.data()), written.size());
     VertexFilteredMeshInfo read;
-    ASSERT_TRUE(read.Read(file));
+    ASSERT_TRUE(read.Read(in));
     EXPECT_EQ(read.indicies, (std::vector<std::int32_t>{0, 2, 1}));
-    const auto back = read.ToMesh();
+    const auto back = read.TakeMesh();
     EXPECT_EQ(back->name(), "Section.Street");
     EXPECT_EQ(back->vertexCount(), 3);
     EXPECT_FALSE(back->isReadable()) << "uploaded without a CPU copy";

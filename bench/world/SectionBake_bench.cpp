@@ -1,6 +1,7 @@
 // Section baking over the authored content, headless, per section over every section template:
-// generated and baked cold (empty store), and taken from the cache file (the theme's file read,
-// then each copy's bake objects made); and the draw calls of one frame of the street with nothing baked and with the
+// generated and baked cold (empty store), taken from the cache file (the theme's file read,
+// then each copy's bake objects made), and taken from the open cache's store (a later copy of
+// a template in the same run); and the draw calls of one frame of the street with nothing baked and with the
 // sections and props baked, from the null renderer's counters. The timed parts are measured by
 // hand (set-up and clean-up between them are not counted).
 #include "world/SectionBaker.h"
@@ -9,12 +10,11 @@
 #include "world/VertexBakeConfig.h"
 #include "world/WorldBuilder.h"
 #include "world/WorldSection.h"
+#include "world/baking/ContentStreet.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
-#include "engine/render/Camera.h"
-#include "engine/render/RenderDevice.h"
 #include "engine/resources/Resources.h"
 #include "online/OnlineEnvironment.h"
 
@@ -135,54 +135,41 @@ void BM_SectionBakeFromCache(benchmark::State& state) {
     state.counters["fileReadUs"] = fileRead * 1e6 / static_cast<double>(state.iterations());
     WorldBuilder::instance = nullptr;
 }
+
+/// From the open cache, per section: every later copy of a template in the same run (the
+/// sections pool's copies) finds its bakes in the store the first copy filled.
+void BM_SectionBakeFromMemory(benchmark::State& state) {
+    engine::Engine engine;
+    UseFirstTheme();
+    WorldBuilder& builder = Builder();
+    builder.bakeConfig = Config();
+    builder.bakeConfig->Load(ThemeInfo::current()->name());
+    std::vector<WorldSection*> sections = UnbakedSections(builder);
+    for (WorldSection* section : sections) SectionBaker::BakeLighting(*section, false);
+    DestroyAll(engine, sections);
+    for (auto _ : state) {
+        sections = UnbakedSections(builder);
+        const auto begin = std::chrono::steady_clock::now();
+        for (WorldSection* section : sections) SectionBaker::BakeLighting(*section, false);
+        state.SetIterationTime(Seconds(begin) / static_cast<double>(sections.size()));
+        DestroyAll(engine, sections);
+    }
+    state.counters["sections"] = static_cast<double>(sections.size());
+    WorldBuilder::instance = nullptr;
+}
 BENCHMARK(BM_SectionBakeCold)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SectionBakeFromCache)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
-
-/// Props bake through their own configuration: without its groups nothing of a prop is a bake
-/// source. Its store and cache are emptied either way, so each street starts from nothing.
-void SetPropBaking(bool on) {
-    auto props = engine::Resources::Load<VertexBakeConfig>("Zorbi/Baking/PropBake");
-    static const std::vector<VertexBakeConfig::BakeGroup> shipped = props->bakeGroups;
-    props->Unload(std::nullopt);
-    props->bakeGroups = on ? shipped : std::vector<VertexBakeConfig::BakeGroup>();
-    props->OnEnable();
-    fs::remove_all(cacheFolder.folder / props->name());
-}
+BENCHMARK(BM_SectionBakeFromMemory)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
 
 /// One street of sections ahead of a camera at the start; arg 1 bakes its sections and props.
 void BM_StreetDrawCalls(benchmark::State& state) {
-    const bool bake = state.range(0) != 0;
     engine::Engine engine;
-    auto device = engine::RenderDevice::Create(true);
     UseFirstTheme();
-    SetPropBaking(bake);
-    WorldBuilder::GetRNGSeed = [] {
-        WorldBuilder::rngSeed = 20261227;
-        WorldBuilder::axiom = "Level";
-    };
-    engine::GameObject* start = engine::Instantiate(*engine::Resources::LoadTemplate("Zorbi/Street/StartSection"));
-    start->SetName("StartSection");
-    // The configuration is in place before the builder wakes and fills its sections pool.
-    engine::GameObject* holder = engine::GameObject::Create("WorldBuilder");
-    holder->SetActive(false);
-    WorldBuilder* builder = holder->AddComponent<WorldBuilder>();
-    if (bake) {
-        builder->bakeConfig = Config();
-        builder->bakeConfig->Load("Bench");
-    }
-    holder->SetActive(true);
-    auto* camera = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
-    camera->transform().SetPosition({0, 3, -5});
-    camera->farClipPlane = 400;
-    engine.Step(1.0 / 60.0);
-    builder->StartBuild(&camera->transform());
-    for (int i = 0; i < 10; ++i) engine.Step(1.0 / 60.0);
-    for (auto _ : state) engine.Step(1.0 / 60.0);
-    state.counters["drawCalls"] = device->lastFrame().drawCalls;
-    state.counters["visibleRenderers"] = device->lastFrame().visibleRenderers;
-    builder->CleanUpScene();
-    WorldBuilder::GetRNGSeed = nullptr;
-    SetPropBaking(true);
+    baking::testing::ContentStreet street(engine, state.range(0) != 0);
+    street.Step(5);
+    for (auto _ : state) street.Step(1);
+    state.counters["drawCalls"] = street.lastFrame().drawCalls;
+    state.counters["visibleRenderers"] = street.lastFrame().visibleRenderers;
 }
 BENCHMARK(BM_StreetDrawCalls)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -127,7 +127,7 @@ TEST_F(CanvasControls, CanvasDrawsThroughTheNullDeviceEachFrame) {
     MakeRect("A", root, {0, 0}, {10, 10});
     MakeRect("B", root, {20, 0}, {10, 10});
     StepFrames(1);
-    EXPECT_EQ(device->lastFrame().drawCalls, 2);
+    EXPECT_EQ(device->lastFrame().drawCalls, 1);  // two rects of one texture: joined
     EXPECT_EQ(device->lastFrame().triangles, 4);
     root->SetActive(false);
     StepFrames(1);

@@ -46,6 +46,7 @@ void Culling::CollectVisible(const Camera& camera, std::vector<Renderer*>& out) 
     const glm::vec3 eye = camera.transform().position();
     const glm::vec3 forward = camera.transform().forward();
     for (Renderer* r : Renderer::enabledRenderers()) {
+        if (!r) continue;  // left the list during this loop (its slot is emptied, not closed up)
         const int layer = r->gameObject().layer();
         if (!(camera.cullingMask & (1u << layer))) continue;
         if (hidden.count(r)) continue;

@@ -1,9 +1,12 @@
 #include "engine/render/Culling.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/TestSupport.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawBatch.h"
 #include "engine/render/LODGroup.h"
 #include "engine/render/NullDevice.h"
 #include "engine/render/RenderSettings.h"
@@ -120,9 +123,56 @@ TEST_F(CullingTest, DrawListBatchesOpaqueByMaterialAndSortsBlendedBackToFront) {
     EXPECT_EQ(order, (std::vector<Renderer*>{a, c, b, g2, g1}));
     EXPECT_EQ(device.lastFrame().drawCalls, 0);  // a manual render is not a frame
     StepFrames(1);
-    EXPECT_EQ(device.lastFrame().drawCalls, 5);
+    EXPECT_EQ(device.lastFrame().drawCalls, 4);  // a and c: one cube drawn twice, instanced
     EXPECT_EQ(device.lastFrame().materialChanges, 3);
     EXPECT_EQ(device.lastFrame().triangles, 5 * 12);
+}
+
+TEST_F(CullingTest, CopiesOfOneOpaqueMeshAndMaterialAreOneInstancedDraw) {
+    auto quad = std::make_shared<Mesh>("Quad");
+    quad->SetVertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    quad->SetTriangles({0, 1, 2});
+    quad->RecalculateBounds();
+    auto glass = std::make_shared<Material>("Transparent/Unlit");
+    std::vector<Renderer*> cubes;
+    for (float x : {-2.0f, 0.0f, 2.0f}) cubes.push_back(MakeMeshObject("Cube", cube, mat, {x, 0, 10}));
+    auto red = std::make_shared<Material>();
+    red->SetColor(Color::red());
+    MakeMeshObject("Quad", quad, red, {0, 1, 10});
+    MakeMeshObject("GlassA", cube, glass, {0, 0, 20});
+    MakeMeshObject("GlassB", cube, glass, {0, 0, 30});
+    StepFrames(1);
+    // The cubes are one call; the quad (another material) its own; blended copies stay apart.
+    EXPECT_EQ(device.lastFrame().drawCalls, 4);
+    EXPECT_EQ(device.lastFrame().triangles, 3 * 12 + 1 + 2 * 12);
+    const auto& list = device.lastDrawList();
+    const auto batches = DrawBatch::Split(list);
+    ASSERT_EQ(batches.size(), 4u);
+    std::vector<Renderer*> instanced;
+    std::vector<float> places;
+    for (const DrawBatch& b : batches)
+        for (std::size_t i = b.first; b.count > 1 && i < b.first + b.count; ++i) {
+            instanced.push_back(list[i].renderer);
+            places.push_back(list[i].model[3].x);
+        }
+    std::sort(instanced.begin(), instanced.end());
+    std::sort(cubes.begin(), cubes.end());
+    EXPECT_EQ(instanced, cubes);
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(places, (std::vector<float>{-2, 0, 2})) << "each instance keeps its own place";
+}
+
+TEST_F(CullingTest, RenderersOwnCopiesOfAMaterialShareACallWhileTheyLookTheSame) {
+    auto copyA = std::make_shared<Material>(*mat);
+    auto copyB = std::make_shared<Material>(*mat);
+    auto tinted = std::make_shared<Material>(*mat);
+    tinted->SetColor(Color::red());
+    MakeMeshObject("A", cube, copyA, {-1, 0, 10});
+    MakeMeshObject("B", cube, copyB, {1, 0, 10});
+    MakeMeshObject("Tinted", cube, tinted, {0, 1, 10});
+    StepFrames(1);
+    EXPECT_EQ(device.lastFrame().drawCalls, 2);  // A and B together, the tinted one apart
+    EXPECT_EQ(device.lastFrame().triangles, 3 * 12);
 }
 
 TEST(FogTest, FogFactorByMode) {

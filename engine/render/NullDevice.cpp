@@ -1,6 +1,7 @@
 #include "engine/render/NullDevice.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/DrawBatch.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
@@ -10,18 +11,19 @@ namespace engine {
 
 NullDevice::NullDevice(int width, int height) { Screen::SetSize(width, height); }
 
-void NullDevice::DrawCamera(Camera& camera, RenderTexture* target, const std::vector<DrawItem>& items) {
+void NullDevice::DrawCamera(Camera& camera, RenderTexture* target, const std::vector<DrawItem>& items,
+                            const std::vector<DrawBatch>& batches) {
     if (camera.clearFlags == CameraClearFlags::SolidColor || camera.clearFlags == CameraClearFlags::Skybox)
         clear_[target] = camera.clearFlags == CameraClearFlags::SolidColor ? camera.backgroundColor : Color::black();
     const Material* bound = nullptr;
-    for (const DrawItem& item : items) {
+    for (const DrawBatch& batch : batches) {
+        const DrawItem& item = items[batch.first];
         if (item.material != bound) {
             bound = item.material;
             ++stats_.materialChanges;
         }
         ++stats_.drawCalls;
-        if (item.mesh->GetTopology(item.subMesh) == MeshTopology::Triangles)
-            stats_.triangles += static_cast<std::int64_t>(item.mesh->GetIndices(item.subMesh).size() / 3);
+        stats_.triangles += DrawBatch::Triangles(items, batch);
     }
     lastDrawList_ = items;
 }

@@ -22,7 +22,8 @@ public:
     [[nodiscard]] const std::vector<DrawItem>& lastDrawList() const { return lastDrawList_; }
 
 protected:
-    void DrawCamera(Camera& camera, RenderTexture* target, const std::vector<DrawItem>& items) override;
+    void DrawCamera(Camera& camera, RenderTexture* target, const std::vector<DrawItem>& items,
+                    const std::vector<DrawBatch>& batches) override;
 
 private:
     std::map<const RenderTexture*, Color> clear_;

@@ -1,11 +1,13 @@
 #include "engine/render/RenderDevice.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Culling.h"
+#include "engine/render/DrawBatch.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/NullDevice.h"
@@ -18,7 +20,10 @@ namespace {
 RenderDevice* g_current = nullptr;
 }
 
-RenderDevice::RenderDevice() {
+RenderDevice::RenderDevice()
+    : drawScreenBatch_([this](const Mesh& mesh, const Texture* texture, const RectInt* clip) {
+          DrawScreenBatch(mesh, texture, clip);
+      }) {
     g_current = this;
     if (Engine::Exists()) {
         engine_ = &Engine::Current();
@@ -49,7 +54,11 @@ RenderDevice* RenderDevice::Current() { return g_current; }
 void RenderDevice::RenderFrame() {
     stats_ = {};
     for (Camera* camera : Camera::allCameras()) RenderCamera(*camera);
-    for (auto& o : overlays_) o.draw();
+    screenBatch_.BeginFrame();
+    for (auto& o : overlays_) {
+        o.draw();
+        screenBatch_.Flush(drawScreenBatch_);
+    }
     Present();
     lastFrame_ = stats_;
 }
@@ -60,7 +69,7 @@ void RenderDevice::RenderCamera(Camera& camera) {
     // own draws to the screen, so a capture spread over frames is not overwritten.
     RenderTexture* target = camera.targetTexture.get();
     const auto items = BuildDrawList(camera);
-    DrawCamera(camera, target, items);
+    DrawCamera(camera, target, items, DrawBatch::Split(items));
 }
 
 std::vector<DrawItem> RenderDevice::BuildDrawList(Camera& camera) {
@@ -83,11 +92,29 @@ std::vector<DrawItem> RenderDevice::BuildDrawList(Camera& camera) {
             items.push_back({r, mesh, s, m, model, depth});
         }
     }
+    // Each material's look: the first material of this list that draws as it does.
+    std::vector<const Material*> looks;
+    std::unordered_map<const Material*, const Material*> lookOf;
+    for (DrawItem& item : items) {
+        auto [it, added] = lookOf.emplace(item.material, item.material);
+        if (added) {
+            for (const Material* look : looks)
+                if (DrawBatch::SameLook(*look, *item.material)) {
+                    it->second = look;
+                    break;
+                }
+            if (it->second == item.material) looks.push_back(item.material);
+        }
+        item.look = it->second;
+    }
     std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         const int qa = a.material->renderQueue(), qb = b.material->renderQueue();
         if (qa != qb) return qa < qb;
         if (qa >= 3000) return a.depth > b.depth;  // blended: far to near
         if (a.material->kind() != b.material->kind()) return a.material->kind() < b.material->kind();
+        if (a.look != b.look) return a.look < b.look;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;  // copies of one mesh: one instanced draw
+        if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
         return a.material < b.material;
     });
     return items;
@@ -99,6 +126,10 @@ int RenderDevice::AddOverlay(std::function<void()> draw) {
 }
 
 void RenderDevice::DrawScreenMesh(const Mesh& mesh, const Texture* texture, const RectInt* clip) {
+    screenBatch_.Add(mesh, texture, clip, drawScreenBatch_);
+}
+
+void RenderDevice::DrawScreenBatch(const Mesh& mesh, const Texture* texture, const RectInt* clip) {
     (void)texture;
     (void)clip;
     for (int s = 0; s < mesh.subMeshCount(); ++s) {

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/RectInt.h"
+#include "engine/render/ScreenMeshBatch.h"
 
 namespace engine {
 
@@ -20,6 +21,7 @@ class Mesh;
 class Renderer;
 class RenderTexture;
 class Texture;
+struct DrawBatch;
 
 /// One sub-mesh to draw with one material.
 struct DrawItem {
@@ -29,13 +31,17 @@ struct DrawItem {
     const Material* material = nullptr;
     glm::mat4 model{1.0f};
     float depth = 0.0f;  ///< metres along the view, for ordering blended items
+    /// The first material of the list that draws exactly as `material` does (same shader,
+    /// colour, main texture and its scale and offset: a renderer's own copy of a shared
+    /// material often does); items of one look may share a call. Null: `material`.
+    const Material* look = nullptr;
 };
 
 /// Counters of the last frame (or manual render), for tests and measurements.
 struct RenderStats {
     int cameras = 0;
     int visibleRenderers = 0;
-    int drawCalls = 0;
+    int drawCalls = 0;       ///< calls made: an instanced batch or a joined overlay run is one
     int materialChanges = 0; ///< how many times a new material was bound: the batches
     std::int64_t triangles = 0;
 };
@@ -91,18 +97,24 @@ public:
     /// Draws a 2-D mesh on top of the screen, for overlays: positions in screen pixels from the
     /// bottom left (z ignored), vertex colours × `texture` (white when null; a render texture
     /// shows what it holds), alpha-blended, no depth test; `clip` limits drawing to a pixel
-    /// rectangle. Call it from an overlay callback.
-    virtual void DrawScreenMesh(const Mesh& mesh, const Texture* texture, const RectInt* clip = nullptr);
+    /// rectangle. Call it from an overlay callback. Consecutive meshes with the same texture
+    /// and clip are joined and drawn with one call when the callback returns (or a mesh that
+    /// cannot join comes), in the order given.
+    void DrawScreenMesh(const Mesh& mesh, const Texture* texture, const RectInt* clip = nullptr);
 
     [[nodiscard]] const RenderStats& lastFrame() const { return lastFrame_; }
 
 protected:
     RenderDevice();
-    /// Every item the camera draws, opaque ones grouped by shader and material (the batches),
-    /// then the blended ones back to front.
+    /// Every item the camera draws, opaque ones grouped by shader, material and mesh (the
+    /// batches), then the blended ones back to front.
     [[nodiscard]] std::vector<DrawItem> BuildDrawList(Camera& camera);
-    /// Draws one camera's list into `target` (null: the screen).
-    virtual void DrawCamera(Camera& camera, RenderTexture* target, const std::vector<DrawItem>& items) = 0;
+    /// Draws one camera's list into `target` (null: the screen), one call per batch: the items
+    /// of a batch of more than one are instances of one mesh.
+    virtual void DrawCamera(Camera& camera, RenderTexture* target, const std::vector<DrawItem>& items,
+                            const std::vector<DrawBatch>& batches) = 0;
+    /// Draws one (possibly joined) overlay mesh; the base only counts it.
+    virtual void DrawScreenBatch(const Mesh& mesh, const Texture* texture, const RectInt* clip);
     virtual void Present() {}
     /// At the start of each frame (before input is read): the window's own events.
     virtual void PollWindow() {}
@@ -122,6 +134,8 @@ private:
     int pollHook_ = -1;
     bool fullscreen_ = false;
     std::vector<Renderer*> visible_;
+    ScreenMeshBatch screenBatch_;
+    ScreenMeshBatch::Draw drawScreenBatch_;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -9,10 +10,42 @@
 
 namespace engine {
 namespace {
-std::vector<Renderer*>& Registry() {
-    static std::vector<Renderer*> list;
-    return list;
-}
+// The enabled renderers in the order they were enabled. Leaving is constant time (a street
+// section disables hundreds of pieces among thousands of renderers as it bakes): the slot is
+// emptied and the list closed up when next read.
+struct Registry {
+    std::vector<Renderer*> list;
+    std::unordered_map<const Renderer*, std::size_t> slots;
+    std::size_t holes = 0;
+
+    static Registry& Get() {
+        static Registry registry;
+        return registry;
+    }
+    void Enter(Renderer* r) {
+        if (!slots.emplace(r, list.size()).second) return;
+        list.push_back(r);
+    }
+    void Leave(const Renderer* r) {
+        const auto it = slots.find(r);
+        if (it == slots.end()) return;
+        list[it->second] = nullptr;
+        slots.erase(it);
+        ++holes;
+    }
+    const std::vector<Renderer*>& Compact() {
+        if (holes == 0) return list;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (!list[i]) continue;
+            if (kept != i) slots[list[i]] = kept;  // only the renderers that move
+            list[kept++] = list[i];
+        }
+        list.resize(kept);
+        holes = 0;
+        return list;
+    }
+};
 } // namespace
 
 Renderer::Renderer(const Renderer& other)
@@ -20,10 +53,7 @@ Renderer::Renderer(const Renderer& other)
       useLightProbes(other.useLightProbes), useReflectionProbes(other.useReflectionProbes),
       materials_(other.materials_) {}
 
-Renderer::~Renderer() {
-    auto& list = Registry();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-}
+Renderer::~Renderer() { Registry::Get().Leave(this); }
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
     materials_ = std::move(m);
@@ -76,13 +106,10 @@ Renderer::ScratchMesh::ScratchMesh() : mesh(std::make_unique<Mesh>()) {}
 Renderer::ScratchMesh::ScratchMesh(const ScratchMesh&) : ScratchMesh() {}
 Renderer::ScratchMesh::~ScratchMesh() = default;
 
-const std::vector<Renderer*>& Renderer::enabledRenderers() { return Registry(); }
+const std::vector<Renderer*>& Renderer::enabledRenderers() { return Registry::Get().Compact(); }
 
-void Renderer::OnEnable() { Registry().push_back(this); }
+void Renderer::OnEnable() { Registry::Get().Enter(this); }
 
-void Renderer::OnDisable() {
-    auto& list = Registry();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-}
+void Renderer::OnDisable() { Registry::Get().Leave(this); }
 
 } // namespace engine

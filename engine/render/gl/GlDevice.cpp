@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Cubemap.h"
+#include "engine/render/DrawBatch.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -34,6 +35,9 @@ struct GlDevice::State {
     gl::GlTarget screen;  // cameras draw here; Present copies it to the window
     GLuint white = 0;     // 1×1 texture for materials without one
     GLuint skyVao = 0, skyVbo = 0;
+    GLuint instanceVbo = 0;                // the model matrices of an instanced batch
+    std::vector<glm::mat4> instanceModels;  // reused between batches
+    std::vector<std::unique_ptr<Mesh>> joined;  // the world-space meshes of joined batches
     bool quit = false;
     bool minimized = false;
     bool toggleFullscreen = false;  // F11 or Alt+Enter, handled at the next frame's start
@@ -72,6 +76,62 @@ void MakeSkyCube(GlDevice::State& s) {
 }
 
 void SetColor(GLint at, Color c) { glUniform4f(at, c.r, c.g, c.b, c.a); }
+
+// The triangles of a joined batch's items carried to world space, in one mesh. A missing channel
+// is what the upload assumes: white, up, the texture's corner.
+void Join(Mesh& into, const std::vector<DrawItem>& items, const DrawBatch& batch) {
+    std::vector<glm::vec3> vertices, normals;
+    std::vector<Color32> colors;
+    std::vector<glm::vec2> uv;
+    std::vector<std::uint32_t> indices;
+    for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
+        const DrawItem& item = items[i];
+        const Mesh& mesh = *item.mesh;
+        const auto base = static_cast<std::uint32_t>(vertices.size());
+        const glm::mat3 turn(item.model);
+        const auto& v = mesh.vertices();
+        const auto& n = mesh.normals();
+        const auto& c = mesh.colors32();
+        const auto& t = mesh.uv();
+        for (std::size_t k = 0; k < v.size(); ++k) {
+            vertices.push_back(glm::vec3(item.model * glm::vec4(v[k], 1.0f)));
+            normals.push_back(turn * (k < n.size() ? n[k] : glm::vec3(0, 1, 0)));
+            colors.push_back(k < c.size() ? c[k] : Color32(255, 255, 255, 255));
+            uv.push_back(k < t.size() ? t[k] : glm::vec2(0));
+        }
+        for (std::uint32_t index : mesh.GetIndices(item.subMesh)) indices.push_back(base + index);
+    }
+    into.Clear();
+    into.SetVertices(std::move(vertices));
+    into.SetNormals(std::move(normals));
+    into.SetColors(std::move(colors));
+    into.SetUVs(std::move(uv));
+    into.SetTriangles(std::move(indices));
+}
+
+// Draws `count` instances of the bound mesh's range, each with its own model matrix read from
+// the instance buffer; the mesh's vertex array is left as it was (no instance attributes).
+void DrawInstanced(GlDevice::State& s, const gl::WorldProgram& p, const gl::GlMesh::Range& range,
+                   const std::vector<glm::mat4>& models) {
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(glm::mat4)), models.data(),
+                 GL_STREAM_DRAW);
+    for (GLuint c = 0; c < 4; ++c) {
+        const GLuint at = gl::kInstanceModelLocation + c;
+        glEnableVertexAttribArray(at);
+        glVertexAttribPointer(at, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                              reinterpret_cast<void*>(c * sizeof(glm::vec4)));
+        glVertexAttribDivisor(at, 1);
+    }
+    glUniform1i(p.instanced, 1);
+    glDrawElementsInstanced(range.mode, range.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(range.offset),
+                            static_cast<GLsizei>(models.size()));
+    glUniform1i(p.instanced, 0);
+    for (GLuint c = 0; c < 4; ++c) {
+        glVertexAttribDivisor(gl::kInstanceModelLocation + c, 0);
+        glDisableVertexAttribArray(gl::kInstanceModelLocation + c);
+    }
+}
 
 // The screen's target at the window's size, multisampled as the quality settings ask and the
 // driver allows; cameras draw into its samples and resolve them, the canvas draws on the result.
@@ -122,6 +182,7 @@ std::unique_ptr<GlDevice> GlDevice::Open(int width, int height, const std::strin
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     MakeSkyCube(*state);
+    glGenBuffers(1, &state->instanceVbo);
     SDL_AddEventWatch(WatchEvents, state.get());
     auto device = std::unique_ptr<GlDevice>(new GlDevice(std::move(state)));
     device->SetVSync(QualitySettings::vSyncCount > 0);
@@ -139,6 +200,7 @@ GlDevice::~GlDevice() {
     glDeleteTextures(1, &s_->white);
     glDeleteVertexArrays(1, &s_->skyVao);
     glDeleteBuffers(1, &s_->skyVbo);
+    glDeleteBuffers(1, &s_->instanceVbo);
     s_->screen = {};
     *s_->alive = false;  // buffers still held by meshes and textures are freed with the context
     SDL_GL_DeleteContext(s_->context);
@@ -162,7 +224,8 @@ void GlDevice::SetTitle(const std::string& title) { SDL_SetWindowTitle(s_->windo
 
 bool GlDevice::quitRequested() const { return s_->quit; }
 
-void GlDevice::DrawCamera(Camera& camera, RenderTexture* target, const std::vector<DrawItem>& items) {
+void GlDevice::DrawCamera(Camera& camera, RenderTexture* target, const std::vector<DrawItem>& items,
+                          const std::vector<DrawBatch>& batches) {
     State& s = *s_;
     int tw = Screen::width(), th = Screen::height();
     gl::GlTarget* drawn = nullptr;
@@ -222,10 +285,12 @@ void GlDevice::DrawCamera(Camera& camera, RenderTexture* target, const std::vect
     };
 
     bool skyDrawn = false;
+    std::size_t joinedUsed = 0;
     ShaderKind boundKind = ShaderKind::Skybox;
     const Material* bound = nullptr;
     const gl::WorldProgram* p = nullptr;
-    for (const DrawItem& item : items) {
+    for (const DrawBatch& batch : batches) {
+        const DrawItem& item = items[batch.first];
         const Material& m = *item.material;
         if (m.kind() == ShaderKind::Skybox) continue;  // the sky comes from RenderSettings
         const bool blended = Shader::IsTransparent(m.kind());
@@ -235,8 +300,17 @@ void GlDevice::DrawCamera(Camera& camera, RenderTexture* target, const std::vect
             bound = nullptr;
             boundKind = ShaderKind::Skybox;
         }
-        gl::GlMesh* mesh = gl::Prepare(*item.mesh, s.alive);
-        if (!mesh || static_cast<std::size_t>(item.subMesh) >= mesh->ranges.size()) continue;
+        const Mesh* drawn = item.mesh;
+        int subMesh = item.subMesh;
+        if (batch.joined) {
+            if (joinedUsed == s.joined.size()) s.joined.push_back(std::make_unique<Mesh>("Joined batch"));
+            Mesh& joined = *s.joined[joinedUsed++];
+            Join(joined, items, batch);
+            drawn = &joined;
+            subMesh = 0;
+        }
+        gl::GlMesh* mesh = gl::Prepare(*drawn, s.alive);
+        if (!mesh || static_cast<std::size_t>(subMesh) >= mesh->ranges.size()) continue;
         if (m.kind() != boundKind) {
             boundKind = m.kind();
             p = &s.programs.world(boundKind);
@@ -277,12 +351,20 @@ void GlDevice::DrawCamera(Camera& camera, RenderTexture* target, const std::vect
             auto tex = m.mainTexture();
             glBindTexture(GL_TEXTURE_2D, tex && !dynamic_cast<Cubemap*>(tex.get()) ? gl::Prepare(*tex, s.alive) : s.white);
         }
-        glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(item.model));
-        const auto& range = mesh->ranges[static_cast<std::size_t>(item.subMesh)];
+        const auto& range = mesh->ranges[static_cast<std::size_t>(subMesh)];
         glBindVertexArray(mesh->vao);
-        glDrawElements(range.mode, range.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(range.offset));
+        if (batch.joined || batch.count == 1) {
+            const glm::mat4 model = batch.joined ? glm::mat4(1.0f) : item.model;
+            glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(model));
+            glDrawElements(range.mode, range.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(range.offset));
+        } else {
+            s.instanceModels.clear();
+            for (std::size_t i = batch.first; i < batch.first + batch.count; ++i)
+                s.instanceModels.push_back(items[i].model);
+            DrawInstanced(s, *p, range, s.instanceModels);
+        }
         ++stats_.drawCalls;
-        if (range.mode == GL_TRIANGLES) stats_.triangles += range.count / 3;
+        stats_.triangles += DrawBatch::Triangles(items, batch);
     }
     if (!skyDrawn) drawSky();
     if (drawn) drawn->Resolve();
@@ -291,7 +373,7 @@ void GlDevice::DrawCamera(Camera& camera, RenderTexture* target, const std::vect
     glDepthMask(GL_TRUE);
 }
 
-void GlDevice::DrawScreenMesh(const Mesh& mesh, const Texture* texture, const RectInt* clip) {
+void GlDevice::DrawScreenBatch(const Mesh& mesh, const Texture* texture, const RectInt* clip) {
     State& s = *s_;
     const int w = Screen::width(), h = Screen::height();
     EnsureScreen(s, w, h);

@@ -27,12 +27,13 @@ public:
     void SetVSync(bool on) override;
     void SetTitle(const std::string& title) override;
     [[nodiscard]] bool quitRequested() const override;
-    void DrawScreenMesh(const Mesh& mesh, const Texture* texture, const RectInt* clip = nullptr) override;
 
     struct State;  // the window, context and GL objects (GlDevice.cpp)
 
 protected:
-    void DrawCamera(Camera& camera, RenderTexture* target, const std::vector<DrawItem>& items) override;
+    void DrawCamera(Camera& camera, RenderTexture* target, const std::vector<DrawItem>& items,
+                    const std::vector<DrawBatch>& batches) override;
+    void DrawScreenBatch(const Mesh& mesh, const Texture* texture, const RectInt* clip) override;
     void Present() override;
     void PollWindow() override;
 

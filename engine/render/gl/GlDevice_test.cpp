@@ -13,6 +13,8 @@
 #include "engine/core/TestSupport.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Cubemap.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTestScene.h"
 #include "engine/render/RenderTexture.h"
@@ -47,7 +49,7 @@ protected:
         cam->farClipPlane = 200;
         auto red = std::make_shared<Material>("Unlit/Color");
         red->SetColor(Color::red());
-        testing::MakeMeshObject("Cube", testing::MakeCube(), red, {0, 0, 5});
+        cube = testing::MakeMeshObject("Cube", testing::MakeCube(), red, {0, 0, 5});
         auto wall = std::make_shared<Mesh>("Wall");
         wall->SetVertices({{-200, -200, 80}, {0, -200, 80}, {0, 200, 80}, {-200, 200, 80}});
         wall->SetTriangles({0, 1, 2, 0, 2, 3});
@@ -83,6 +85,7 @@ protected:
 
     std::unique_ptr<GlDevice> device;
     Camera* cam = nullptr;
+    MeshRenderer* cube = nullptr;
 };
 
 TEST_F(GlDeviceTest, RendersIntoAMultisampledRenderTexture) {
@@ -144,11 +147,77 @@ TEST_F(GlDeviceTest, OverlaysDrawOnTopOfTheCameras) {
     quad.SetTriangles({0, 1, 2, 0, 2, 3});
     const RectInt clip{0, 0, 20, 40};  // only the left half of the quad
     device->AddOverlay([&] { device->DrawScreenMesh(quad, nullptr, &clip); });
+    // Two more quads of one texture, unclipped: joined into one call.
+    Mesh right(quad), far(quad);
+    right.SetVertices({{100, 0, 0}, {140, 0, 0}, {140, 40, 0}, {100, 40, 0}});
+    far.SetVertices({{200, 0, 0}, {240, 0, 0}, {240, 40, 0}, {200, 40, 0}});
+    device->AddOverlay([&] {
+        device->DrawScreenMesh(right, nullptr);
+        device->DrawScreenMesh(far, nullptr);
+    });
     StepFrames(1);
     auto shot = ScreenCapture::CaptureScreenshotAsTexture();
     EXPECT_EQ(shot->GetPixel32(10, 10), Color32(255, 255, 255, 255));
     EXPECT_NE(shot->GetPixel32(30, 10), Color32(255, 255, 255, 255));  // clipped away
-    EXPECT_EQ(device->lastFrame().drawCalls, 4);
+    EXPECT_EQ(shot->GetPixel32(120, 10), Color32(255, 255, 255, 255));
+    EXPECT_EQ(shot->GetPixel32(220, 10), Color32(255, 255, 255, 255));
+    EXPECT_EQ(device->lastFrame().drawCalls, 5);  // cube, wall, sky, the clipped quad, the joined two
+}
+
+TEST_F(GlDeviceTest, CopiesOfOneMeshAreOneInstancedCallEachInItsPlace) {
+    auto* copy = GameObject::Create("Cube copy");
+    copy->transform().SetPosition({2.5f, 0, 5});
+    copy->AddComponent<MeshFilter>(cube->gameObject().GetComponent<MeshFilter>()->sharedMesh);
+    copy->AddComponent<MeshRenderer>()->SetSharedMaterial(cube->sharedMaterial());
+    StepFrames(1);
+    EXPECT_EQ(device->lastFrame().drawCalls, 3);  // both cubes, wall, sky
+    auto shot = ScreenCapture::CaptureScreenshotAsTexture();
+    ExpectScene(*shot);
+    const Color32 copied = shot->GetPixel32(3 * shot->width() / 4, shot->height() / 2);
+    EXPECT_GT(copied.r, 200) << "the second instance is drawn where its own transform puts it";
+    EXPECT_LT(copied.b, 40);
+}
+
+TEST_F(GlDeviceTest, InstancedAndJoinedCopiesAreLitAndFoggedAsASingleDraw) {
+    // Half-way into the fog: a single draw, two instances of one mesh, two joined meshes.
+    auto grey = [] {
+        auto m = std::make_shared<Material>("Custom/VertexColor");
+        m->SetColor(Color(0.5f, 0.5f, 0.5f, 1.0f));
+        return m;
+    };
+    const auto single = grey(), instanced = grey(), joined = grey();
+    instanced->SetColor(Color(0.5f, 0.5f, 0.5f, 0.999f));  // three looks: three calls
+    joined->SetColor(Color(0.5f, 0.5f, 0.5f, 0.998f));
+    auto shared = testing::MakeCube();
+    testing::MakeMeshObject("Single", testing::MakeCube(), single, {0, -6, 30});
+    testing::MakeMeshObject("InstanceA", shared, instanced, {-6, -6, 30});
+    testing::MakeMeshObject("InstanceB", shared, instanced, {-6, 5, 30});
+    testing::MakeMeshObject("JoinedA", testing::MakeCube(), joined, {6, -6, 30});
+    testing::MakeMeshObject("JoinedB", testing::MakeCube(), joined, {6, 5, 30});
+    StepFrames(1);
+    auto shot = ScreenCapture::CaptureScreenshotAsTexture();
+    const auto at = [&](glm::vec3 world) {
+        const glm::vec3 p = cam->WorldToScreenPoint(world);
+        return shot->GetPixel32(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const Color32 reference = at({0, -6, 30});
+    for (glm::vec3 place : {glm::vec3(-6, -6, 30), glm::vec3(-6, 5, 30), glm::vec3(6, -6, 30), glm::vec3(6, 5, 30)}) {
+        const Color32 c = at(place);
+        EXPECT_NEAR(c.r, reference.r, 2) << place.x << "," << place.y;
+        EXPECT_NEAR(c.g, reference.g, 2) << place.x << "," << place.y;
+    }
+}
+
+TEST_F(GlDeviceTest, SmallMeshesOfOneMaterialAreJoinedIntoOneCallInWorldSpace) {
+    testing::MakeMeshObject("Other cube", testing::MakeCube(), cube->sharedMaterial(), {2.5f, 0, 5});
+    StepFrames(1);
+    EXPECT_EQ(device->lastFrame().drawCalls, 3);  // both cubes, wall, sky
+    EXPECT_EQ(device->lastFrame().triangles, 2 * 12 + 2 + 0);
+    auto shot = ScreenCapture::CaptureScreenshotAsTexture();
+    ExpectScene(*shot);
+    const Color32 other = shot->GetPixel32(3 * shot->width() / 4, shot->height() / 2);
+    EXPECT_GT(other.r, 200) << "the joined mesh carries each piece to its own place";
+    EXPECT_LT(other.b, 40);
 }
 
 TEST_F(GlDeviceTest, RendersTheWindowAndCapturesIt) {

@@ -10,6 +10,8 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec3 aNormal;
 layout(location = 3) in vec2 aUV;
+layout(location = 4) in mat4 aInstanceModel;  // per instance, when drawn instanced
+uniform bool uInstanced;
 uniform mat4 uModel, uView, uProj;
 uniform vec4 uST;
 uniform vec3 uAmbSky, uAmbEq, uAmbGround, uLightDir, uLightColor;
@@ -17,12 +19,13 @@ out vec4 vColor;
 out vec2 vUV;
 out float vDist;
 void main() {
-    vec4 viewPos = uView * (uModel * vec4(aPos, 1.0));
+    mat4 model = uInstanced ? aInstanceModel : uModel;
+    vec4 viewPos = uView * (model * vec4(aPos, 1.0));
     gl_Position = uProj * viewPos;
     vDist = length(viewPos.xyz);
     vec4 c = aColor;
 #ifdef LIT
-    vec3 n = normalize(mat3(uModel) * aNormal);
+    vec3 n = normalize(mat3(model) * aNormal);
     vec3 amb = n.y > 0.0 ? mix(uAmbEq, uAmbSky, n.y) : mix(uAmbEq, uAmbGround, -n.y);
     c.rgb *= amb + uLightColor * max(0.0, dot(n, uLightDir));
 #endif
@@ -128,7 +131,7 @@ bool Programs::Build(std::string* error) {
         w.id = Link(defines, kWorldVertex, kWorldFragment, error);
         if (!w.id) return false;
         auto at = [&](const char* n) { return glGetUniformLocation(w.id, n); };
-        w.model = at("uModel"), w.view = at("uView"), w.proj = at("uProj"), w.st = at("uST");
+        w.model = at("uModel"), w.instanced = at("uInstanced"), w.view = at("uView"), w.proj = at("uProj"), w.st = at("uST");
         w.tex = at("uTex"), w.color = at("uColor"), w.globalColor = at("uGlobalColor");
         w.ambSky = at("uAmbSky"), w.ambEq = at("uAmbEq"), w.ambGround = at("uAmbGround");
         w.lightDir = at("uLightDir"), w.lightColor = at("uLightColor");

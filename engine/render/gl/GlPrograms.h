@@ -9,10 +9,13 @@
 
 namespace engine::gl {
 
+/// The first of the four attribute locations of a per-instance model matrix (columns).
+inline constexpr GLuint kInstanceModelLocation = 4;
+
 /// Uniform locations of the world program.
 struct WorldProgram {
     GLuint id = 0;
-    GLint model = -1, view = -1, proj = -1, st = -1, tex = -1, color = -1, globalColor = -1;
+    GLint model = -1, instanced = -1, view = -1, proj = -1, st = -1, tex = -1, color = -1, globalColor = -1;
     GLint ambSky = -1, ambEq = -1, ambGround = -1, lightDir = -1, lightColor = -1;
     GLint fogMode = -1, fogColor = -1, fogParams = -1;
 };

@@ -18,10 +18,9 @@ bool SameRecord(const VertexFilteredMeshInfo& a, const VertexFilteredMeshInfo& b
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         VertexBakeConfig config;
-        auto in = FuzzHarness::Stream(data, size);
-        (void)config.LoadAllMeshes(in);
+        (void)config.LoadAllMeshes({data, size});
     }
-    auto in = FuzzHarness::Stream(data, size);
+    std::span<const std::uint8_t> in(data, size);
     VertexFilteredMeshInfo record;
     try {
         if (!record.Read(in)) {
@@ -32,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::ostringstream out(std::ios::binary);
     record.Write(out);
-    std::istringstream again(out.str(), std::ios::binary);
+    const std::string written = out.str();
+    std::span<const std::uint8_t> again(reinterpret_cast<const std::uint8_t*>(written.data()), written.size());
     VertexFilteredMeshInfo reread;
     FuzzHarness::Check(reread.Read(again) && SameRecord(record, reread), "a mesh record writes and reads the same");
     return 0;
