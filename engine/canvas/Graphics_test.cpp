@@ -384,6 +384,32 @@ TEST_F(CanvasGraphics, AKeptFrameKeepsItsMeshes) {
     EXPECT_NE(Snapshot(now), keptDrawn);
 }
 
+// Baking a glyph writes it and the gap around it into its size's atlas, white with its coverage
+// as alpha, so filtering at its edges blends with white, never with black.
+TEST_F(CanvasGraphics, AGlyphIsBakedWhiteWithItsCoverageAsAlpha) {
+    MakeCanvas();
+    auto* text = MakeRect("Label", &canvas->gameObject(), {0, 0}, {200.0f, 50.0f}, false)->AddComponent<Text>();
+    text->SetText("W");
+    text->settings.fontSize = 37.0f;  // a size no other test bakes
+    Font& font = *text->usedFont();
+    const auto& placed = text->generator().characters();
+    ASSERT_EQ(placed.size(), 1u);
+    const Font::Glyph glyph = font.GetGlyph(placed[0].face, placed[0].glyph, 37);
+    ASSERT_TRUE(glyph.present);
+    const Texture2D& atlas = *font.Atlas(37);
+    const glm::ivec4 px = glm::ivec4(glm::round(glyph.uv * static_cast<float>(atlas.width())));
+    int covered = 0;
+    for (int y = px.y - 1; y <= px.w; ++y)
+        for (int x = px.x - 1; x <= px.z; ++x) {
+            const Color32 c = atlas.GetPixel32(x, y);
+            ASSERT_EQ(glm::ivec3(c.r, c.g, c.b), glm::ivec3(255)) << x << ", " << y;
+            const bool border = x < px.x || x >= px.z || y < px.y || y >= px.w;
+            if (border) EXPECT_EQ(c.a, 0) << "the gap at " << x << ", " << y;
+            covered += c.a > 0;
+        }
+    EXPECT_GT(covered, (px.z - px.x) * (px.w - px.y) / 4) << "the glyph's own pixels";
+}
+
 TEST(CanvasText, Utf8DecodesAndReplacesBadBytes) {
     EXPECT_EQ(DecodeUtf8("a\xC3\xA9\xE2\x82\xAC"), U"a\u00E9\u20AC");
     EXPECT_EQ(DecodeUtf8("\xC3"), U"\uFFFD");
