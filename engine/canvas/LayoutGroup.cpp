@@ -235,8 +235,11 @@ void RebuildTree(RectTransform& root, const Rect* parentRect) {
         own = root.rect();
     }
     const Transform& t = root.transform();
-    for (std::size_t i = 0; i < t.childCount(); ++i)
-        if (auto* child = t.GetChild(i)->gameObject().GetComponent<RectTransform>()) RebuildTree(*child, &own);
+    for (std::size_t i = 0; i < t.childCount(); ++i) {
+        const GameObject& child = t.GetChild(i)->gameObject();
+        if (!child.activeInHierarchy()) continue;  // laid out when it shows
+        if (auto* rect = child.GetComponent<RectTransform>()) RebuildTree(*rect, &own);
+    }
 }
 
 } // namespace
