@@ -26,6 +26,11 @@ glm::vec2 SdfImage::EdgeBand() const {
     return {edge - w, edge + w};
 }
 
+void SdfImage::WriteMeshInputs(engine::MeshInputs& in) const {
+    engine::UIImage::WriteMeshInputs(in);
+    in.Add(antiAliasScale);  // the canvas's scale factor is compared by the canvas
+}
+
 void SdfImage::OnPopulateMesh(engine::VertexHelper& vh) {
     if (!sprite) {
         engine::UIImage::OnPopulateMesh(vh);

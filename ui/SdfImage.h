@@ -25,4 +25,5 @@ public:
     /// The edge band (low, high) for the current rectangle and canvas scale.
     [[nodiscard]] glm::vec2 EdgeBand() const;
     void OnPopulateMesh(engine::VertexHelper& vh) override;
+    void WriteMeshInputs(engine::MeshInputs& in) const override;
 };

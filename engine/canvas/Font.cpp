@@ -28,7 +28,6 @@ std::uint64_t GlyphKey(int face, std::uint32_t glyph) {
 
 struct Font::Page {
     std::shared_ptr<Texture2D> texture;
-    std::vector<Color32> pixels;
     std::unordered_map<std::uint64_t, Glyph> glyphs;
     int penX = kGap, penY = kGap, shelfHeight = 0;
     bool dirty = false;
@@ -134,7 +133,6 @@ Font::Page& Font::PageFor(int pixelSize) {
     if (!page) {
         page = std::make_unique<Page>();
         page->texture = std::make_shared<Texture2D>(kAtlasSize, kAtlasSize);
-        page->pixels.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, Color32{255, 255, 255, 0});
         page->dirty = true;
     }
     return *page;
@@ -155,12 +153,16 @@ Font::Glyph Font::GetGlyph(int face, std::uint32_t glyphId, int pixelSize) {
                 page.shelfHeight = 0;
             }
             if (page.penY + h + kGap <= kAtlasSize) {
+                // Only the glyph and the gap around it are written, white with the coverage as
+                // alpha: filtering reads no further, so the rest of the atlas is never set (a
+                // whole atlas written for every glyph baked was most of a screen's first frame).
                 // The bitmap's rows come top first; the atlas stores rows bottom first, like every texture.
-                for (int row = 0; row < h; ++row)
-                    for (int col = 0; col < w; ++col) {
-                        const int ty = page.penY + (h - 1 - row);
-                        page.pixels[static_cast<std::size_t>(ty) * kAtlasSize + page.penX + col].a =
-                            bitmap.coverage[static_cast<std::size_t>(row) * w + col];
+                for (int ty = page.penY - kGap; ty < page.penY + h + kGap; ++ty)
+                    for (int tx = page.penX - kGap; tx < page.penX + w + kGap; ++tx) {
+                        const int row = h - 1 - (ty - page.penY), col = tx - page.penX;
+                        const bool inside = row >= 0 && row < h && col >= 0 && col < w;
+                        const std::uint8_t a = inside ? bitmap.coverage[static_cast<std::size_t>(row) * w + col] : 0;
+                        page.texture->SetPixel(tx, ty, Color(1.0f, 1.0f, 1.0f, a / 255.0f));
                     }
                 const float n = static_cast<float>(kAtlasSize);
                 glyph.box = {static_cast<float>(bitmap.left), static_cast<float>(bitmap.top - h),
@@ -180,7 +182,6 @@ Font::Glyph Font::GetGlyph(int face, std::uint32_t glyphId, int pixelSize) {
 const std::shared_ptr<Texture2D>& Font::Atlas(int pixelSize) {
     Page& page = PageFor(pixelSize);
     if (page.dirty) {
-        page.texture->SetPixels32(page.pixels);
         page.texture->Apply();
         page.dirty = false;
     }

@@ -38,6 +38,8 @@ void Graphic::OnPopulateMesh(VertexHelper& vh) {
     vh.AddUIVertexQuad(quad);
 }
 
+void Graphic::WriteMeshInputs(MeshInputs& in) const { in.Add(color_); }
+
 bool Graphic::Raycast(glm::vec2 screenPoint, const Camera* camera) const {
     return RectTransformUtility::RectangleContainsScreenPoint(rectTransform(), screenPoint, camera);
 }

@@ -1,4 +1,6 @@
 #include <functional>
+#include <string>
+#include <vector>
 #include <numeric>
 #include <utility>
 
@@ -257,8 +259,47 @@ TEST_F(CanvasGraphics, GroupsAndMasksAboveAGraphicCombine) {
     EXPECT_NEAR(alone.a, 1.0f, 0.01f) << "its parent's group ignores the ones above";
 }
 
+// What a frame draws, item by item, as a test can compare it.
+struct DrawnItem {
+    std::string graphic;
+    const Texture* texture = nullptr;
+    std::vector<glm::vec3> vertices;
+    std::vector<Color32> colors;
+    std::vector<glm::vec2> uvs;
+    std::vector<std::uint32_t> indices;
+    bool clipped = false;
+    Rect clip;
+    bool operator==(const DrawnItem&) const = default;
+};
+
+std::vector<DrawnItem> Snapshot(const std::vector<CanvasDrawer::Item>& items) {
+    std::vector<DrawnItem> out;
+    for (const auto& item : items)
+        out.push_back({item.graphic->name(), item.texture, item.mesh->vertices(), item.mesh->colors32(), item.mesh->uv(),
+                       item.mesh->GetIndices(0), item.clipped, item.clip});
+    return out;
+}
+
+// A kept mesh must be what building it afresh gives: the graphic's mesh through its pose.
+void ExpectAsBuiltAfresh(const CanvasDrawer::Item& item) {
+    SCOPED_TRACE(item.graphic->name());
+    VertexHelper fresh;
+    item.graphic->OnPopulateMesh(fresh);
+    const std::vector<glm::vec3>& kept = item.mesh->vertices();
+    ASSERT_EQ(kept.size(), fresh.vertices().size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const glm::vec3 at = item.graphic->transform().TransformPoint(fresh.vertices()[i].position);
+        EXPECT_NEAR(kept[i].x, at.x, 1e-3f);
+        EXPECT_NEAR(kept[i].y, at.y, 1e-3f);
+        EXPECT_EQ(item.mesh->uv()[i], fresh.vertices()[i].uv0);
+    }
+    EXPECT_EQ(item.mesh->GetIndices(0), fresh.indices());
+}
+
 // Meshes are kept from frame to frame while nothing they are made of changes; every change must
-// still show in the next frame.
+// show in the frame it is made in, exactly as a mesh built afresh, and the frame after it
+// builds nothing again. Moving, turning, fading and tinting make new screen meshes without
+// building the graphics' meshes again.
 TEST_F(CanvasGraphics, KeptMeshesFollowEveryChange) {
     MakeCanvas();
     GameObject* card = MakeRect("Card", &canvas->gameObject(), {0, 0}, {200.0f, 100.0f});
@@ -266,33 +307,107 @@ TEST_F(CanvasGraphics, KeptMeshesFollowEveryChange) {
     GameObject* label = MakeRect("Label", card, {0, 0}, {200.0f, 50.0f}, false);
     auto* text = label->AddComponent<Text>();
     text->SetText("Board 7");
-    const auto drawn = [] {
-        std::vector<std::pair<std::vector<glm::vec3>, std::vector<Color32>>> meshes;
-        for (const auto& item : CanvasDrawer::Collect()) meshes.emplace_back(item.mesh->vertices(), item.mesh->colors32());
-        return meshes;
-    };
-    const auto first = CanvasDrawer::Collect();
-    const auto again = CanvasDrawer::Collect();
-    ASSERT_EQ(first.size(), 2u);
-    EXPECT_EQ(first[1].mesh, again[1].mesh) << "an unchanged text is drawn from the same mesh";
+    auto* icon = MakeRect("Icon", card, {-60.0f, 0}, {40.0f, 40.0f})->GetComponent<UIImage>();
+    icon->sprite = MakeSprite(32, 32);
+    icon->type = UIImage::Type::Filled;
+    icon->fillAmount = 0.5f;
+    GameObject* viewport = MakeRect("Viewport", &canvas->gameObject(), {0, -150.0f}, {100.0f, 40.0f});
+    auto* mask = viewport->AddComponent<Mask>();
+    GameObject* row = MakeRect("Row", viewport, {0, 0}, {300.0f, 20.0f});
+    auto* picture = MakeRect("Picture", &canvas->gameObject(), {150.0f, 0}, {10, 10}, false)->AddComponent<RawImage>();
 
-    const std::pair<const char*, std::function<void()>> changes[] = {
-        {"text", [&] { text->SetText("Board 8"); }},
-        {"font size", [&] { text->settings.fontSize = 20.0f; }},
-        {"text colour", [&] { text->SetColor({1.0f, 0.0f, 0.0f, 1.0f}); }},
-        {"rect", [&] { label->GetComponent<RectTransform>()->SetSizeDelta({120.0f, 50.0f}); }},
-        {"parent's place", [&] { card->GetComponent<RectTransform>()->SetAnchoredPosition({30.0f, 0.0f}); }},
-        {"group alpha", [&] { group->alpha = 0.5f; }},
-        {"tint", [&] { card->GetComponent<UIImage>()->CrossFadeColor({0.0f, 1.0f, 0.0f, 1.0f}, 0.0f, true, true); }},
-        {"global colour", [&] { Shader::SetGlobalColor("globalColor", {0.5f, 0.5f, 0.5f, 1.0f}); }},
-        {"screen size", [&] { Screen::SetSize(640, 480); }},
+    const std::vector<CanvasDrawer::Item> first = CanvasDrawer::Collect();
+    const std::vector<CanvasDrawer::Item> again = CanvasDrawer::Collect();
+    ASSERT_EQ(first.size(), 6u);
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i].mesh, again[i].mesh) << "an unchanged frame draws the same meshes";
+    EXPECT_EQ(CanvasDrawer::lastWork().meshesBuilt, 0);
+    EXPECT_EQ(CanvasDrawer::lastWork().screenMeshesUpdated, 0);
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool builds;  // a graphic's own mesh is built again
     };
-    for (const auto& [what, change] : changes) {
-        const auto before = drawn();
-        change();
-        EXPECT_NE(drawn(), before) << what;
+    const Change changes[] = {
+        {"text", [&] { text->SetText("Board 8"); }, true},
+        {"font size", [&] { text->settings.fontSize = 20.0f; }, true},
+        {"rect", [&] { label->GetComponent<RectTransform>()->SetSizeDelta({120.0f, 50.0f}); }, true},
+        {"alignment", [&] { text->settings.alignment = TextAnchor::MiddleCenter; }, true},
+        {"text colour", [&] { text->SetColor({1.0f, 0.0f, 0.0f, 1.0f}); }, true},
+        {"pivot", [&] { label->GetComponent<RectTransform>()->SetPivot({0.0f, 0.5f}); }, true},
+        {"parent's size", [&] { card->GetComponent<RectTransform>()->SetSizeDelta({150.0f, 100.0f}); }, true},
+        {"fill amount", [&] { icon->fillAmount = 0.75f; }, true},
+        {"sprite", [&] { icon->sprite = Sprite::Create(icon->sprite->texture(), Rect(0, 0, 16, 32)); }, true},
+        {"image type", [&] { icon->type = UIImage::Type::Simple; }, true},
+        {"texture rect", [&] { picture->uvRect = {0.25f, 0.0f, 0.5f, 1.0f}; }, true},
+        {"canvas scale", [&] { canvas->SetScaleFactor(2.0f); }, true},
+        {"parent's place", [&] { card->GetComponent<RectTransform>()->SetAnchoredPosition({30.0f, 0.0f}); }, false},
+        {"scroll", [&] { row->GetComponent<RectTransform>()->SetAnchoredPosition({-40.0f, 0.0f}); }, false},
+        {"turn", [&] { card->transform().SetLocalEulerAngles({0.0f, 0.0f, 30.0f}); }, false},
+        {"scale", [&] { card->transform().SetLocalScale({1.5f, 1.5f, 1.0f}); }, false},
+        {"group alpha", [&] { group->alpha = 0.5f; }, false},
+        {"tint", [&] { card->GetComponent<UIImage>()->CrossFadeColor({0.0f, 1.0f, 0.0f, 1.0f}, 0.0f, true, true); }, false},
+        {"global colour", [&] { Shader::SetGlobalColor("globalColor", {0.5f, 0.5f, 0.5f, 1.0f}); }, false},
+        {"screen size", [&] { Screen::SetSize(640, 480); }, false},
+        {"mask off", [&] { mask->SetEnabled(false); }, false},
+        {"draw order", [&] { picture->transform().SetAsFirstSibling(); }, false},
+        {"hidden", [&] { icon->gameObject().SetActive(false); }, false},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const auto before = Snapshot(CanvasDrawer::Collect());
+        change.make();
+        const std::vector<CanvasDrawer::Item> items = CanvasDrawer::Collect();
+        EXPECT_NE(Snapshot(items), before);
+        EXPECT_EQ(CanvasDrawer::lastWork().meshesBuilt > 0, change.builds);
+        for (const auto& item : items) ExpectAsBuiltAfresh(item);
+        const auto after = Snapshot(items);
+        EXPECT_EQ(Snapshot(CanvasDrawer::Collect()), after);
+        EXPECT_EQ(CanvasDrawer::lastWork().meshesBuilt, 0) << "the frame after builds nothing";
+        EXPECT_EQ(CanvasDrawer::lastWork().screenMeshesUpdated, 0);
     }
     Shader::ResetGlobals();
+}
+
+// A kept screen mesh changes in place only while the drawer alone holds it: a caller that keeps
+// a frame's list keeps what that frame drew.
+TEST_F(CanvasGraphics, AKeptFrameKeepsItsMeshes) {
+    MakeCanvas();
+    GameObject* card = MakeRect("Card", &canvas->gameObject(), {0, 0}, {200.0f, 100.0f});
+    (void)CanvasDrawer::Collect();
+    const std::vector<CanvasDrawer::Item> kept = CanvasDrawer::Collect();
+    const auto keptDrawn = Snapshot(kept);
+    card->GetComponent<RectTransform>()->SetAnchoredPosition({30.0f, 0.0f});
+    card->GetComponent<UIImage>()->SetColor({1.0f, 0.0f, 0.0f, 1.0f});
+    const std::vector<CanvasDrawer::Item> now = CanvasDrawer::Collect();
+    EXPECT_EQ(Snapshot(kept), keptDrawn);
+    EXPECT_NE(Snapshot(now), keptDrawn);
+}
+
+// Baking a glyph writes it and the gap around it into its size's atlas, white with its coverage
+// as alpha, so filtering at its edges blends with white, never with black.
+TEST_F(CanvasGraphics, AGlyphIsBakedWhiteWithItsCoverageAsAlpha) {
+    MakeCanvas();
+    auto* text = MakeRect("Label", &canvas->gameObject(), {0, 0}, {200.0f, 50.0f}, false)->AddComponent<Text>();
+    text->SetText("W");
+    text->settings.fontSize = 37.0f;  // a size no other test bakes
+    Font& font = *text->usedFont();
+    const auto& placed = text->generator().characters();
+    ASSERT_EQ(placed.size(), 1u);
+    const Font::Glyph glyph = font.GetGlyph(placed[0].face, placed[0].glyph, 37);
+    ASSERT_TRUE(glyph.present);
+    const Texture2D& atlas = *font.Atlas(37);
+    const glm::ivec4 px = glm::ivec4(glm::round(glyph.uv * static_cast<float>(atlas.width())));
+    int covered = 0;
+    for (int y = px.y - 1; y <= px.w; ++y)
+        for (int x = px.x - 1; x <= px.z; ++x) {
+            const Color32 c = atlas.GetPixel32(x, y);
+            ASSERT_EQ(glm::ivec3(c.r, c.g, c.b), glm::ivec3(255)) << x << ", " << y;
+            const bool border = x < px.x || x >= px.z || y < px.y || y >= px.w;
+            if (border) EXPECT_EQ(c.a, 0) << "the gap at " << x << ", " << y;
+            covered += c.a > 0;
+        }
+    EXPECT_GT(covered, (px.z - px.x) * (px.w - px.y) / 4) << "the glyph's own pixels";
 }
 
 TEST(CanvasText, Utf8DecodesAndReplacesBadBytes) {

@@ -211,8 +211,9 @@ void ContentSizeFitter::SetLayout(RectTransform& self) const {
 
 namespace {
 
-// Lays out `root` and its descendants from the top down; the first call places the ancestors too.
-void RebuildTree(RectTransform& root, bool withAncestors) {
+// Lays out `root` and its descendants from the top down, each placed inside its parent's rect
+// `parentRect`, already laid out; the first call (no parent rect) places the ancestors too.
+void RebuildTree(RectTransform& root, const Rect* parentRect) {
     const GameObject& object = root.gameObject();
     if (!object.activeInHierarchy()) return;
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
@@ -226,16 +227,24 @@ void RebuildTree(RectTransform& root, bool withAncestors) {
         if (auto* group = GameObject::As<LayoutGroup>(c)) group->SetLayout(root);
     }
     // The Transform follows, for code that reads world positions.
-    if (withAncestors) root.ApplyLayout();
-    else root.ApplyOwnLayout();
+    Rect own;
+    if (parentRect) {
+        own = root.PlaceWithin(*parentRect);
+    } else {
+        root.ApplyLayout();
+        own = root.rect();
+    }
     const Transform& t = root.transform();
-    for (std::size_t i = 0; i < t.childCount(); ++i)
-        if (auto* child = t.GetChild(i)->gameObject().GetComponent<RectTransform>()) RebuildTree(*child, false);
+    for (std::size_t i = 0; i < t.childCount(); ++i) {
+        const GameObject& child = t.GetChild(i)->gameObject();
+        if (!child.activeInHierarchy()) continue;  // laid out when it shows
+        if (auto* rect = child.GetComponent<RectTransform>()) RebuildTree(*rect, &own);
+    }
 }
 
 } // namespace
 
-void LayoutRebuilder::Rebuild(RectTransform& root) { RebuildTree(root, true); }
+void LayoutRebuilder::Rebuild(RectTransform& root) { RebuildTree(root, nullptr); }
 
 LayoutGroup::~LayoutGroup() = default;
 

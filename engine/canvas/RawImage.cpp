@@ -26,6 +26,11 @@ void RawImage::OnPopulateMesh(VertexHelper& vh) {
     vh.AddUIVertexQuad(quad);
 }
 
+void RawImage::WriteMeshInputs(MeshInputs& in) const {
+    Graphic::WriteMeshInputs(in);
+    in.Add(uvRect);
+}
+
 RawImage::~RawImage() = default;
 
 } // namespace engine

@@ -22,6 +22,7 @@ public:
 
     [[nodiscard]] const Texture* mainTexture() const override { return texture.get(); }
     void OnPopulateMesh(VertexHelper& vh) override;
+    void WriteMeshInputs(MeshInputs& in) const override;
 };
 
 } // namespace engine

@@ -48,9 +48,17 @@ Rect RectTransform::parentRect() const {
 }
 
 Rect RectTransform::rect() const {
+    if (const RectTransform* parent = parentRectTransform()) {
+        const Rect p = parent->rect();
+        return RectWithin(&p);
+    }
+    return RectWithin(nullptr);
+}
+
+Rect RectTransform::RectWithin(const Rect* parent) const {
     glm::vec2 size;
-    if (parentRectTransform()) {
-        size = parentRect().size() * (anchorMax_ - anchorMin_) + sizeDelta_;
+    if (parent) {
+        size = parent->size() * (anchorMax_ - anchorMin_) + sizeDelta_;
     } else {
         size = rootSize_.x > 0.0f || rootSize_.y > 0.0f ? rootSize_ : sizeDelta_;
     }
@@ -65,13 +73,17 @@ void RectTransform::ApplyLayout() const {
 void RectTransform::ApplyOwnLayout() const {
     const RectTransform* parent = parentRectTransform();
     if (!parent) return;  // a root is placed by its canvas (or by hand in world space)
-    const Rect p = parent->rect();
+    (void)PlaceWithin(parent->rect());
+}
+
+Rect RectTransform::PlaceWithin(const Rect& p) const {
     const glm::vec2 anchorLow = p.min() + p.size() * anchorMin_;
     const glm::vec2 anchorHigh = p.min() + p.size() * anchorMax_;
     const glm::vec2 reference = anchorLow + (anchorHigh - anchorLow) * pivot_;
     const glm::vec2 local = reference + anchoredPosition_;
     const glm::vec3 position{local.x, local.y, localZ_};
     if (transform().localPosition() != position) transform().SetLocalPosition(position);
+    return RectWithin(&p);
 }
 
 std::array<glm::vec3, 4> RectTransform::GetLocalCorners() const {

@@ -50,6 +50,9 @@ public:
 
     /// This rect in its own local space: the pivot at the origin.
     [[nodiscard]] Rect rect() const;
+    /// The same inside a parent rect of `parent` (null: as a root), for a walk from the root
+    /// down that already knows the parent's.
+    [[nodiscard]] Rect RectWithin(const Rect* parent) const;
     /// The parent's rect, or the size the canvas gave a root.
     [[nodiscard]] Rect parentRect() const;
     /// The parent RectTransform, or null for a root.
@@ -63,6 +66,8 @@ public:
     /// position that has not changed is not written again, so the Transforms keep their cached
     /// world poses.
     void ApplyOwnLayout() const;
+    /// The same, given the parent's rect, `parent`; answers this rect.
+    Rect PlaceWithin(const Rect& parent) const;
 
     /// Set by a screen-space canvas on its root: the size the root fills (canvas units); a root
     /// without one (a world-space canvas) is `sizeDelta` big.

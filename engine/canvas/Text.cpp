@@ -54,39 +54,28 @@ const Texture* Text::mainTexture() const {
     return drawnFont_ && atlasSize_ > 0 ? drawnFont_->Atlas(atlasSize_).get() : nullptr;
 }
 
-namespace {
-bool SameSettings(const TextSettings& a, const TextSettings& b) {
-    return a.fontSize == b.fontSize && a.lineSpacing == b.lineSpacing && a.alignment == b.alignment &&
-           a.horizontalOverflow == b.horizontalOverflow && a.verticalOverflow == b.verticalOverflow &&
-           a.bestFit == b.bestFit && a.minSize == b.minSize && a.maxSize == b.maxSize;
+void Text::WriteMeshInputs(MeshInputs& in) const {
+    Graphic::WriteMeshInputs(in);
+    in.Add(std::string_view(text_));
+    in.Add(font.get());  // null: the default font
+    in.Add(settings.fontSize);
+    in.Add(settings.lineSpacing);
+    in.Add(settings.alignment);
+    in.Add(settings.horizontalOverflow);
+    in.Add(settings.verticalOverflow);
+    in.Add(settings.bestFit);
+    in.Add(settings.minSize);
+    in.Add(settings.maxSize);
 }
-bool SameRect(const Rect& a, const Rect& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-bool SameColor(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
-} // namespace
 
 void Text::OnPopulateMesh(VertexHelper& vh) {
+    vh.Clear();
     drawnFont_ = usedFont();
-    if (!drawnFont_) {
-        vh.Clear();
-        meshBuilt_ = false;
-        return;
-    }
-    // The mesh is laid out and shaped again only when what it is made of changed: the text, the
-    // font, the settings, the rect, the colour or the size on screen. Baked glyphs keep their
-    // place in the atlas, so the old quads stay right.
+    if (!drawnFont_) return;
+    // Baked glyphs keep their place in the atlas, so a kept mesh stays right.
     const Canvas* c = canvas();
     const float screenScale = c ? const_cast<Canvas*>(c)->rootCanvas().scaleFactor() : 1.0f;
-    const Rect rect = GetPixelAdjustedRect();
-    const MeshSource& last = meshSource_;
-    if (meshBuilt_ && last.font == drawnFont_.get() && last.screenScale == screenScale && last.text == text_ &&
-        SameSettings(last.settings, settings) && SameRect(last.rect, rect) && SameColor(last.color, color())) {
-        vh = mesh_;
-        return;
-    }
-    vh.Clear();
-    generator_.Populate(text_, *drawnFont_, settings, rect);
+    generator_.Populate(text_, *drawnFont_, settings, GetPixelAdjustedRect());
     const TextGenerator& layout = generator_;
     // Bake at the size the text has on screen so glyphs stay sharp at any scale factor.
     atlasSize_ = std::max(1, static_cast<int>(std::lround(layout.fontSizeUsed() * screenScale)));
@@ -105,9 +94,6 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
         vh.AddUIVertexQuad(quad);
     }
     (void)drawnFont_->Atlas(atlasSize_);  // uploads the glyphs baked just now
-    mesh_ = vh;
-    meshSource_ = {text_, drawnFont_.get(), settings, rect, color(), screenScale};
-    meshBuilt_ = true;
 }
 
 Text::~Text() = default;

@@ -13,9 +13,9 @@ namespace engine {
 class Font;
 
 /// A text in its rect, drawn from the font's atlas. Without a font it uses `Font::Default()`.
-/// The layout (`generator()`) is made again whenever it is read after a change of text,
-/// settings or rect; the mesh is built again only when the text, font, settings, rect, colour or
-/// size on screen changed. A text that content writes as "t9n:<key>" is a key: at creation it is
+/// The layout (`generator()`) is made again whenever it is read; the canvas builds the mesh
+/// (laying out and shaping) only when the text, font, settings, rect, colour or size on screen
+/// changed. A text that content writes as "t9n:<key>" is a key: at creation it is
 /// replaced by what `resolveKey` (set by the game) answers for it.
 class Text final : public Serializable<Text, Graphic> {
 public:
@@ -45,26 +45,14 @@ public:
 
     [[nodiscard]] const Texture* mainTexture() const override;
     void OnPopulateMesh(VertexHelper& vh) override;
+    void WriteMeshInputs(MeshInputs& in) const override;
 
 protected:
     void Awake() override;
 
 private:
-    /// What the mesh was last built from; the same again gives the same mesh.
-    struct MeshSource {
-        std::string text;
-        const Font* font = nullptr;
-        TextSettings settings;
-        Rect rect;
-        Color color;
-        float screenScale = 0.0f;
-    };
-
     std::string text_;
     TextGenerator generator_;
-    VertexHelper mesh_;
-    MeshSource meshSource_;
-    bool meshBuilt_ = false;
     /// The pixel size of the atlas drawn from: the size on screen.
     int atlasSize_ = 0;
     std::shared_ptr<Font> drawnFont_;

@@ -97,6 +97,18 @@ void UIImage::OnPopulateMesh(VertexHelper& vh) {
     }
 }
 
+void UIImage::WriteMeshInputs(MeshInputs& in) const {
+    Graphic::WriteMeshInputs(in);
+    in.Add(sprite.get());  // sprites do not change once made
+    in.Add(type);
+    in.Add(preserveAspect);
+    in.Add(fillCenter);
+    in.Add(fillMethod);
+    in.Add(fillAmount);
+    in.Add(fillClockwise);
+    in.Add(fillOrigin);
+}
+
 void UIImage::PopulateSimple(VertexHelper& vh) const {
     const glm::vec4 d = GetDrawingDimensions(preserveAspect);
     const glm::vec4 uv = sprite->outerUV();

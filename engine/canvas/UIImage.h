@@ -39,6 +39,7 @@ public:
 
     [[nodiscard]] const Texture* mainTexture() const override;
     void OnPopulateMesh(VertexHelper& vh) override;
+    void WriteMeshInputs(MeshInputs& in) const override;
     /// The drawing rectangle (x min, y min, x max, y max) in local units: the rect, less the
     /// sprite's padding, fitted to the sprite's aspect when `shouldPreserveAspect`.
     [[nodiscard]] glm::vec4 GetDrawingDimensions(bool shouldPreserveAspect) const;
