@@ -139,7 +139,7 @@ void SectionBaker::BakeLighting(WorldSection& section, bool forceRebake) {
     const bool collect = forceRebake || !allFound;
 
     const glm::mat4 toSection = collect ? section.transform().worldToLocalMatrix() : glm::mat4(1.0f);
-    std::vector<std::vector<KeyedEntry>> entries(groups);
+    std::vector<std::vector<KeyedEntry>> entries(collect ? groups : 0);  // only filled when collecting
     // One walk of each baked child: its rule props (inactive ones too) are marked, and its
     // source renderers (on active objects, on any when forced) disabled and, when collecting,
     // kept as entries in hierarchy order.
