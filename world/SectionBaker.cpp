@@ -109,9 +109,13 @@ int SectionBaker::ChunkCount(float firstKey, float lastKey) {
 }
 
 std::string SectionBaker::BakeName(const WorldSection& section, const VertexBakeConfig::BakeGroup& group) {
-    std::string name = section.gameObject().name();
-    if (StringEndsWith(name, "(Clone)")) name.resize(name.size() - 7);
-    return name + "." + (group.target.material ? group.target.material->name() : std::string());
+    std::string_view sectionName = section.gameObject().name();
+    if (StringEndsWith(sectionName, "(Clone)")) sectionName.remove_suffix(7);
+    const std::string_view material = group.target.material ? std::string_view(group.target.material->name()) : "";
+    std::string name;
+    name.reserve(sectionName.size() + 1 + material.size());
+    name.append(sectionName).append(".").append(material);
+    return name;
 }
 
 void SectionBaker::BakeLighting(WorldSection& section, bool forceRebake) {
@@ -134,26 +138,43 @@ void SectionBaker::BakeLighting(WorldSection& section, bool forceRebake) {
     }
     const bool collect = forceRebake || !allFound;
 
-    const glm::mat4 toSection = section.transform().worldToLocalMatrix();
-    std::vector<std::vector<KeyedEntry>> entries(groups);
-    engine::Transform& root = section.transform();
-    for (std::size_t c = 0; c < root.childCount(); ++c) {
-        engine::GameObject& child = root.GetChild(c)->gameObject();
-        if (!StartsWithAny(child.name(), kBakedChildren)) continue;
-        for (RuleProp* prop : child.GetComponentsInChildren<RuleProp>(true)) prop->isBaked = true;
-        for (engine::MeshRenderer* renderer : child.GetComponentsInChildren<engine::MeshRenderer>(forceRebake)) {
+    const glm::mat4 toSection = collect ? section.transform().worldToLocalMatrix() : glm::mat4(1.0f);
+    std::vector<std::vector<KeyedEntry>> entries(collect ? groups : 0);  // only filled when collecting
+    // One walk of each baked child: its rule props (inactive ones too) are marked, and its
+    // source renderers (on active objects, on any when forced) disabled and, when collecting,
+    // kept as entries in hierarchy order.
+    const auto visit = [&](auto& self, engine::GameObject& object) -> void {
+        const bool takesRenderers = forceRebake || object.activeInHierarchy();
+        for (std::size_t i = 0; i < object.componentCount(); ++i) {
+            engine::Component* component = object.GetComponentAt(i);
+            // The renderer's test first: its type is final, so the test is one comparison.
+            auto* renderer = engine::GameObject::As<engine::MeshRenderer>(component);
+            if (!renderer) {
+                if (auto* prop = engine::GameObject::As<RuleProp>(component)) prop->isBaked = true;
+                continue;
+            }
+            if (!takesRenderers) continue;
+            const auto& materials = renderer->sharedMaterials();
             int group = -1;
             int source = -1;
-            config.GetBakeSource(renderer->sharedMaterial().get(), group, source);
+            config.GetBakeSource(materials.empty() ? nullptr : materials.front().get(), group, source);
             if (group < 0) continue;
             renderer->SetEnabled(false);
-            const auto* filter = renderer->gameObject().GetComponent<engine::MeshFilter>();
-            if (!collect || !filter || !filter->sharedMesh) continue;
+            if (!collect) continue;
+            const auto* filter = object.GetComponent<engine::MeshFilter>();
+            if (!filter || !filter->sharedMesh) continue;
             const glm::mat4 m = toSection * renderer->transform().localToWorldMatrix();
             const engine::Bounds& bounds = filter->sharedMesh->bounds();
             const float key = (m * glm::vec4(bounds.center, 1.0f)).z + std::abs((m * glm::vec4(bounds.extents, 0.0f)).z);
             entries[static_cast<std::size_t>(group)].push_back({{filter->sharedMesh, m, source}, key});
         }
+        engine::Transform& t = object.transform();
+        for (std::size_t c = 0; c < t.childCount(); ++c) self(self, t.GetChild(c)->gameObject());
+    };
+    engine::Transform& root = section.transform();
+    for (std::size_t c = 0; c < root.childCount(); ++c) {
+        engine::GameObject& child = root.GetChild(c)->gameObject();
+        if (StartsWithAny(child.name(), kBakedChildren)) visit(visit, child);
     }
 
     if (collect) {

@@ -153,7 +153,6 @@ void VertexBakeConfig::Load(const std::string& themeName) {
 
 bool VertexBakeConfig::LoadAllMeshes(std::span<const std::uint8_t> bytes) {
     const std::size_t size = bytes.size();
-    VertexFilteredMeshInfo record;
     try {
         while (!bytes.empty()) {
             const std::string key = VertexFilteredMeshInfo::ReadString(bytes);
@@ -169,9 +168,9 @@ bool VertexBakeConfig::LoadAllMeshes(std::span<const std::uint8_t> bytes) {
                         bytes = bytes.subspan(1);
                         continue;
                     }
-                    if (!record.Read(bytes))
+                    slot = VertexFilteredMeshInfo::ReadMesh(bytes);
+                    if (!slot)
                         return false;
-                    slot = record.TakeMesh();
                 }
             }
             bakedMeshes.emplace(key, std::move(meshes));

@@ -3,6 +3,7 @@
 #include "core/BinaryWriter.h"
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <stdexcept>
@@ -61,9 +62,8 @@ private:
 // A run of `count` vectors of N little-endian floats; copied as it is where the machine is
 // little-endian, as the vectors' floats lie in memory the way the file stores them.
 template <typename Vec, int N>
-std::vector<Vec> ReadFloats(Cursor& in, int count) {
+std::vector<Vec> ReadFloats(const std::uint8_t* p, int count) {
     static_assert(sizeof(Vec) == N * sizeof(float));
-    const std::uint8_t* p = in.Take(static_cast<std::size_t>(count) * N * 4);
     std::vector<Vec> out(static_cast<std::size_t>(count));
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(out.data(), p, out.size() * sizeof(Vec));
@@ -75,18 +75,105 @@ std::vector<Vec> ReadFloats(Cursor& in, int count) {
     return out;
 }
 
-// Alpha is not stored: every colour reads back opaque.
-std::vector<engine::Color32> ReadColor32Array(Cursor& in, int count) {
-    const std::uint8_t* p = in.Take(static_cast<std::size_t>(count) * 3);
+// Alpha is not stored: every colour reads back opaque. All but the last colour are read four
+// bytes at a time, the fourth (the next colour's red) then replaced by an opaque alpha.
+std::vector<engine::Color32> ReadColor32Array(const std::uint8_t* p, int count) {
+    static_assert(sizeof(engine::Color32) == 4);
     std::vector<engine::Color32> out(static_cast<size_t>(count));
-    for (engine::Color32& c : out) {
-        c = {p[0], p[1], p[2], 255};
-        p += 3;
+    const std::size_t last = out.size() - 1;
+    for (std::size_t i = 0; i < last; ++i) {
+        std::uint8_t rgba[4];
+        std::memcpy(rgba, p + 3 * i, 4);
+        rgba[3] = 255;
+        std::memcpy(&out[i], rgba, 4);
     }
+    const std::uint8_t* end = p + 3 * last;
+    out[last] = {end[0], end[1], end[2], 255};
     return out;
 }
 
+// The box around the positions (at least one), in one pass over the decoded run.
+engine::Bounds PositionBounds(const std::vector<glm::vec3>& positions) {
+    glm::vec3 lo = positions.front();
+    glm::vec3 hi = lo;
+    for (const glm::vec3& v : positions) {
+        lo.x = std::min(lo.x, v.x);
+        lo.y = std::min(lo.y, v.y);
+        lo.z = std::min(lo.z, v.z);
+        hi.x = std::max(hi.x, v.x);
+        hi.y = std::max(hi.y, v.y);
+        hi.z = std::max(hi.z, v.z);
+    }
+    engine::Bounds bounds;
+    bounds.SetMinMax(lo, hi);
+    return bounds;
+}
+
+// The 16-bit indices as `Int`s; false when one names a vertex the record does not hold.
+template <typename Int>
+bool ReadIndices(const std::uint8_t* p, int count, int vertexCount, std::vector<Int>& out) {
+    out.resize(static_cast<std::size_t>(count));
+    std::uint32_t top = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const std::uint32_t index = p[2 * i] | static_cast<std::uint32_t>(p[2 * i + 1]) << 8;
+        out[i] = static_cast<Int>(index);
+        top = std::max(top, index);
+    }
+    return top < static_cast<std::uint32_t>(vertexCount);
+}
+
 struct OldFormat {};
+
+// Where one record's runs lie, its counts, size and trailer checked; null runs for absent channels.
+struct RecordRuns {
+    std::string name;
+    std::int32_t indexCount = 0;
+    std::int32_t vertexCount = 0;
+    const std::uint8_t* indices = nullptr;
+    const std::uint8_t* positions = nullptr;
+    const std::uint8_t* colors = nullptr;
+    const std::uint8_t* normals = nullptr;
+    const std::uint8_t* uvs = nullptr;
+};
+
+// Finds the runs of the record at the front of `bytes`, which then starts after it; false on a
+// mismatch; throws OldFormat for the old magic and std::runtime_error for a cut string or record.
+bool FindRuns(std::span<const std::uint8_t>& bytes, RecordRuns& runs) {
+    Cursor in(bytes);
+    const std::uint32_t magic = in.U32();
+    if (magic == VertexFilteredMeshInfo::MAGIC_NONCE0_OLD)
+        throw OldFormat{};
+    if (magic != VertexFilteredMeshInfo::MAGIC_NONCE0)
+        return false;
+    runs.name = VertexFilteredMeshInfo::ReadString(bytes);
+    const std::uint8_t* p = in.here();
+    runs.indexCount = static_cast<std::int32_t>(in.U32());
+    runs.vertexCount = static_cast<std::int32_t>(in.U32());
+    const auto channels = static_cast<VertexChannels>(in.U16());
+    if (runs.indexCount <= 0 || runs.vertexCount <= 0)
+        return false;
+    std::int64_t perVertex = 12;
+    if (HasChannel(channels, VertexChannels::Colors))
+        perVertex += 3;
+    if (HasChannel(channels, VertexChannels::Normals))
+        perVertex += 12;
+    if (HasChannel(channels, VertexChannels::UVs))
+        perVertex += 8;
+    // Refuse counts the file cannot hold before anything is allocated for them.
+    if (2 * std::int64_t{runs.indexCount} + runs.vertexCount * perVertex + 4 > static_cast<std::int64_t>(in.left()))
+        return false;
+    const auto vertices = static_cast<std::size_t>(runs.vertexCount);
+    runs.indices = in.Take(static_cast<std::size_t>(runs.indexCount) * 2);
+    runs.positions = in.Take(vertices * 12);
+    if (HasChannel(channels, VertexChannels::Colors))
+        runs.colors = in.Take(vertices * 3);
+    if (HasChannel(channels, VertexChannels::Normals))
+        runs.normals = in.Take(vertices * 12);
+    if (HasChannel(channels, VertexChannels::UVs))
+        runs.uvs = in.Take(vertices * 8);
+    const auto length = static_cast<std::uint32_t>(in.here() - p);
+    return in.U32() == (length ^ VertexFilteredMeshInfo::MAGIC_NONCE1);
+}
 
 } // namespace
 
@@ -159,46 +246,19 @@ void VertexFilteredMeshInfo::Write(std::ostream& out) const {
 
 bool VertexFilteredMeshInfo::Read(std::span<const std::uint8_t>& bytes) {
     Clear();
-    Cursor in(bytes);
     try {
-        const std::uint32_t magic = in.U32();
-        if (magic == MAGIC_NONCE0_OLD)
-            throw OldFormat{};
-        if (magic != MAGIC_NONCE0)
+        RecordRuns runs;
+        if (!FindRuns(bytes, runs) || !ReadIndices(runs.indices, runs.indexCount, runs.vertexCount, indicies))
             return false;
-        name = ReadString(bytes);
-        const std::uint8_t* p = in.here();
-        const auto indexCount = static_cast<std::int32_t>(in.U32());
-        const auto vertexCount = static_cast<std::int32_t>(in.U32());
-        const auto channels = static_cast<VertexChannels>(in.U16());
-        if (indexCount <= 0 || vertexCount <= 0)
-            return false;
-        std::int64_t perVertex = 12;
-        if (HasChannel(channels, VertexChannels::Colors))
-            perVertex += 3;
-        if (HasChannel(channels, VertexChannels::Normals))
-            perVertex += 12;
-        if (HasChannel(channels, VertexChannels::UVs))
-            perVertex += 8;
-        // Refuse counts the file cannot hold before allocating for them.
-        if (2 * std::int64_t{indexCount} + vertexCount * perVertex + 4 > static_cast<std::int64_t>(in.left()))
-            return false;
-        const std::uint8_t* indexBytes = in.Take(static_cast<std::size_t>(indexCount) * 2);
-        indicies.resize(static_cast<size_t>(indexCount));
-        for (size_t i = 0; i < indicies.size(); ++i) {
-            indicies[i] = indexBytes[2 * i] | indexBytes[2 * i + 1] << 8;
-            if (indicies[i] >= vertexCount)
-                return false; // a damaged index would name a vertex the record does not hold
-        }
-        positions = ReadFloats<glm::vec3, 3>(in, vertexCount);
-        if (HasChannel(channels, VertexChannels::Colors))
-            colors = ReadColor32Array(in, vertexCount);
-        if (HasChannel(channels, VertexChannels::Normals))
-            normals = ReadFloats<glm::vec3, 3>(in, vertexCount);
-        if (HasChannel(channels, VertexChannels::UVs))
-            uvs = ReadFloats<glm::vec2, 2>(in, vertexCount);
-        const auto length = static_cast<std::uint32_t>(in.here() - p);
-        return in.U32() == (length ^ MAGIC_NONCE1);
+        name = std::move(runs.name);
+        positions = ReadFloats<glm::vec3, 3>(runs.positions, runs.vertexCount);
+        if (runs.colors)
+            colors = ReadColor32Array(runs.colors, runs.vertexCount);
+        if (runs.normals)
+            normals = ReadFloats<glm::vec3, 3>(runs.normals, runs.vertexCount);
+        if (runs.uvs)
+            uvs = ReadFloats<glm::vec2, 2>(runs.uvs, runs.vertexCount);
+        return true;
     } catch (const OldFormat&) {
         throw std::runtime_error("Old format mesh bake! Change your cache version!");
     } catch (const std::runtime_error&) {
@@ -206,27 +266,35 @@ bool VertexFilteredMeshInfo::Read(std::span<const std::uint8_t>& bytes) {
     }
 }
 
+std::shared_ptr<engine::Mesh> VertexFilteredMeshInfo::ReadMesh(std::span<const std::uint8_t>& bytes) {
+    try {
+        RecordRuns runs;
+        std::vector<std::uint32_t> triangles;
+        if (!FindRuns(bytes, runs) || !ReadIndices(runs.indices, runs.indexCount, runs.vertexCount, triangles))
+            return nullptr;
+        auto mesh = std::make_shared<engine::Mesh>(std::move(runs.name));
+        std::vector<glm::vec3> positions = ReadFloats<glm::vec3, 3>(runs.positions, runs.vertexCount);
+        mesh->SetBounds(PositionBounds(positions));
+        mesh->SetVertices(std::move(positions));
+        if (runs.colors)
+            mesh->SetColors(ReadColor32Array(runs.colors, runs.vertexCount));
+        if (runs.normals)
+            mesh->SetNormals(ReadFloats<glm::vec3, 3>(runs.normals, runs.vertexCount));
+        if (runs.uvs)
+            mesh->SetUVs(ReadFloats<glm::vec2, 2>(runs.uvs, runs.vertexCount));
+        mesh->SetTriangles(std::move(triangles), 0);
+        mesh->UploadMeshData(true);
+        return mesh;
+    } catch (const OldFormat&) {
+        throw std::runtime_error("Old format mesh bake! Change your cache version!");
+    } catch (const std::runtime_error&) {
+        return nullptr; // the bytes ended inside the record
+    }
+}
+
 std::shared_ptr<engine::Mesh> VertexFilteredMeshInfo::ToMesh() const {
     auto mesh = std::make_shared<engine::Mesh>();
     Apply(*mesh);
-    return mesh;
-}
-
-std::shared_ptr<engine::Mesh> VertexFilteredMeshInfo::TakeMesh() {
-    auto mesh = std::make_shared<engine::Mesh>();
-    if (name)
-        mesh->SetName(*name);
-    mesh->SetVertices(std::move(positions));
-    if (colors)
-        mesh->SetColors(std::move(*colors));
-    if (normals)
-        mesh->SetNormals(std::move(*normals));
-    if (uvs)
-        mesh->SetUVs(std::move(*uvs));
-    mesh->SetTriangles(std::vector<std::uint32_t>(indicies.begin(), indicies.end()), 0);
-    mesh->RecalculateBounds();
-    mesh->UploadMeshData(true);
-    Clear();
     return mesh;
 }
 

@@ -48,10 +48,11 @@ public:
     /// magic), `bytes` then unspecified; throws std::runtime_error "Old format mesh bake! Change
     /// your cache version!" for the old magic.
     [[nodiscard]] bool Read(std::span<const std::uint8_t>& bytes);
+    /// As `Read` then `ToMesh`, straight from the bytes into a new mesh, without the record's
+    /// own arrays; null where `Read` is false (and throws where it throws).
+    [[nodiscard]] static std::shared_ptr<engine::Mesh> ReadMesh(std::span<const std::uint8_t>& bytes);
     /// A new mesh from this record (`Apply`).
     [[nodiscard]] std::shared_ptr<engine::Mesh> ToMesh() const;
-    /// As `ToMesh`, moving the arrays into the mesh (this record is left empty).
-    [[nodiscard]] std::shared_ptr<engine::Mesh> TakeMesh();
     /// Name, channels and sub-mesh 0 into `mesh`, bounds recomputed, uploaded without a CPU copy.
     void Apply(engine::Mesh& mesh) const;
     /// The mesh's name, sub-mesh 0 and positions, plus each requested channel the mesh has.

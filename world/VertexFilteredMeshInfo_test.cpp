@@ -112,10 +112,13 @@ TEST(VertexFilteredMeshInfo, CarriesOnlyTheRequestedChannelsTheMeshHas) {
     info.Write(file);
     const std::string written = file.str();
     std::span<const std::uint8_t> in(reinterpret_cast<const std::uint8_t*>(written.data()), written.size());
+    std::span<const std::uint8_t> again = in;
     VertexFilteredMeshInfo read;
     ASSERT_TRUE(read.Read(in));
     EXPECT_EQ(read.indicies, (std::vector<std::int32_t>{0, 2, 1}));
-    const auto back = read.TakeMesh();
+    const auto back = VertexFilteredMeshInfo::ReadMesh(again);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(again.size(), 0u) << "the whole record read";
     EXPECT_EQ(back->name(), "Section.Street");
     EXPECT_EQ(back->vertexCount(), 3);
     EXPECT_FALSE(back->isReadable()) << "uploaded without a CPU copy";

@@ -8,9 +8,8 @@
 
 engine::MeshRenderer* CreateBakedMeshRenderer(engine::Transform& parent, std::shared_ptr<engine::Mesh> mesh,
                                               std::shared_ptr<engine::Material> renderMaterial, const std::string& name) {
-    engine::GameObject* object = engine::GameObject::Create(name);
-    object->transform().SetParent(&parent, false);
-    object->transform().SetLocalPosition(glm::vec3(0.0f));
+    // Made in place at the parent's origin: no trip through the scene's roots.
+    engine::GameObject* object = engine::GameObject::Create(name, &parent);
     object->AddComponent<engine::MeshFilter>(std::move(mesh));
     auto* renderer = object->AddComponent<engine::MeshRenderer>();
     renderer->shadowCastingMode = engine::ShadowCastingMode::Off;
