@@ -10,7 +10,7 @@ bool Opaque(const DrawItem& item) { return item.material->renderQueue() < 3000; 
 
 const Material* Look(const DrawItem& item) { return item.look ? item.look : item.material; }
 
-bool SameMesh(const DrawItem& a, const DrawItem& b) { return a.mesh == b.mesh && a.subMesh == b.subMesh; }
+bool SameMesh(const DrawItem& a, const DrawItem& b) { return a.identity() == b.identity() && a.subMesh == b.subMesh; }
 
 bool Joinable(const DrawItem& item) {
     return item.mesh->isReadable() && item.mesh->vertexCount() <= DrawBatch::kJoinVertexLimit &&

@@ -84,12 +84,15 @@ std::vector<DrawItem> RenderDevice::BuildDrawList(Camera& camera) {
         if (!mesh || mesh->vertexCount() == 0) continue;
         const auto& mats = r->sharedMaterials();
         if (mats.empty()) continue;
-        const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh->bounds().center, 1.0f));
+        // A mesh deformed where drawn is ordered by the renderer's bounds: its pose is not built.
+        Mesh* deformed = r->deformTarget();
+        const glm::vec3 centre =
+            deformed ? r->bounds().center : glm::vec3(model * glm::vec4(mesh->bounds().center, 1.0f));
         const float depth = glm::dot(centre - eye, forward);
         for (int s = 0; s < std::max(1, mesh->subMeshCount()); ++s) {
             const Material* m = mats[std::min(static_cast<std::size_t>(s), mats.size() - 1)].get();
             if (!m) continue;
-            items.push_back({r, mesh, s, m, model, depth});
+            items.push_back({r, mesh, s, m, model, depth, nullptr, deformed});
         }
     }
     // Each material's look: the first material of this list that draws as it does.
@@ -113,7 +116,7 @@ std::vector<DrawItem> RenderDevice::BuildDrawList(Camera& camera) {
         if (qa >= 3000) return a.depth > b.depth;  // blended: far to near
         if (a.material->kind() != b.material->kind()) return a.material->kind() < b.material->kind();
         if (a.look != b.look) return a.look < b.look;
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;  // copies of one mesh: one instanced draw
+        if (a.identity() != b.identity()) return a.identity() < b.identity();  // copies of one mesh: one instanced draw
         if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
         return a.material < b.material;
     });

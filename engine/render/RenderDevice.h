@@ -35,6 +35,13 @@ struct DrawItem {
     /// colour, main texture and its scale and offset: a renderer's own copy of a shared
     /// material often does); items of one look may share a call. Null: `material`.
     const Material* look = nullptr;
+    /// Set for a renderer that deforms where drawn (`Renderer::deformTarget`): `mesh` is its
+    /// rest mesh, giving the counts, and a device that draws pixels calls `Renderer::Deform`
+    /// and draws this one. It stands for the item's mesh in sorting and batching.
+    Mesh* deformed = nullptr;
+
+    /// The mesh that tells items apart for sorting and instancing.
+    [[nodiscard]] const Mesh* identity() const { return deformed ? deformed : mesh; }
 };
 
 /// Counters of the last frame (or manual render), for tests and measurements.

@@ -43,9 +43,15 @@ public:
     /// World-space box around what this renderer draws (empty box at the object without any).
     [[nodiscard]] virtual Bounds bounds() const;
     /// Readies this frame's geometry for `camera`: returns the mesh to draw (null: nothing)
-    /// and sets `model` to its local-to-world matrix. Generated geometry (skinned poses,
-    /// particles, trails) is rebuilt here, in world space with an identity `model`.
+    /// and sets `model` to its local-to-world matrix. Generated geometry (particles, trails) is
+    /// rebuilt here, in world space with an identity `model`; skinned poses are not (below).
     [[nodiscard]] virtual const Mesh* PrepareDraw(const Camera& camera, glm::mat4& model) = 0;
+    /// For a renderer that deforms its mesh where it is drawn (skinning): the mesh it deforms
+    /// into, else null. Then `PrepareDraw` returns the rest mesh (the same vertex count, indices
+    /// and sub-meshes) without deforming, and only a device that draws pixels calls `Deform`,
+    /// which fills this mesh, in world space, for this frame.
+    [[nodiscard]] virtual Mesh* deformTarget() { return nullptr; }
+    virtual void Deform() {}
 
     /// Enabled renderers on active objects.
     [[nodiscard]] static const std::vector<Renderer*>& enabledRenderers();

@@ -67,14 +67,17 @@ Bounds SkinnedMeshRenderer::bounds() const {
 const Mesh* SkinnedMeshRenderer::PrepareDraw(const Camera& camera, glm::mat4& model) {
     (void)camera;
     if (!sharedMesh) return nullptr;
-    model = glm::mat4(1.0f);
-    if (!sharedMesh->isReadable()) {  // nothing to skin: draw the uploaded rest pose
-        model = transform().localToWorldMatrix();
-        return sharedMesh.get();
-    }
-    BakeMesh(*pose_.mesh);
-    return pose_.mesh.get();
+    // Unreadable: nothing to skin, the uploaded rest pose is drawn where the renderer stands.
+    // Readable: the pose is built in world space, by the device that draws it.
+    model = sharedMesh->isReadable() ? glm::mat4(1.0f) : transform().localToWorldMatrix();
+    return sharedMesh.get();
 }
+
+Mesh* SkinnedMeshRenderer::deformTarget() {
+    return sharedMesh && sharedMesh->isReadable() ? pose_.mesh.get() : nullptr;
+}
+
+void SkinnedMeshRenderer::Deform() { BakeMesh(*pose_.mesh); }
 
 void SkinnedMeshRenderer::VisitFields(FieldVisitor& v) {
     VisitRendererFields(v);

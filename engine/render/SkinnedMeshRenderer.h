@@ -32,7 +32,12 @@ public:
     /// one). Cheap, so culling never skins; trap: a pose reaching beyond those bounds can be
     /// culled while partly on screen; give such meshes larger bounds (`Mesh::SetBounds`).
     [[nodiscard]] Bounds bounds() const override;
+    /// The rest mesh: the pose is deformed only by a device that draws it (`Deform`).
     [[nodiscard]] const Mesh* PrepareDraw(const Camera& camera, glm::mat4& model) override;
+    /// The renderer's own pose mesh while the shared mesh is readable (null without one).
+    [[nodiscard]] Mesh* deformTarget() override;
+    /// `BakeMesh` into the pose mesh.
+    void Deform() override;
 
     /// "mesh", "bones", "rootBone" and the renderer fields.
     void VisitFields(FieldVisitor& v);

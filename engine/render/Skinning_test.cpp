@@ -4,6 +4,8 @@
 
 #include "engine/core/TestSupport.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawBatch.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/NullDevice.h"
 
@@ -78,6 +80,29 @@ TEST_F(SkinningTest, ClonedRendererSkinsWithTheClonedBones) {
     EXPECT_EQ(pose.vertices()[2], glm::vec3(0, 2, 3));
     skin->BakeMesh(pose);
     EXPECT_EQ(pose.vertices()[2], glm::vec3(0, 2, 0));  // the original is untouched
+}
+
+TEST_F(SkinningTest, TheNullDeviceCountsSkinnedMeshesWithoutSkinningThem) {
+    mesh->RecalculateBounds();
+    skin->SetSharedMaterial(std::make_shared<Material>("Unlit/Color"));
+    auto* copy = Instantiate(*root);  // a second pose of the same shared mesh
+    copy->transform().SetPosition({0.5f, 0, 0});
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    cam->transform().SetPosition({0, 1, -5});
+    StepFrames(1);
+    const auto& list = device.lastDrawList();
+    ASSERT_EQ(list.size(), 2u);
+    for (const DrawItem& item : list) {
+        EXPECT_EQ(item.mesh, mesh.get()) << "the rest mesh gives the counts";
+        ASSERT_NE(item.deformed, nullptr);
+        EXPECT_EQ(item.deformed->vertexCount(), 0) << "the pose is never built where nothing is drawn";
+    }
+    EXPECT_NE(list[0].identity(), list[1].identity());
+    const auto batches = DrawBatch::Split(list);
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_TRUE(batches[0].joined) << "two poses of one mesh are joined, never drawn as instances";
+    EXPECT_EQ(device.lastFrame().drawCalls, 1);
+    EXPECT_EQ(device.lastFrame().triangles, 2);
 }
 
 } // namespace

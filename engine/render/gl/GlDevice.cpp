@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <unordered_set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
@@ -13,6 +14,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
@@ -107,6 +109,19 @@ void Join(Mesh& into, const std::vector<DrawItem>& items, const DrawBatch& batch
     into.SetColors(std::move(colors));
     into.SetUVs(std::move(uv));
     into.SetTriangles(std::move(indices));
+}
+
+// The list with each deformed item's mesh replaced by its pose, built here (once a renderer):
+// the draw list leaves skinning to the device that draws pixels.
+std::vector<DrawItem> Deformed(const std::vector<DrawItem>& listed) {
+    std::vector<DrawItem> items = listed;
+    std::unordered_set<const Mesh*> built;
+    for (DrawItem& item : items) {
+        if (!item.deformed) continue;
+        if (built.insert(item.deformed).second) item.renderer->Deform();
+        item.mesh = item.deformed;
+    }
+    return items;
 }
 
 // Draws `count` instances of the bound mesh's range, each with its own model matrix read from
@@ -224,9 +239,10 @@ void GlDevice::SetTitle(const std::string& title) { SDL_SetWindowTitle(s_->windo
 
 bool GlDevice::quitRequested() const { return s_->quit; }
 
-void GlDevice::DrawCamera(Camera& camera, RenderTexture* target, const std::vector<DrawItem>& items,
+void GlDevice::DrawCamera(Camera& camera, RenderTexture* target, const std::vector<DrawItem>& listed,
                           const std::vector<DrawBatch>& batches) {
     State& s = *s_;
+    const std::vector<DrawItem> items = Deformed(listed);
     int tw = Screen::width(), th = Screen::height();
     gl::GlTarget* drawn = nullptr;
     if (target) {

@@ -19,6 +19,7 @@
 #include "engine/render/RenderTestScene.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/VirtualDisplay.h"
 
@@ -218,6 +219,33 @@ TEST_F(GlDeviceTest, SmallMeshesOfOneMaterialAreJoinedIntoOneCallInWorldSpace) {
     const Color32 other = shot->GetPixel32(3 * shot->width() / 4, shot->height() / 2);
     EXPECT_GT(other.r, 200) << "the joined mesh carries each piece to its own place";
     EXPECT_LT(other.b, 40);
+}
+
+TEST_F(GlDeviceTest, ASkinnedMeshIsDrawnWhereItsBonesPutIt) {
+    // A quad bound to one bone at the origin; the bone now stands right of the cube.
+    auto quad = std::make_shared<Mesh>("Skinned quad");
+    quad->SetVertices({{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}});
+    quad->SetTriangles({0, 1, 2, 0, 2, 3});
+    BoneWeight one;
+    one.weight = {1, 0, 0, 0};
+    quad->SetBoneWeights({one, one, one, one});
+    quad->SetBindposes({glm::mat4(1.0f)});
+    quad->RecalculateBounds();
+    auto* body = GameObject::Create("Body");
+    auto* bone = GameObject::Create("Bone", &body->transform());
+    bone->transform().SetPosition({2.5f, 0, 5});
+    auto* skin = body->AddComponent<SkinnedMeshRenderer>();
+    skin->sharedMesh = quad;
+    skin->bones = {&bone->transform()};
+    skin->rootBone = &bone->transform();
+    skin->SetSharedMaterial(cube->sharedMaterial());
+    StepFrames(1);
+    auto shot = ScreenCapture::CaptureScreenshotAsTexture();
+    ExpectScene(*shot);
+    const Color32 posed = shot->GetPixel32(3 * shot->width() / 4, shot->height() / 2);
+    EXPECT_GT(posed.r, 200) << "the device skins the quad to its bone";
+    EXPECT_LT(posed.b, 40);
+    EXPECT_EQ(device->lastFrame().triangles, 12 + 2 + 2);  // cube, wall, quad
 }
 
 TEST_F(GlDeviceTest, RendersTheWindowAndCapturesIt) {
