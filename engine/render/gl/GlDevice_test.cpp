@@ -84,6 +84,18 @@ protected:
         EXPECT_LT(sky.g, 40);
     }
 
+    /// One frame with a second red cube 2.5 m right of the first: it is drawn in the same call
+    /// as the first, and where its own transform puts it.
+    void ExpectSecondCubeInTheFirstsCall(const char* why) {
+        StepFrames(1);
+        EXPECT_EQ(device->lastFrame().drawCalls, 3);  // both cubes, wall, sky
+        auto shot = ScreenCapture::CaptureScreenshotAsTexture();
+        ExpectScene(*shot);
+        const Color32 second = shot->GetPixel32(3 * shot->width() / 4, shot->height() / 2);
+        EXPECT_GT(second.r, 200) << why;
+        EXPECT_LT(second.b, 40);
+    }
+
     std::unique_ptr<GlDevice> device;
     Camera* cam = nullptr;
     MeshRenderer* cube = nullptr;
@@ -166,17 +178,9 @@ TEST_F(GlDeviceTest, OverlaysDrawOnTopOfTheCameras) {
 }
 
 TEST_F(GlDeviceTest, CopiesOfOneMeshAreOneInstancedCallEachInItsPlace) {
-    auto* copy = GameObject::Create("Cube copy");
-    copy->transform().SetPosition({2.5f, 0, 5});
-    copy->AddComponent<MeshFilter>(cube->gameObject().GetComponent<MeshFilter>()->sharedMesh);
-    copy->AddComponent<MeshRenderer>()->SetSharedMaterial(cube->sharedMaterial());
-    StepFrames(1);
-    EXPECT_EQ(device->lastFrame().drawCalls, 3);  // both cubes, wall, sky
-    auto shot = ScreenCapture::CaptureScreenshotAsTexture();
-    ExpectScene(*shot);
-    const Color32 copied = shot->GetPixel32(3 * shot->width() / 4, shot->height() / 2);
-    EXPECT_GT(copied.r, 200) << "the second instance is drawn where its own transform puts it";
-    EXPECT_LT(copied.b, 40);
+    testing::MakeMeshObject("Cube copy", cube->gameObject().GetComponent<MeshFilter>()->sharedMesh,
+                            cube->sharedMaterial(), {2.5f, 0, 5});
+    ExpectSecondCubeInTheFirstsCall("the second instance is drawn where its own transform puts it");
 }
 
 TEST_F(GlDeviceTest, InstancedAndJoinedCopiesAreLitAndFoggedAsASingleDraw) {
@@ -211,14 +215,8 @@ TEST_F(GlDeviceTest, InstancedAndJoinedCopiesAreLitAndFoggedAsASingleDraw) {
 
 TEST_F(GlDeviceTest, SmallMeshesOfOneMaterialAreJoinedIntoOneCallInWorldSpace) {
     testing::MakeMeshObject("Other cube", testing::MakeCube(), cube->sharedMaterial(), {2.5f, 0, 5});
-    StepFrames(1);
-    EXPECT_EQ(device->lastFrame().drawCalls, 3);  // both cubes, wall, sky
+    ExpectSecondCubeInTheFirstsCall("the joined mesh carries each piece to its own place");
     EXPECT_EQ(device->lastFrame().triangles, 2 * 12 + 2 + 0);
-    auto shot = ScreenCapture::CaptureScreenshotAsTexture();
-    ExpectScene(*shot);
-    const Color32 other = shot->GetPixel32(3 * shot->width() / 4, shot->height() / 2);
-    EXPECT_GT(other.r, 200) << "the joined mesh carries each piece to its own place";
-    EXPECT_LT(other.b, 40);
 }
 
 TEST_F(GlDeviceTest, ASkinnedMeshIsDrawnWhereItsBonesPutIt) {
