@@ -7,6 +7,7 @@
 #include "core/SplashScreen.h"
 #include "engine/application/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Random.h"
 #include "engine/resources/Asset.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
@@ -34,6 +35,7 @@
 #include "shop/PackScreen.h"
 #include "ui/Gamepad.h"
 #include "world/Seasons.h"
+#include "world/SeededRandom.h"
 #include "world/SkaterThemeInfo.h"
 #include "world/WorldBuilder.h"
 
@@ -102,6 +104,12 @@ void SkaterGlobal::CodedNotifications(const std::string& storePackage) {
         };
         BriskoMessages::AddNotification(update);
     });
+}
+
+void SkaterGlobal::FixSessionSeed(int32_t seed) {
+    seedOverride = seed;
+    engine::Random::InitState(static_cast<uint32_t>(seed));
+    SeededRandom::FixUnseeded(seed);
 }
 
 int32_t SkaterGlobal::FixedWorldSeed() {

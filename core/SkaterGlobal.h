@@ -32,6 +32,10 @@ public:
     /// A world seed that fixes every run of the session (the command line's), -1 for none.
     static inline int32_t seedOverride = -1;
 
+    /// Fixes a whole session by one seed: every run's street and traffic (`seedOverride`), the
+    /// engine's random numbers and the game's unseeded choices (props picked once, shuffles).
+    static void FixSessionSeed(int32_t seed);
+
     /// The seed every run that is not a replay is built from: `seedOverride`, else the
     /// settings' `worldBuilderSeed` when it is above 0, else -1 (a fresh seed per run).
     [[nodiscard]] static int32_t FixedWorldSeed();

@@ -1,9 +1,8 @@
 #include "screens/HeadStartDialog.h"
 
 #include <algorithm>
-#include <chrono>
 #include <numeric>
-#include <random>
+#include <span>
 
 #include "core/GameData.h"
 #include "core/GameManager.h"
@@ -18,6 +17,7 @@
 #include "services/Analytics.h"
 #include "store/AdMediation.h"
 #include "ui/Gamepad.h"
+#include "world/SeededRandom.h"
 
 void HeadStartDialog::HeadStartOption::VisitFields(engine::FieldVisitor& v) {
     engine::Field(v, "ID", ID);
@@ -70,13 +70,7 @@ void HeadStartDialog::Update() {
     if (Gamepad::GetButtonDown(Gamepad::Button::BACK)) ResolveDialog(0);
 }
 
-void HeadStartDialog::ShuffleHeadStartIndices() {
-    std::mt19937 generator(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
-    const int n = static_cast<int>(indices.size());
-    if (n == 0) return;
-    std::uniform_int_distribution<int> draw(0, n - 1);
-    for (int i = 0; i < n; ++i) std::swap(indices[static_cast<std::size_t>(i)], indices[static_cast<std::size_t>(draw(generator))]);
-}
+void HeadStartDialog::ShuffleHeadStartIndices() { SeededRandom::Unseeded().Shuffle(std::span(indices)); }
 
 void HeadStartDialog::ResolveDialog(int result) {
     switch (result) {

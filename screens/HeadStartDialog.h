@@ -55,7 +55,7 @@ public:
     /// Spends the key, stores the head start, saves, and closes.
     void HeadStartTransaction();
     void OnAdShowResult(const std::string& rewardName, int rewardAmount);
-    /// Reshuffles `indices` with a generator seeded from the clock.
+    /// Reshuffles `indices` with an unseeded generator (the clock, or a fixed session seed).
     static void ShuffleHeadStartIndices();
     void EnableInteraction(bool on);
 

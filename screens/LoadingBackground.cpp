@@ -1,7 +1,6 @@
 #include "screens/LoadingBackground.h"
 
-#include <random>
-#include <utility>
+#include <span>
 
 #include "core/SessionReport.h"
 #include "engine/canvas/Sprite.h"
@@ -10,15 +9,16 @@
 #include "engine/resources/Fields.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
+#include "world/SeededRandom.h"
 
 std::vector<std::shared_ptr<engine::Sprite>> LoadingBackground::screens;
 int LoadingBackground::index = 0;
 namespace {
 bool loaded = false;
 // A generator of its own: drawing from the engine's shared one before a run would shift every
-// draw of a seeded session after it.
-std::mt19937& Generator() {
-    static std::mt19937 generator{std::random_device{}()};
+// draw of a seeded session after it. It is unseeded, but a session with a fixed seed fixes it too.
+SeededRandom& Generator() {
+    static SeededRandom generator = SeededRandom::Unseeded();
     return generator;
 }
 } // namespace
@@ -51,8 +51,4 @@ void LoadingBackground::Update() {
     nextScreenTime_ += screenDuration;
 }
 
-void LoadingBackground::Shuffle() {
-    // Each position swaps with one drawn from all positions.
-    std::uniform_int_distribution<std::size_t> any(0, screens.size() - 1);
-    for (std::size_t i = 0; i < screens.size(); ++i) std::swap(screens[i], screens[any(Generator())]);
-}
+void LoadingBackground::Shuffle() { Generator().Shuffle(std::span(screens)); }

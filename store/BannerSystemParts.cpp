@@ -1,7 +1,6 @@
 // BannerSystem's banners and groups.
 
-#include <chrono>
-#include <random>
+#include <span>
 
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Text.h"
@@ -9,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "screens/ScreenChildren.h"
 #include "store/BannerSystem.h"
+#include "world/SeededRandom.h"
 
 BannerSystem::BannerGroup BannerSystem::earnBannerGroup;
 BannerSystem::BannerGroup BannerSystem::spendBannerGroup;
@@ -87,7 +87,5 @@ void BannerSystem::BannerGroup::Evaluate(int& tally, const std::function<void(Ba
 void BannerSystem::BannerGroup::Shuffle() {
     const int size = static_cast<int>(banners.size());
     if (size < 3) return;
-    std::mt19937 generator(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
-    std::uniform_int_distribution<int> draw(0, size - 1);
-    for (int i = 0; i < size; ++i) std::swap(banners[static_cast<std::size_t>(i)], banners[static_cast<std::size_t>(draw(generator))]);
+    SeededRandom::Unseeded().Shuffle(std::span(banners));
 }

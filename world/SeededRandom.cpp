@@ -1,6 +1,7 @@
 #include "world/SeededRandom.h"
 
 #include <chrono>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -16,6 +17,22 @@ int32_t WrapSub(int32_t a, int32_t b) {
 int32_t WrapAdd(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
+
+// Where unseeded generators take their seeds while a session's seed is fixed. The unseeded
+// ones may be made on any thread.
+std::mutex& SeedSourceMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::optional<SeededRandom>& SeedSource() {
+    static std::optional<SeededRandom> source;
+    return source;
+}
+
+// Keeps the unseeded choices' sequence apart from the street's, which starts from the session's
+// seed itself.
+constexpr uint32_t kUnseededSalt = 0x5bd1e995u;
 
 }  // namespace
 
@@ -42,7 +59,17 @@ SeededRandom::SeededRandom(int32_t seed) {
     inextp_ = 31;
 }
 
+void SeededRandom::FixUnseeded(std::optional<int32_t> sessionSeed) {
+    std::lock_guard lock(SeedSourceMutex());
+    if (sessionSeed) SeedSource().emplace(static_cast<int32_t>(static_cast<uint32_t>(*sessionSeed) ^ kUnseededSalt));
+    else SeedSource().reset();
+}
+
 SeededRandom SeededRandom::Unseeded() {
+    {
+        std::lock_guard lock(SeedSourceMutex());
+        if (std::optional<SeededRandom>& source = SeedSource()) return SeededRandom(source->Next());
+    }
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now().time_since_epoch());
     // A tick count wraps like a 32-bit counter.

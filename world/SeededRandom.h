@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
 
 /// The street's seeded generator: a subtractive (lagged Fibonacci) generator
 /// whose exact sequence is part of the replay format. Every seeded draw of the
@@ -22,8 +25,14 @@ public:
     explicit SeededRandom(int32_t seed);
 
     /// A generator seeded with the millisecond tick count: not repeatable.
-    /// Only for choices that a replay does not rebuild.
+    /// Only for choices that a replay does not rebuild. After `FixUnseeded`
+    /// with a seed, the seeds come from that seed's sequence instead.
     [[nodiscard]] static SeededRandom Unseeded();
+
+    /// A session with a fixed seed repeats even the choices a replay does not
+    /// rebuild: from now on each `Unseeded` generator takes the next seed of a
+    /// sequence of its own started from `sessionSeed`. No seed: back to the clock.
+    static void FixUnseeded(std::optional<int32_t> sessionSeed);
 
     /// One sample: a double in [0, 1).
     [[nodiscard]] double NextDouble();
@@ -39,6 +48,13 @@ public:
     /// no sample is taken (the generator does not move). Throws
     /// std::invalid_argument when hi is below lo.
     [[nodiscard]] int32_t Next(int32_t lo, int32_t hi);
+
+    /// Swaps each item, from the first to the last, with one drawn uniformly
+    /// from all of them: one bounded draw per item.
+    template <class T> void Shuffle(std::span<T> items) {
+        const auto n = static_cast<int32_t>(items.size());
+        for (int32_t i = 0; i < n; ++i) std::swap(items[static_cast<std::size_t>(i)], items[static_cast<std::size_t>(Next(n))]);
+    }
 
 private:
     double Sample();

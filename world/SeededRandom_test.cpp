@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include <climits>
+#include <optional>
+#include <span>
 #include <fstream>
 #include <stdexcept>
 #include <vector>
@@ -142,4 +144,35 @@ TEST(SeededRandom, DrawsStayInTheirRanges) {
         EXPECT_GE(r, -20);
         EXPECT_LT(r, 20);
     }
+}
+
+TEST(SeededRandom, AFixedSessionSeedRepeatsTheUnseededGenerators) {
+    auto firstDraws = [] {
+        std::vector<int32_t> draws;
+        for (int i = 0; i < 3; ++i) draws.push_back(SeededRandom::Unseeded().Next());
+        return draws;
+    };
+    SeededRandom::FixUnseeded(10);
+    const std::vector<int32_t> session = firstDraws();
+    SeededRandom::FixUnseeded(10);
+    EXPECT_EQ(firstDraws(), session) << "a second session with the same seed";
+    EXPECT_NE(session[0], session[1]) << "each unseeded generator takes a seed of its own";
+    EXPECT_NE(session[1], session[2]);
+    SeededRandom::FixUnseeded(11);
+    EXPECT_NE(firstDraws(), session);
+    SeededRandom::FixUnseeded(std::nullopt);
+}
+
+TEST(SeededRandom, ShuffleSwapsEachItemWithOneDrawnFromAll) {
+    std::vector<int> items{0, 1, 2, 3, 4, 5, 6, 7};
+    SeededRandom rng(99);
+    SeededRandom twin(99);
+    rng.Shuffle(std::span(items));
+    std::vector<int> expected{0, 1, 2, 3, 4, 5, 6, 7};
+    for (std::size_t i = 0; i < expected.size(); ++i) std::swap(expected[i], expected[static_cast<std::size_t>(twin.Next(8))]);
+    EXPECT_EQ(items, expected);
+    EXPECT_EQ(Tail(rng), Tail(twin)) << "one draw per item";
+    std::vector<int> none;
+    rng.Shuffle(std::span(none));
+    EXPECT_EQ(Tail(rng), Tail(twin)) << "nothing to shuffle draws nothing";
 }

@@ -27,7 +27,6 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
-#include "engine/math/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/core/Engine.h"
@@ -108,12 +107,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // A fixed seed fixes the street, the traffic and the engine's own random numbers, so two
+    // A fixed seed fixes the street, the traffic and every random choice of the game, so two
     // sessions with one seed and one input script play the same.
-    if (options.seed) {
-        SkaterGlobal::seedOverride = *options.seed;
-        engine::Random::InitState(static_cast<std::uint32_t>(*options.seed));
-    }
+    if (options.seed) SkaterGlobal::FixSessionSeed(*options.seed);
     if (!options.report.empty()) SessionReport::Enable();
 
     engine::Engine engine;

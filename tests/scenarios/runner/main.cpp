@@ -137,18 +137,20 @@ int main(int argc, char** argv) {
         }
         env.emplace_back("ZS_CONTENT_DIR", overlay.string());
     }
-    // The sessions run side by side, each from a first launch in a folder of its own.
+    // The sessions run one after the other, each from a first launch in a folder of its own:
+    // side by side, two processes would read nearly the same clock, and whatever the game wrongly
+    // seeds from it would agree by chance.
     struct Session {
         fs::path folder, report, log;
         pid_t pid = -1;
         std::optional<int> status;  ///< once waited for
     };
     std::vector<Session> sessions;
-    // A later session runs once the first has ended, with its own input, arguments and length.
+    // A later session has its own input, arguments and length.
     const int count = scenario.thenFrames > 0 ? 2 : scenario.sessions;
     for (int s = 1; s <= count; ++s) {
         const bool later = scenario.thenFrames > 0 && s == 2;
-        if (later) sessions[0].status = WaitForGame(sessions[0].pid);
+        if (s > 1) sessions.back().status = WaitForGame(sessions.back().pid);
         const long frames = later ? scenario.thenFrames : scenario.frames;
         const std::vector<std::string>& inputLines = later ? scenario.thenInput : scenario.input;
         const std::vector<std::string>& extra = later ? scenario.thenArgs : scenario.args;
