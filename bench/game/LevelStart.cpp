@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/Persist.h"
 #include "core/PlatformConnection.h"
+#include "core/SkaterGlobal.h"
 #include "engine/application/Application.h"
 #include "engine/input/InputAxes.h"
 #include "engine/input/InputScript.h"
@@ -41,6 +42,8 @@ std::filesystem::path LevelStart::Configure() {
     engine::Application::ConfigureFolders("zorbi-skater", dataDir);
     // The start-up's update check asks a port where nothing listens, never the real service.
     CloudConfig::mainUri = "https://127.0.0.1:1/config";
+    // One street and one set of random choices for every run, so the figures of two runs compare.
+    SkaterGlobal::FixSessionSeed(kSeed);
     return dataDir;
 }
 

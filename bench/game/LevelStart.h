@@ -17,6 +17,8 @@ class SkateController;
 class LevelStart {
 public:
     static constexpr double kFrame = 1.0 / 60.0;
+    /// The seed of the session the benchmarks play.
+    static constexpr int kSeed = 10;
 
     /// Starts the game in a fresh data folder and plays up to the run; `error()` says what failed.
     LevelStart();
