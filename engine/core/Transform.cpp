@@ -34,8 +34,11 @@ void Transform::InvalidateTree() const {
 
 const Transform::WorldPose& Transform::world() const {
     if (!world_.fresh) {
-        const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                                glm::scale(glm::mat4(1.0f), localScale_);
+        // Translation * rotation * scale, written out: the rotation's columns scaled, the
+        // position last (the three matrix products give the same numbers at four times the cost).
+        const glm::mat3 r = glm::mat3_cast(localRotation_);
+        const glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f),
+                              glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
         if (parent_) {
             const WorldPose& up = parent_->world();
             world_.matrix = up.matrix * local;

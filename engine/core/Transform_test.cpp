@@ -79,7 +79,7 @@ TEST_F(EngineTest, CachedWorldPoseFollowsEveryChangeAbove) {
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"root position", [&] { root.SetPosition({1, 2, 3}); }},
         {"root local rotation", [&] { root.SetLocalRotation(Quat::Euler({0, 90, 0})); }},
-        {"mid scale", [&] { mid.SetLocalScale({2, 2, 2}); }},
+        {"mid scale", [&] { mid.SetLocalScale({2, 3, 0.5f}); }},
         {"mid euler", [&] { mid.SetLocalEulerAngles({0, 0, 30}); }},
         {"mid rotate", [&] { mid.Rotate({0, 1, 0}, 45.0f); }},
         {"mid translate", [&] { mid.Translate({1, 0, 0}, Space::World); }},
@@ -96,7 +96,8 @@ TEST_F(EngineTest, CachedWorldPoseFollowsEveryChangeAbove) {
             expected = expected * glm::translate(glm::mat4(1.0f), t->localPosition()) *
                        glm::mat4_cast(t->localRotation()) * glm::scale(glm::mat4(1.0f), t->localScale());
         ExpectNear(leaf.position(), glm::vec3(expected[3]));
-        EXPECT_TRUE(glm::all(glm::epsilonEqual(leaf.localToWorldMatrix()[0], expected[0], 1e-4f))) << what;
+        for (int c = 0; c < 4; ++c)
+            EXPECT_TRUE(glm::all(glm::epsilonEqual(leaf.localToWorldMatrix()[c], expected[c], 1e-4f))) << what;
     }
 }
 

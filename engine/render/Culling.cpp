@@ -1,7 +1,5 @@
 #include "engine/render/Culling.h"
 
-#include <unordered_set>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -31,25 +29,29 @@ bool Culling::Intersects(const std::array<glm::vec4, 6>& planes, const Bounds& b
 
 void Culling::CollectVisible(const Camera& camera, std::vector<Renderer*>& out) {
     out.clear();
-    std::unordered_set<const Renderer*> hidden;
+    // The renderers the LOD groups leave out carry this pass's number; a later group may take
+    // one back (a renderer in the chosen level draws even if another level has it too).
+    static std::uint64_t pass = 0;
+    ++pass;
     for (const LODGroup* group : LODGroup::enabledGroups()) {
         const int chosen = group->SelectLOD(camera);
         const auto& lods = group->GetLODs();
         for (int i = 0; i < static_cast<int>(lods.size()); ++i)
             if (i != chosen)
                 for (const auto& r : lods[static_cast<std::size_t>(i)].renderers)
-                    if (r) hidden.insert(r.get());
-        if (chosen >= 0)  // a renderer in the chosen level draws even if another level has it too
-            for (const auto& r : lods[static_cast<std::size_t>(chosen)].renderers) hidden.erase(r.get());
+                    if (r) r->lodHiddenPass_ = pass;
+        if (chosen >= 0)
+            for (const auto& r : lods[static_cast<std::size_t>(chosen)].renderers)
+                if (r) r->lodHiddenPass_ = 0;
     }
     const auto planes = FrustumPlanes(camera.projectionMatrix() * camera.worldToCameraMatrix());
     const glm::vec3 eye = camera.transform().position();
     const glm::vec3 forward = camera.transform().forward();
     for (Renderer* r : Renderer::enabledRenderers()) {
         if (!r) continue;  // left the list during this loop (its slot is emptied, not closed up)
+        if (r->lodHiddenPass_ == pass) continue;
         const int layer = r->gameObject().layer();
         if (!(camera.cullingMask & (1u << layer))) continue;
-        if (hidden.count(r)) continue;
         const Bounds b = r->bounds();
         const float limit = camera.layerCullDistances[static_cast<std::size_t>(layer)];
         if (limit > 0.0f) {

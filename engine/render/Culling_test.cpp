@@ -96,6 +96,28 @@ TEST_F(CullingTest, LodChoiceByScreenHeightAndBias) {
     EXPECT_EQ(group->SelectLOD(*cam), 1);
 }
 
+TEST_F(CullingTest, RendererSharedByTwoLevelsDrawsWhenEitherIsChosen) {
+    auto* root = GameObject::Create("Prop");
+    auto* shared = MakeMeshObject("Trunk", cube, mat);
+    auto* detail = MakeMeshObject("Leaves", cube, mat);
+    shared->transform().SetParent(&root->transform());
+    detail->transform().SetParent(&root->transform());
+    auto* group = root->AddComponent<LODGroup>();
+    group->SetLODs({{0.3f, {shared, detail}}, {0.06f, {shared}}});
+    group->size = 2.0f;
+    cam->fieldOfView = 90.0f;
+    // Near: level 0 (both); farther: level 1 (the shared one only, though level 0 also has
+    // it); beyond: nothing, and back near: both again.
+    struct Case {
+        float distance;
+        std::vector<Renderer*> visible;
+    };
+    for (const Case& c : {Case{2, {shared, detail}}, Case{10, {shared}}, Case{25, {}}, Case{2, {shared, detail}}}) {
+        root->transform().SetPosition({0, 0, c.distance});
+        EXPECT_EQ(Visible(), c.visible) << "distance " << c.distance;
+    }
+}
+
 TEST_F(CullingTest, LodGroupSurvivesInstantiateWithItsOwnRenderers) {
     auto* root = GameObject::Create("Prop");
     auto* lod0 = MakeMeshObject("A", cube, mat);

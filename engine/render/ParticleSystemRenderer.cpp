@@ -36,6 +36,9 @@ const Mesh* ParticleSystemRenderer::PrepareDraw(const Camera& camera, glm::mat4&
     std::vector<glm::vec3> centres;
     std::vector<float> sizes;
     std::vector<Color> colors;
+    centres.reserve(ps->particles().size());
+    sizes.reserve(ps->particles().size());
+    colors.reserve(ps->particles().size());
     for (const Particle& p : ps->particles()) {
         centres.push_back(WorldPosition(*ps, p));
         sizes.push_back(ps->CurrentSize(p));

@@ -76,6 +76,7 @@ std::vector<DrawItem> RenderDevice::BuildDrawList(Camera& camera) {
     Culling::CollectVisible(camera, visible_);
     stats_.visibleRenderers += static_cast<int>(visible_.size());
     std::vector<DrawItem> items;
+    items.reserve(visible_.size());
     const glm::vec3 eye = camera.transform().position();
     const glm::vec3 forward = camera.transform().forward();
     for (Renderer* r : visible_) {

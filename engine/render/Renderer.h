@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -76,8 +77,11 @@ protected:
     };
 
 private:
+    friend class Culling;
     std::vector<std::shared_ptr<Material>> materials_;
     bool instanced_ = false;
+    /// The culling pass whose LOD groups left this renderer out (no set to build every frame).
+    std::uint64_t lodHiddenPass_ = 0;
 };
 
 } // namespace engine

@@ -13,6 +13,10 @@ void Strip::Ribbon(std::span<const glm::vec3> points, std::span<const float> wid
     std::vector<glm::vec2> uv;
     std::vector<std::uint32_t> idx;
     const std::size_t n = points.size();
+    v.reserve(n * 2);
+    c.reserve(n * 2);
+    uv.reserve(n * 2);
+    idx.reserve((n - 1) * 6);
     for (std::size_t i = 0; i < n; ++i) {
         const glm::vec3 along = points[std::min(i + 1, n - 1)] - points[i > 0 ? i - 1 : 0];
         glm::vec3 side = glm::cross(along, eye - points[i]);
@@ -47,6 +51,9 @@ void Strip::Quads(std::span<const glm::vec3> centres, std::span<const float> siz
     std::vector<glm::vec2> uv;
     std::vector<std::uint32_t> idx;
     v.reserve(centres.size() * 4);
+    c.reserve(centres.size() * 4);
+    uv.reserve(centres.size() * 4);
+    idx.reserve(centres.size() * 6);
     for (std::size_t i = 0; i < centres.size(); ++i) {
         const glm::vec3 r = right * (sizes[i] * 0.5f), u = up * (sizes[i] * 0.5f);
         const auto b = static_cast<std::uint32_t>(v.size());
