@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -76,8 +77,13 @@ protected:
     };
 
 private:
+    static constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
+    /// Takes this renderer off `enabledRenderers`, when it is on it.
+    void Unlist();
+
     std::vector<std::shared_ptr<Material>> materials_;
     bool instanced_ = false;
+    std::size_t listSlot_ = kUnlisted;  // index in the enabled list; a copy starts unlisted
 };
 
 } // namespace engine
