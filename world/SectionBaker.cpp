@@ -108,13 +108,21 @@ int SectionBaker::ChunkCount(float firstKey, float lastKey) {
     return std::max(1, static_cast<int>(chunks));
 }
 
-std::string SectionBaker::BakeName(const WorldSection& section, const VertexBakeConfig::BakeGroup& group) {
+namespace {
+/// Writes the store's name of a group's bake into `name`, reusing its buffer.
+void WriteBakeName(std::string& name, const WorldSection& section, const VertexBakeConfig::BakeGroup& group) {
     std::string_view sectionName = section.gameObject().name();
-    if (StringEndsWith(sectionName, "(Clone)")) sectionName.remove_suffix(7);
+    if (SectionBaker::StringEndsWith(sectionName, "(Clone)")) sectionName.remove_suffix(7);
     const std::string_view material = group.target.material ? std::string_view(group.target.material->name()) : "";
-    std::string name;
+    name.clear();
     name.reserve(sectionName.size() + 1 + material.size());
     name.append(sectionName).append(".").append(material);
+}
+} // namespace
+
+std::string SectionBaker::BakeName(const WorldSection& section, const VertexBakeConfig::BakeGroup& group) {
+    std::string name;
+    WriteBakeName(name, section, group);
     return name;
 }
 
@@ -129,35 +137,49 @@ void SectionBaker::BakeLighting(WorldSection& section, bool forceRebake) {
     const std::optional<std::string> theme = ThemeName();
     const std::size_t groups = config.bakeGroups.size();
 
-    GroupMeshes meshes(groups);
-    std::vector<bool> found(groups);
+    // The stored bakes, looked up in place (no copies), each name written into one buffer.
+    StoredMeshes stored(groups);
+    std::string name;
     bool allFound = true;
     for (std::size_t g = 0; g < groups; ++g) {
-        found[g] = config.TryGetMeshes(theme, BakeName(section, config.bakeGroups[g]), meshes[g]);
-        allFound = allFound && found[g];
+        WriteBakeName(name, section, config.bakeGroups[g]);
+        stored[g] = config.FindMeshes(theme, name);
+        allFound = allFound && stored[g];
     }
     const bool collect = forceRebake || !allFound;
 
     const glm::mat4 toSection = collect ? section.transform().worldToLocalMatrix() : glm::mat4(1.0f);
     std::vector<std::vector<KeyedEntry>> entries(collect ? groups : 0);  // only filled when collecting
+    // The pieces of a section share a few materials, mostly in runs: the last answer is kept.
+    const engine::Material* lastMaterial = nullptr;
+    int lastGroup = -1;
+    int lastSource = -1;
+    bool lastKnown = false;
     // One walk of each baked child: its rule props (inactive ones too) are marked, and its
     // source renderers (on active objects, on any when forced) disabled and, when collecting,
     // kept as entries in hierarchy order.
     const auto visit = [&](auto& self, engine::GameObject& object) -> void {
         const bool takesRenderers = forceRebake || object.activeInHierarchy();
-        for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        // Component 0 is the transform: neither a renderer nor a rule prop.
+        for (std::size_t i = 1; i < object.componentCount(); ++i) {
             engine::Component* component = object.GetComponentAt(i);
             // The renderer's test first: its type is final, so the test is one comparison.
             auto* renderer = engine::GameObject::As<engine::MeshRenderer>(component);
             if (!renderer) {
+                // A renderer's filter (as final) is told at once; anything else may be a rule prop.
+                if (engine::GameObject::As<engine::MeshFilter>(component)) continue;
                 if (auto* prop = engine::GameObject::As<RuleProp>(component)) prop->isBaked = true;
                 continue;
             }
             if (!takesRenderers) continue;
             const auto& materials = renderer->sharedMaterials();
-            int group = -1;
-            int source = -1;
-            config.GetBakeSource(materials.empty() ? nullptr : materials.front().get(), group, source);
+            const engine::Material* material = materials.empty() ? nullptr : materials.front().get();
+            if (!lastKnown || material != lastMaterial) {
+                config.GetBakeSource(material, lastGroup, lastSource);
+                lastMaterial = material;
+                lastKnown = true;
+            }
+            const int group = lastGroup;
             if (group < 0) continue;
             renderer->SetEnabled(false);
             if (!collect) continue;
@@ -166,7 +188,7 @@ void SectionBaker::BakeLighting(WorldSection& section, bool forceRebake) {
             const glm::mat4 m = toSection * renderer->transform().localToWorldMatrix();
             const engine::Bounds& bounds = filter->sharedMesh->bounds();
             const float key = (m * glm::vec4(bounds.center, 1.0f)).z + std::abs((m * glm::vec4(bounds.extents, 0.0f)).z);
-            entries[static_cast<std::size_t>(group)].push_back({{filter->sharedMesh, m, source}, key});
+            entries[static_cast<std::size_t>(group)].push_back({{filter->sharedMesh, m, lastSource}, key});
         }
         engine::Transform& t = object.transform();
         for (std::size_t c = 0; c < t.childCount(); ++c) self(self, t.GetChild(c)->gameObject());
@@ -177,37 +199,45 @@ void SectionBaker::BakeLighting(WorldSection& section, bool forceRebake) {
         if (StartsWithAny(child.name(), kBakedChildren)) visit(visit, child);
     }
 
+    GroupMeshes baked(collect ? groups : 0);  // this call's bakes, drawn in place of the stored
     if (collect) {
         const LightBakeParams light = BakeLight(*builder);
         const auto& current = ThemeInfo::current();
         const std::int32_t flags = current ? VertexFilter::GetFlags(current->stateFlags) : 0;
         for (std::size_t g = 0; g < groups; ++g) {
             // A group already in the store keeps its stored bake (the store holds one entry per
-            // name), unless the bake is forced.
-            if (found[g] && !forceRebake) continue;
+            // name), unless the bake is forced, which bakes again into the stored meshes.
+            const bool found = stored[g] != nullptr;
+            if (found && !forceRebake) continue;
             const VertexBakeConfig::BakeGroup& group = config.bakeGroups[g];
-            const std::string name = BakeName(section, group);
+            WriteBakeName(name, section, group);
             if (entries[g].empty()) {
-                if (!found[g]) config.AddMeshes(theme, name, nullptr, std::nullopt);
+                if (!found) config.AddMeshes(theme, name, nullptr, std::nullopt);
                 continue;
             }
-            const auto records = BakeGroup(entries[g], group, name, flags, light, meshes[g]);
-            if (!found[g]) config.AddMeshes(theme, name, &records, meshes[g]);
+            if (found) baked[g] = *stored[g];
+            const auto records = BakeGroup(entries[g], group, name, flags, light, baked[g]);
+            if (!found) config.AddMeshes(theme, name, &records, baked[g]);
+            stored[g] = &baked[g];
         }
     }
     if (section.transform().Find("Bake_0")) return;
-    MakeBakeObjects(section, config, meshes);
+    MakeBakeObjects(section, config, stored);
 }
 
 bool SectionBaker::TryRegenerate(WorldSection& section) {
     WorldBuilder* builder = WorldBuilder::instance;
     VertexBakeConfig* config = builder ? builder->bakeConfig.get() : nullptr;
-    GroupMeshes meshes;
+    StoredMeshes stored;
     if (config) {
         const std::optional<std::string> theme = ThemeName();
-        meshes.resize(config->bakeGroups.size());
-        for (std::size_t g = 0; g < meshes.size(); ++g)
-            if (!config->TryGetMeshes(theme, BakeName(section, config->bakeGroups[g]), meshes[g])) return false;
+        stored.resize(config->bakeGroups.size());
+        std::string name;
+        for (std::size_t g = 0; g < stored.size(); ++g) {
+            WriteBakeName(name, section, config->bakeGroups[g]);
+            stored[g] = config->FindMeshes(theme, name);
+            if (!stored[g]) return false;
+        }
     }
     for (RuleProp* prop : section.gameObject().GetComponentsInChildren<RuleProp>(true)) {
         prop->TearDown();
@@ -216,14 +246,18 @@ bool SectionBaker::TryRegenerate(WorldSection& section) {
         for (engine::MeshRenderer* renderer : prop->gameObject().GetComponentsInChildren<engine::MeshRenderer>())
             if (IsBakeSource(*config, *renderer)) renderer->SetEnabled(false);
     }
-    DestroyBakeObjects(section);
-    if (config) MakeBakeObjects(section, *config, meshes);
+    DressBakeObjects(section, config, stored);
     return true;
 }
 
 void SectionBaker::ThemeTearDown(WorldSection& section) {
     for (RuleProp* prop : section.gameObject().GetComponentsInChildren<RuleProp>(true)) prop->TearDown();
-    DestroyBakeObjects(section);
+    // The bake objects stay for the next theme's meshes; the old theme's are let go.
+    for (int i = 0;; ++i) {
+        engine::Transform* bake = section.transform().Find("Bake_" + std::to_string(i));
+        if (!bake) return;
+        if (auto* filter = bake->gameObject().GetComponent<engine::MeshFilter>()) filter->sharedMesh.reset();
+    }
 }
 
 void SectionBaker::Reskin(WorldSection& section) {
@@ -245,20 +279,54 @@ engine::GameObject* SectionBaker::SetupBakedMeshRenderer(WorldSection& section, 
     return &CreateBakedMeshRenderer(section.transform(), std::move(mesh), std::move(renderMaterial), name)->gameObject();
 }
 
-void SectionBaker::MakeBakeObjects(WorldSection& section, const VertexBakeConfig& config, const GroupMeshes& meshes) {
+namespace {
+/// Calls `f(mesh, material, name)` for every bake object the meshes need, in order, named
+/// "Bake_0", "Bake_1"...; returns how many.
+template <class F>
+int ForEachBakeObject(const VertexBakeConfig& config, const std::vector<const std::optional<VertexBakeConfig::Meshes>*>& meshes,
+                      F&& f) {
     int running = 0;
     for (std::size_t g = 0; g < meshes.size(); ++g) {
-        if (!meshes[g]) continue;
-        for (const auto& mesh : *meshes[g])
-            SetupBakedMeshRenderer(section, mesh, config.bakeGroups[g].target.material,
-                                   "Bake_" + std::to_string(running++));
+        if (!meshes[g] || !*meshes[g]) continue;
+        for (const auto& mesh : **meshes[g]) f(mesh, config.bakeGroups[g].target.material, "Bake_" + std::to_string(running++));
+    }
+    return running;
+}
+} // namespace
+
+void SectionBaker::MakeBakeObjects(WorldSection& section, const VertexBakeConfig& config, const StoredMeshes& meshes) {
+    ForEachBakeObject(config, meshes, [&](const auto& mesh, const auto& material, const std::string& name) {
+        SetupBakedMeshRenderer(section, mesh, material, name);
+    });
+}
+
+void SectionBaker::DressBakeObjects(WorldSection& section, const VertexBakeConfig* config, const StoredMeshes& meshes) {
+    if (!config) return DestroyBakeObjects(section, 0);
+    const int count = ForEachBakeObject(*config, meshes, [&](const auto& mesh, const auto& material, const std::string& name) {
+        engine::Transform* bake = section.transform().Find(name);
+        auto* filter = bake ? bake->gameObject().GetComponent<engine::MeshFilter>() : nullptr;
+        auto* renderer = bake ? bake->gameObject().GetComponent<engine::MeshRenderer>() : nullptr;
+        if (!filter || !renderer) {
+            if (bake) DestroyBakeObject(*bake);
+            SetupBakedMeshRenderer(section, mesh, material, name);
+            return;
+        }
+        filter->sharedMesh = mesh;
+        renderer->SetSharedMaterial(material);
+    });
+    DestroyBakeObjects(section, count);
+}
+
+void SectionBaker::DestroyBakeObjects(WorldSection& section, int first) {
+    for (int i = first;; ++i) {
+        engine::Transform* bake = section.transform().Find("Bake_" + std::to_string(i));
+        if (!bake) return;
+        DestroyBakeObject(*bake);
     }
 }
 
-void SectionBaker::DestroyBakeObjects(WorldSection& section) {
-    for (int i = 0;; ++i) {
-        engine::Transform* bake = section.transform().Find("Bake_" + std::to_string(i));
-        if (!bake) return;
-        engine::Destroy(&bake->gameObject());
-    }
+void SectionBaker::DestroyBakeObject(engine::Transform& bake) {
+    // Renamed, so that a search before the end of the frame, when it goes, does not find it.
+    bake.gameObject().SetName("Bake (destroyed)");
+    engine::Destroy(&bake.gameObject());
 }

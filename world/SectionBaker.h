@@ -11,6 +11,7 @@ class WorldSection;
 namespace engine {
 class GameObject;
 class Material;
+class Transform;
 class Mesh;
 } // namespace engine
 
@@ -29,11 +30,13 @@ public:
     /// bake objects. Nothing without a street builder; only the rule props without a bake
     /// configuration.
     static void BakeLighting(WorldSection& section, bool forceRebake);
-    /// For a pooled section when the theme changed: rebuilds its rule props and bake objects from
-    /// the new theme's stored bakes. False, changing nothing, when a bake is missing.
+    /// For a pooled section when the theme changed: rebuilds its rule props and dresses its bake
+    /// objects (kept ones reused) in the new theme's stored bakes. False, changing nothing, when a
+    /// bake is missing.
     [[nodiscard]] static bool TryRegenerate(WorldSection& section);
-    /// Tears down every rule prop of the section and destroys its bake objects; the section
-    /// stays marked baked.
+    /// Tears down every rule prop of the section and lets go of its bake objects' meshes (the
+    /// objects stay, to be dressed by the next theme's `TryRegenerate`); the section stays
+    /// marked baked.
     static void ThemeTearDown(WorldSection& section);
     /// Recolours the section's own meshes for the current theme.
     static void Reskin(WorldSection& section);
@@ -52,7 +55,14 @@ public:
 
 private:
     using GroupMeshes = std::vector<std::optional<VertexBakeConfig::Meshes>>;
-    static void MakeBakeObjects(WorldSection& section, const VertexBakeConfig& config, const GroupMeshes& meshes);
-    /// Destroys the children "Bake_0", "Bake_1"... up to the first missing number.
-    static void DestroyBakeObjects(WorldSection& section);
+    /// Per group, its bake's meshes (held by the store or by the caller), or null for none.
+    using StoredMeshes = std::vector<const std::optional<VertexBakeConfig::Meshes>*>;
+    static void MakeBakeObjects(WorldSection& section, const VertexBakeConfig& config, const StoredMeshes& meshes);
+    /// Points the bake objects "Bake_0", "Bake_1"... at `meshes` (none without a
+    /// configuration): each kept object takes its new mesh and material, missing ones are made
+    /// and the ones left over destroyed.
+    static void DressBakeObjects(WorldSection& section, const VertexBakeConfig* config, const StoredMeshes& meshes);
+    /// Destroys the children "Bake_<first>", "Bake_<first + 1>"... up to the first missing number.
+    static void DestroyBakeObjects(WorldSection& section, int first);
+    static void DestroyBakeObject(engine::Transform& bake);
 };

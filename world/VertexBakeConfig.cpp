@@ -75,16 +75,24 @@ std::optional<std::string> VertexBakeConfig::CacheFile(const std::string& themeN
 
 bool VertexBakeConfig::TryGetMeshes(const std::optional<std::string>& themeName, const std::string& bakeName,
                                     std::optional<Meshes>& meshes) {
+    const std::optional<Meshes>* stored = FindMeshes(themeName, bakeName);
+    if (!stored)
+        return false;
+    meshes = *stored;
+    return true;
+}
+
+const std::optional<VertexBakeConfig::Meshes>* VertexBakeConfig::FindMeshes(const std::optional<std::string>& themeName,
+                                                                            const std::string& bakeName) {
     if (themeName && themeName != currentTheme)
         Load(*themeName);
     const auto it = bakedMeshes.find(bakeName);
     if (!currentTheme || it == bakedMeshes.end()) {
         SessionReport::Count("bakes", "misses");
-        return false;
+        return nullptr;
     }
     SessionReport::Count("bakes", "hits");
-    meshes = it->second;
-    return true;
+    return &it->second;
 }
 
 void VertexBakeConfig::AddMeshes(const std::optional<std::string>&, const std::string& bakeName,

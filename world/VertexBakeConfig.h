@@ -72,6 +72,10 @@ public:
     /// True when the bake is known (`meshes` may then hold no array).
     [[nodiscard]] bool TryGetMeshes(const std::optional<std::string>& themeName, const std::string& bakeName,
                                     std::optional<Meshes>& meshes);
+    /// As `TryGetMeshes`, without a copy: the stored entry, or null when the bake is unknown;
+    /// valid until the store changes.
+    [[nodiscard]] const std::optional<Meshes>* FindMeshes(const std::optional<std::string>& themeName,
+                                                          const std::string& bakeName);
     /// Appends the entry to the current theme's file (failures ignored) and keeps `meshes`.
     void AddMeshes(const std::optional<std::string>& themeName, const std::string& bakeName,
                    const std::vector<std::optional<VertexFilteredMeshInfo>>* infos,

@@ -45,7 +45,9 @@ struct BenchCacheFolder {
 };
 const BenchCacheFolder cacheFolder;
 
+/// The shipped content, wherever the bench is run from, and its first theme.
 void UseFirstTheme() {
+    engine::Resources::SetRoot(ZS_CONTENT_DIR);
     auto set = engine::Resources::Load<ThemeInfoSet>("Zorbi/ThemeSet");
     ThemeInfo::SetCurrent(set && !set->data.empty() ? set->data[0] : nullptr, 0);
 }

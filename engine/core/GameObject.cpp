@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include <stdexcept>
+#include <typeinfo>
 
 #include "engine/core/Engine.h"
 #include "engine/scene/Scene.h"
@@ -12,7 +13,7 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {
     auto t = std::make_unique<Transform>();
     transform_ = t.get();
     t->Attach(this);
-    components_.reserve(2);  // the transform and, nearly always, one more
+    components_.reserve(3);  // the transform and, nearly always, one or two more (a mesh's filter and renderer)
     components_.push_back(std::move(t));
 }
 
@@ -82,8 +83,12 @@ Scene* GameObject::scene() const {
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     if (!component) throw std::invalid_argument("AddComponent needs a component");
-    if (dynamic_cast<Transform*>(component.get()))
-        throw std::invalid_argument("an object has exactly one Transform");
+    // Transform is final: its exact type is the whole test.
+    if (typeid(*component) == typeid(Transform)) throw std::invalid_argument("an object has exactly one Transform");
+    return Adopt(std::move(component));
+}
+
+Component* GameObject::Adopt(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->Attach(this);
     components_.push_back(std::move(component));

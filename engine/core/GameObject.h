@@ -54,7 +54,8 @@ public:
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
-        return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+        static_assert(!std::is_same_v<T, Transform>, "an object has exactly one Transform");
+        return static_cast<T*>(Adopt(std::make_unique<T>(std::forward<Args>(args)...)));
     }
     Component* AddComponent(std::unique_ptr<Component> component);
 
@@ -102,6 +103,8 @@ private:
     explicit GameObject(std::string name);
     template <class F>
     void VisitPreorder(bool includeInactive, F&& f) const;
+    /// Attaches a component known not to be a transform.
+    Component* Adopt(std::unique_ptr<Component> component);
 
     std::string name_;
     int layer_ = 0;

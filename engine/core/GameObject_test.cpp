@@ -145,6 +145,14 @@ TEST_F(EngineTest, DestroyingOneComponentKeepsTheObject) {
     EXPECT_THROW(Destroy(&go->transform()), std::invalid_argument);
 }
 
+TEST_F(EngineTest, ASecondTransformIsRefused) {
+    GameObject* go = GameObject::Create("O");
+    EXPECT_THROW(go->AddComponent(std::make_unique<Transform>()), std::invalid_argument);
+    EXPECT_THROW(go->AddComponent(std::unique_ptr<Component>()), std::invalid_argument);
+    EXPECT_EQ(go->componentCount(), 1u);
+    EXPECT_NE(nullptr, go->AddComponent(std::unique_ptr<Component>(std::make_unique<Tag>())));
+}
+
 TEST_F(EngineTest, TimedDestroyWaitsForScaledTime) {
     Ref<GameObject> obj(GameObject::Create("O"));
     Destroy(obj.get(), 0.5f);

@@ -72,6 +72,32 @@ Lifecycle::~Lifecycle() = default;
 void Lifecycle::Refresh(GameObject& root) {
     // First every flag of the subtree, so callbacks see the final state of the whole tree;
     // then the calls, object by object depth-first, component by component.
+    const auto calls = [this](GameObject& go) {
+        for (std::size_t i = 0; i < go.components_.size(); ++i) {
+            Component& c = *go.components_[i];
+            if (go.activeInHierarchy_) {
+                if (!c.awoken_) {
+                    c.awoken_ = true;
+                    ComponentCensus::Count(c);
+                    c.Awake();
+                }
+                if (c.enabled_ && go.activeInHierarchy_ && !c.enabledCalled_) Enable(c);
+            } else if (c.enabledCalled_) {
+                Disable(c);
+            } else if (onStopped) {
+                onStopped(c);  // routines started in Awake, before any OnEnable
+            }
+        }
+    };
+    if (root.transform_->children_.empty()) {
+        // One object (a newly made one, nearly always): nothing to gather first.
+        const bool active = root.activeSelf_ && !root.dying_ && ParentActive(root);
+        if (active == root.activeInHierarchy_) return;
+        root.activeInHierarchy_ = active;
+        CallScope scope(*this);
+        calls(root);
+        return;
+    }
     std::vector<GameObject*> changed;
     auto collect = [&](auto& self, GameObject& go, bool parentActive) -> void {
         const bool active = go.activeSelf_ && !go.dying_ && parentActive;
@@ -84,23 +110,7 @@ void Lifecycle::Refresh(GameObject& root) {
     collect(collect, root, ParentActive(root));
 
     CallScope scope(*this);
-    for (GameObject* go : changed) {
-        for (std::size_t i = 0; i < go->components_.size(); ++i) {
-            Component& c = *go->components_[i];
-            if (go->activeInHierarchy_) {
-                if (!c.awoken_) {
-                    c.awoken_ = true;
-                    ComponentCensus::Count(c);
-                    c.Awake();
-                }
-                if (c.enabled_ && go->activeInHierarchy_ && !c.enabledCalled_) Enable(c);
-            } else if (c.enabledCalled_) {
-                Disable(c);
-            } else if (onStopped) {
-                onStopped(c);  // routines started in Awake, before any OnEnable
-            }
-        }
-    }
+    for (GameObject* go : changed) calls(*go);
 }
 
 void Lifecycle::ComponentAdded(Component& c) {

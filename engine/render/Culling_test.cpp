@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Instantiate.h"
 #include "engine/core/TestSupport.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawBatch.h"
@@ -51,6 +52,26 @@ TEST_F(CullingTest, FrustumMaskAndEnabledFlags) {
     front->SetEnabled(true);
     front->gameObject().SetActive(false);
     EXPECT_TRUE(Visible().empty());
+}
+
+TEST_F(CullingTest, EnabledRenderersKeepTheOrderOfEnablingThroughDisablesCopiesAndDestroys) {
+    auto* a = MakeMeshObject("A", cube, mat);
+    auto* b = MakeMeshObject("B", cube, mat);
+    auto* c = MakeMeshObject("C", cube, mat);
+    const auto listed = [] { return Renderer::enabledRenderers(); };
+    EXPECT_EQ(listed(), (std::vector<Renderer*>{a, b, c}));
+    a->SetEnabled(false);
+    b->SetEnabled(false);
+    b->SetEnabled(false);  // twice: still out once
+    EXPECT_EQ(listed(), (std::vector<Renderer*>{c}));
+    b->SetEnabled(true);
+    auto* copy = Instantiate(*c);  // a copy is listed on its own, after its original
+    EXPECT_EQ(listed(), (std::vector<Renderer*>{c, b, copy}));
+    DestroyImmediate(&c->gameObject());
+    a->SetEnabled(true);
+    EXPECT_EQ(listed(), (std::vector<Renderer*>{b, copy, a})) << "a renderer moved by the close-up leaves from its new place";
+    b->SetEnabled(false);
+    EXPECT_EQ(listed(), (std::vector<Renderer*>{copy, a}));
 }
 
 TEST_F(CullingTest, PerLayerCullDistances) {

@@ -1,7 +1,6 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -10,40 +9,16 @@
 
 namespace engine {
 namespace {
-// The enabled renderers in the order they were enabled. Leaving is constant time (a street
-// section disables hundreds of pieces among thousands of renderers as it bakes): the slot is
-// emptied and the list closed up when next read.
+// The enabled renderers in the order they were enabled. Each renderer holds its own index, so
+// leaving is constant time without a lookup (a street section disables hundreds of pieces among
+// thousands of renderers as it bakes): the slot is emptied and the list closed up when next read.
 struct Registry {
     std::vector<Renderer*> list;
-    std::unordered_map<const Renderer*, std::size_t> slots;
     std::size_t holes = 0;
 
     static Registry& Get() {
         static Registry registry;
         return registry;
-    }
-    void Enter(Renderer* r) {
-        if (!slots.emplace(r, list.size()).second) return;
-        list.push_back(r);
-    }
-    void Leave(const Renderer* r) {
-        const auto it = slots.find(r);
-        if (it == slots.end()) return;
-        list[it->second] = nullptr;
-        slots.erase(it);
-        ++holes;
-    }
-    const std::vector<Renderer*>& Compact() {
-        if (holes == 0) return list;
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            if (!list[i]) continue;
-            if (kept != i) slots[list[i]] = kept;  // only the renderers that move
-            list[kept++] = list[i];
-        }
-        list.resize(kept);
-        holes = 0;
-        return list;
     }
 };
 } // namespace
@@ -53,7 +28,7 @@ Renderer::Renderer(const Renderer& other)
       useLightProbes(other.useLightProbes), useReflectionProbes(other.useReflectionProbes),
       materials_(other.materials_) {}
 
-Renderer::~Renderer() { Registry::Get().Leave(this); }
+Renderer::~Renderer() { Unlist(); }
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
     materials_ = std::move(m);
@@ -106,10 +81,36 @@ Renderer::ScratchMesh::ScratchMesh() : mesh(std::make_unique<Mesh>()) {}
 Renderer::ScratchMesh::ScratchMesh(const ScratchMesh&) : ScratchMesh() {}
 Renderer::ScratchMesh::~ScratchMesh() = default;
 
-const std::vector<Renderer*>& Renderer::enabledRenderers() { return Registry::Get().Compact(); }
+const std::vector<Renderer*>& Renderer::enabledRenderers() {
+    Registry& registry = Registry::Get();
+    if (registry.holes == 0) return registry.list;
+    std::vector<Renderer*>& list = registry.list;
+    std::size_t kept = 0;
+    for (Renderer* r : list) {
+        if (!r) continue;
+        r->listSlot_ = kept;
+        list[kept++] = r;
+    }
+    list.resize(kept);
+    registry.holes = 0;
+    return list;
+}
 
-void Renderer::OnEnable() { Registry::Get().Enter(this); }
+void Renderer::OnEnable() {
+    if (listSlot_ != kUnlisted) return;
+    Registry& registry = Registry::Get();
+    listSlot_ = registry.list.size();
+    registry.list.push_back(this);
+}
 
-void Renderer::OnDisable() { Registry::Get().Leave(this); }
+void Renderer::OnDisable() { Unlist(); }
+
+void Renderer::Unlist() {
+    if (listSlot_ == kUnlisted) return;
+    Registry& registry = Registry::Get();
+    registry.list[listSlot_] = nullptr;
+    listSlot_ = kUnlisted;
+    ++registry.holes;
+}
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -78,8 +79,13 @@ protected:
 
 private:
     friend class Culling;
+    static constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
+    /// Takes this renderer off `enabledRenderers`, when it is on it.
+    void Unlist();
+
     std::vector<std::shared_ptr<Material>> materials_;
     bool instanced_ = false;
+    std::size_t listSlot_ = kUnlisted;  // index in the enabled list; a copy starts unlisted
     /// The culling pass whose LOD groups left this renderer out (no set to build every frame).
     std::uint64_t lodHiddenPass_ = 0;
 };

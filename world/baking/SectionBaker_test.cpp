@@ -139,6 +139,30 @@ TEST_F(SectionBakerTest, RegenerateNeedsEveryBakeOfTheNewTheme) {
     EXPECT_TRUE(SectionBaker::TryRegenerate(section));
 }
 
+TEST_F(SectionBakerTest, RedressingKeepsTheBakeObjectsAndSwapsTheirMeshes) {
+    const auto meshOf = [](const WorldSection& s, const char* bake) {
+        return s.transform().Find(bake)->gameObject().GetComponent<engine::MeshFilter>()->sharedMesh;
+    };
+    WorldSection& pooled = MakeSection({0});
+    const engine::Transform* bake0 = pooled.transform().Find("Bake_0");
+    const auto firstTheme = meshOf(pooled, "Bake_0");
+    config->Load("OtherTheme");
+    const WorldSection& other = MakeSection({0, 400});  // two chunks in the other theme
+
+    SectionBaker::ThemeTearDown(pooled);
+    EXPECT_EQ(nullptr, meshOf(pooled, "Bake_0")) << "the old theme's mesh is let go";
+    ASSERT_TRUE(SectionBaker::TryRegenerate(pooled));
+    EXPECT_EQ(bake0, pooled.transform().Find("Bake_0")) << "the object is kept";
+    EXPECT_EQ(meshOf(other, "Bake_0"), meshOf(pooled, "Bake_0"));
+    EXPECT_EQ(meshOf(other, "Bake_1"), meshOf(pooled, "Bake_1")) << "a missing object is made";
+
+    config->Load("TestTheme");
+    ASSERT_TRUE(SectionBaker::TryRegenerate(pooled));
+    EXPECT_EQ(bake0, pooled.transform().Find("Bake_0"));
+    EXPECT_EQ(firstTheme, meshOf(pooled, "Bake_0"));
+    EXPECT_EQ((std::vector<int>{4}), BakeVertexCounts(pooled)) << "the object left over goes";
+}
+
 } // namespace
 
 namespace {
