@@ -24,7 +24,8 @@
 namespace {
 
 void BM_LevelFrame(benchmark::State& state) {
-    LevelStart level;
+    // Without the lesson, which would hold him still at its first prompt.
+    LevelStart level({.lessonSeen = true});
     if (!level.error().empty()) {
         state.SkipWithError(level.error().c_str());
         return;
