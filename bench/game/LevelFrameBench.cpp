@@ -23,23 +23,6 @@
 
 namespace {
 
-void BM_LevelFrame(benchmark::State& state) {
-    // Without the lesson, which would hold him still at its first prompt.
-    LevelStart level({.lessonSeen = true});
-    if (!level.error().empty()) {
-        state.SkipWithError(level.error().c_str());
-        return;
-    }
-    level.controller()->isGodMode = true;
-    level.engine().Step(LevelStart::kFrame);
-    const float startZ = Skater::Instance->transform().position().z;
-    for (auto _ : state)
-        level.engine().Step(LevelStart::kFrame);
-    // How far the run went: a skater stuck at the start would make the figure meaningless.
-    state.counters["metres"] = Skater::Instance->transform().position().z - startZ;
-}
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
-
 /// Frames of the played session: about the real first run's time in play (a hundred seconds),
 /// its crash and revive, and the game over after the second crash.
 constexpr int kSessionFrames = 6600;
@@ -62,9 +45,9 @@ bool TakeRevive() {
     return true;
 }
 
-// The ride of the real first run (the scenario's seed 10), with the lesson already seen: the rider holds his line down the
-// middle of the street until something stops him, takes the revive once, and rides on until the
-// second crash ends the run. Only frames in play before that count.
+// The ride of the real first run (the scenario's seed 10), with the lesson already seen: the
+// rider holds his line down the middle of the street until something stops him, takes the revive
+// once, and rides on until the second crash ends the run. Only frames in play before that count.
 void BM_PlayedSession(benchmark::State& state) {
     LevelStart level({.lessonSeen = true, .seed = 10});
     if (!level.error().empty()) {
@@ -91,6 +74,25 @@ void BM_PlayedSession(benchmark::State& state) {
     state.counters["metres"] = GameData::travelledDistance;
     state.counters["revived"] = revived ? 1.0 : 0.0;
 }
+// First: a level started before in the same process leaves the game's statics (the profile's
+// best run among them) changed, and the ride would differ.
 BENCHMARK(BM_PlayedSession)->Unit(benchmark::kMicrosecond)->Iterations(kSessionFrames);
+
+void BM_LevelFrame(benchmark::State& state) {
+    // Without the lesson, which would hold him still at its first prompt.
+    LevelStart level({.lessonSeen = true});
+    if (!level.error().empty()) {
+        state.SkipWithError(level.error().c_str());
+        return;
+    }
+    level.controller()->isGodMode = true;
+    level.engine().Step(LevelStart::kFrame);
+    const float startZ = Skater::Instance->transform().position().z;
+    for (auto _ : state)
+        level.engine().Step(LevelStart::kFrame);
+    // How far the run went: a skater stuck at the start would make the figure meaningless.
+    state.counters["metres"] = Skater::Instance->transform().position().z - startZ;
+}
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
