@@ -11,10 +11,9 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "screens/ReviveScreen.h"
-#include "ui/UIScreenManager.h"
-#include "engine/time/Time.h"
 #include "skater/SkateController.h"
 #include "skater/Skater.h"
+#include "ui/UIScreenManager.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
