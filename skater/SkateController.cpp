@@ -195,6 +195,13 @@ void SkateController::Update() {
     if (!bGhost()) rawTurnInput = InputManager::Instance ? InputManager::Instance->turn : 0.0f;
     GameData::travelledTime += dt;
     if (!(dt > 0.0f && scale > 0.0f)) return;
+    // The leftover time is a fraction of a step: when the scale changes it stays that fraction.
+    // Carried over in seconds, a leftover from full speed would run millions of steps in the one
+    // frame after the scale ramps down to almost nothing (the lesson's halt).
+    if (scale != timeAccScale_) {
+        timeAcc_ *= scale / timeAccScale_;
+        timeAccScale_ = scale;
+    }
     timeAcc_ += dt;
     const float step = scale * SKATER_PHYSICS_TIMESTEP;
     while (!isCrashed_ && timeAcc_ >= step) {

@@ -346,6 +346,7 @@ private:
     bool isShielded_ = false;
     bool enableMovement_ = false;
     float timeAcc_ = 0.0f;
+    float timeAccScale_ = 1.0f; ///< the time scale `timeAcc_` was carried at
     std::uint64_t stepCount_ = 0;
     std::array<engine::RaycastHit, 10> scanResults_{};
 };

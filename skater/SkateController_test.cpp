@@ -253,6 +253,23 @@ TEST_F(SkateWorld, StepsRunSixtyTimesARealSecondAtEveryTimeScaleCarryingLeftover
     engine::Time::SetTimeScale(1.0f);
 }
 
+TEST_F(SkateWorld, AScaleRampingDownToAlmostNothingRunsAFrameOfStepsNotTheLeftoverInTinySteps) {
+    FlatStreet();
+    TestSkater s(tuning);
+    s.Start();
+    // Half a step left over at full speed, then the scale falls as the lesson's halt makes it.
+    engine.Step(kFrame * 1.5);
+    ASSERT_GT(s.controller->timeAcc(), 0.4f / 60.0f);
+    for (const float scale : {0.5f, 1e-3f, 1e-9f}) {
+        engine::Time::SetTimeScale(scale);
+        const auto before = s.controller->stepCount();
+        engine.Step(kFrame);
+        EXPECT_LE(s.controller->stepCount() - before, 2u) << scale;
+        EXPECT_LT(s.controller->timeAcc(), scale / 60.0f) << scale;
+    }
+    engine::Time::SetTimeScale(1.0f);
+}
+
 TEST_F(SkateWorld, TheAnimatorIsSteppedByHandOncePerStepAndOncePerFrameWhileStill) {
     FlatStreet();
     TestSkater s(tuning);
