@@ -286,6 +286,29 @@ void SessionObserver::OpenRun() {
     hasRun_ = true;
 }
 
+void SessionObserver::FrameTime(double seconds) {
+    frameTimes_.push_back(seconds);
+    if (playFrame_ >= 0) playFrames_.push_back({playFrame_, seconds});
+    playFrame_ = -1;
+}
+
+nlohmann::json SessionObserver::PlayFrameTimes() const {
+    std::vector<double> times;
+    times.reserve(playFrames_.size());
+    for (const PlayFrame& f : playFrames_) times.push_back(f.seconds);
+    std::vector<PlayFrame> slowest = playFrames_;
+    const std::size_t shown = std::min<std::size_t>(5, slowest.size());
+    std::partial_sort(slowest.begin(), slowest.begin() + static_cast<std::ptrdiff_t>(shown), slowest.end(),
+                      [](const PlayFrame& a, const PlayFrame& b) { return a.seconds > b.seconds; });
+    nlohmann::json slow = nlohmann::json::array();
+    for (std::size_t i = 0; i < shown; ++i) slow.push_back({{"frame", slowest[i].frame}, {"ms", slowest[i].seconds * 1000.0}});
+    return {{"medianMs", Percentile(times, 0.5) * 1000.0},
+            {"p99Ms", Percentile(times, 0.99) * 1000.0},
+            {"maxMs", Percentile(times, 1.0) * 1000.0},
+            {"frames", playFrames_.size()},
+            {"slowest", slow}};
+}
+
 void SessionObserver::OnFrame() {
     const int frame = engine::Time::frameCount();
     GameManager* manager = GameManager::instance;
@@ -336,6 +359,7 @@ void SessionObserver::OnFrame() {
             SampleSkater(frame, revived);
             if (const engine::RenderDevice* device = engine::RenderDevice::Current())
                 drawCalls_.push_back(device->lastFrame().drawCalls);
+            playFrame_ = frame;
         }
     }
     // Where the buttons a player could tap are, whenever they change (what a script taps), and
@@ -540,6 +564,8 @@ void SessionObserver::Finish(long frames) {
     SessionReport::Set("applied", "lodBias", engine::QualitySettings::lodBias);
     SessionReport::Set("frameTime", "medianMs", Percentile(frameTimes_, 0.5) * 1000.0);
     SessionReport::Set("frameTime", "p99Ms", Percentile(frameTimes_, 0.99) * 1000.0);
+    // The frames while a run is in play, apart from scene loads, menus and the game-over screen.
+    SessionReport::Set("frameTime", "play", PlayFrameTimes());
     // Draw calls of the frames in play (the street, its props and traffic, the rider, the HUD).
     SessionReport::Set("render", "drawCallsMedian", Percentile(drawCalls_, 0.5));
     SessionReport::Set("render", "drawCallsMax", Percentile(drawCalls_, 1.0));

@@ -30,8 +30,8 @@ public:
     SessionObserver(const SessionObserver&) = delete;
     SessionObserver& operator=(const SessionObserver&) = delete;
 
-    /// The wall time of one frame's work, seconds (the main loop measures it).
-    void FrameTime(double seconds) { frameTimes_.push_back(seconds); }
+    /// The wall time of one frame's work, seconds (the main loop measures it after the frame).
+    void FrameTime(double seconds);
     /// Closes an open run as unfinished and puts the session, profile, purchases, frame times
     /// and census into the report. Call once, after the last frame and before the scenes go.
     void Finish(long frames);
@@ -97,6 +97,8 @@ private:
     /// never applies: what a watched replay must put him back at.
     [[nodiscard]] static nlohmann::json RecordedTrace(const SkaterReplay& replay);
     [[nodiscard]] static nlohmann::json Counters();
+    /// The play frames' median, 99th percentile, maximum and count (ms) and the five slowest.
+    [[nodiscard]] nlohmann::json PlayFrameTimes() const;
 
     engine::Engine& engine_;
     int hashEvery_;
@@ -110,6 +112,14 @@ private:
     /// A run that reached game over and waits to learn what the player did next.
     bool awaitingNext_ = false;
     std::vector<double> frameTimes_;
+    /// A frame in play: its number and wall time. The render hook marks the frame
+    /// (`playFrame_`), the main loop's time of it lands here.
+    struct PlayFrame {
+        int frame;
+        double seconds;
+    };
+    std::vector<PlayFrame> playFrames_;
+    int playFrame_ = -1;
     std::vector<double> drawCalls_;
     std::vector<std::string> earlySections_;
     nlohmann::json lastButtons_ = nlohmann::json::array();

@@ -1,5 +1,6 @@
 #include "LevelStart.h"
 
+#include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/Persist.h"
 #include "core/PlatformConnection.h"
@@ -7,6 +8,7 @@
 #include "engine/application/Application.h"
 #include "engine/input/InputAxes.h"
 #include "engine/input/InputScript.h"
+#include "engine/math/Random.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneFiles.h"
 #include "engine/scene/Scene.h"
@@ -47,9 +49,13 @@ std::filesystem::path LevelStart::Configure() {
     return dataDir;
 }
 
-LevelStart::LevelStart()
+LevelStart::LevelStart(Options options)
     : renderer_(engine::RenderDevice::Create(true)),
       phone_(std::make_unique<platform::Platform>(platform::PlatformOptions{})) {
+    if (options.seed >= 0) {
+        SkaterGlobal::seedOverride = options.seed;
+        engine::Random::InitState(static_cast<std::uint32_t>(options.seed));
+    }
     ConnectGlobalToPlatform();
     audio_ = std::make_unique<engine::AudioSystem>("null");
     input_ =
@@ -73,6 +79,7 @@ LevelStart::LevelStart()
         error_ = "no front screen";
         return;
     }
+    if (options.lessonSeen) GameData::SetFlag(GameData::GameFlag::ViewedHowToPlay);
     front->Exit();
     if (!StepUntil(
             engine_, [] { return GameManager::instance && GameManager::instance->allowInput; }, 2000)) {

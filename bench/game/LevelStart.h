@@ -8,6 +8,7 @@
 #include "engine/render/RenderDevice.h"
 #include "platform/Platform.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,7 +22,17 @@ public:
     static constexpr int kSeed = 10;
 
     /// Starts the game in a fresh data folder and plays up to the run; `error()` says what failed.
-    LevelStart();
+    /// How the run starts.
+    struct Options {
+        /// The profile has had the first run's lesson, so the run starts without it (the lesson
+        /// holds the street still until the player does as it says).
+        bool lessonSeen = false;
+        /// The world seed of the street, the traffic and the engine's random numbers, as the
+        /// game's `--seed` sets it; negative: the game's own choice.
+        std::int32_t seed = -1;
+    };
+    LevelStart() : LevelStart(Options{}) {}
+    explicit LevelStart(Options options);
     /// Unloads the scenes, waits for the saves and, once the engine is gone, removes the data folder.
     ~LevelStart();
     LevelStart(const LevelStart&) = delete;

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsScene.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 
@@ -185,9 +186,10 @@ void PhysicsScene::Deliver(const ContactEvent& e, std::span<const ContactPointDa
         Collider* self = ColliderOf(side == 0 ? e.a : e.b);
         Collider* other = ColliderOf(side == 0 ? e.b : e.a);
         if (!self || !other || !self->isActiveAndEnabled()) continue;
-        std::vector<Ref<GameObject>> targets{Ref<GameObject>(&self->gameObject())};
+        // The collider's object, then its body's when that is another one.
+        std::array<Ref<GameObject>, 2> targets{Ref<GameObject>(&self->gameObject()), Ref<GameObject>()};
         if (Rigidbody* rb = self->attachedRigidbody(); rb && &rb->gameObject() != &self->gameObject())
-            targets.emplace_back(&rb->gameObject());
+            targets[1] = Ref<GameObject>(&rb->gameObject());
         Collision collision;
         if (!e.isTrigger) {
             const float sign = side == 0 ? 1.0f : -1.0f;
@@ -196,16 +198,20 @@ void PhysicsScene::Deliver(const ContactEvent& e, std::span<const ContactPointDa
             collision.gameObject = &other->gameObject();
             collision.transform = &other->transform();
             collision.relativeVelocity = e.relativeVelocity * sign;
-            if (e.phase != Phase::Exit)
+            if (e.phase != Phase::Exit) {
+                collision.contacts.reserve(points.size());
                 for (const auto& p : points)
                     collision.contacts.push_back({p.point, p.normal * sign, p.separation, self, other});
+            }
         }
+        bool called = false;  // since `other` was last seen alive
         for (const Ref<GameObject>& target : targets) {
             for (std::size_t i = 0; target && i < target->componentCount(); ++i) {
                 GameObject* go = target.get();
                 Component* c = go->GetComponentAt(i);
                 if (!c->isActiveAndEnabled()) continue;
-                if (ColliderOf(side == 0 ? e.b : e.a) != other) return;  // destroyed by a call
+                if (called && ColliderOf(side == 0 ? e.b : e.a) != other) return;  // destroyed by a call
+                called = true;
                 if (e.isTrigger) {
                     if (e.phase == Phase::Enter) ContactCalls::TriggerEnter(*c, *other);
                     else if (e.phase == Phase::Stay) ContactCalls::TriggerStay(*c, *other);

@@ -151,15 +151,25 @@ void PhysicsWorld::Impl::UpdateWheels(float dt) {
             ColliderId hitCollider;
             Ray(const btVector3& f, const btVector3& t, const Impl* i, const BodyRec* o, std::uint32_t m)
                 : ClosestRayResultCallback(f, t), impl(i), own(o), mask(m) {}
+            /// What the wheel stands on: solid colliders of other bodies or the street, in its mask.
+            bool Accepts(const ColliderRec& c) const {
+                if (!c.s.enabled || c.s.isTrigger || c.isCharacter) return false;
+                if (c.s.body == impl->bodies.IdOf(static_cast<std::uint32_t>(own->rb->getUserIndex2()))) return false;
+                return (mask >> c.s.layer & 1u) != 0 && impl->layers.Collides(own->s.layer, c.s.layer);
+            }
+            // Objects without a collider the wheel could stand on (its own body and sensors,
+            // triggers, other layers) are skipped before the narrow phase.
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+                const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                return object != own->rb.get() &&
+                       impl->AnyColliderOf(object, [this](std::uint32_t, const ColliderRec& c) { return Accepts(c); });
+            }
             btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
                 if (r.m_collisionObject == own->rb.get()) return m_closestHitFraction;
                 const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
                 const ColliderRec* c = impl->ColliderOf(r.m_collisionObject, child);
-                if (!c || !c->s.enabled || c->s.isTrigger || c->isCharacter) return m_closestHitFraction;
-                if (c->s.body == impl->bodies.IdOf(static_cast<std::uint32_t>(own->rb->getUserIndex2())))
-                    return m_closestHitFraction;
-                if ((mask >> c->s.layer & 1u) == 0 || !impl->layers.Collides(own->s.layer, c->s.layer))
-                    return m_closestHitFraction;
+                if (!c || !Accepts(*c)) return m_closestHitFraction;
                 std::uint32_t slot = 0;
                 impl->ColliderOf(r.m_collisionObject, child, &slot);
                 hitCollider = impl->colliders.IdOf(slot);
