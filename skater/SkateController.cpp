@@ -203,7 +203,13 @@ void SkateController::Update() {
         timeAccScale_ = scale;
     }
     timeAcc_ += dt;
-    const float step = scale * SKATER_PHYSICS_TIMESTEP;
+    // The frame's delta was made with the scale the frame began with; when something earlier in
+    // the frame lowers the scale (the lesson's halt), that delta in steps of the new, almost zero
+    // scale would be millions of steps. A frame runs at most the steps its own length holds (one
+    // more for a leftover): where the delta needs more, its steps grow to cover it.
+    const float frameSeconds = std::min(engine::Time::unscaledDeltaTime(), engine::Time::maximumDeltaTime());
+    const float maxSteps = std::ceil(frameSeconds / SKATER_PHYSICS_TIMESTEP) + 1.0f;
+    const float step = std::max(scale * SKATER_PHYSICS_TIMESTEP, timeAcc_ / maxSteps);
     while (!isCrashed_ && timeAcc_ >= step) {
         timeAcc_ -= step;
         ++stepCount_;

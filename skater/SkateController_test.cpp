@@ -8,6 +8,7 @@
 #include "engine/math/Crc32.h"
 #include "engine/core/Instantiate.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/Serializable.h"
 #include "skater/SkaterTestWorld.h"
 #include "world/SkaterThemeInfo.h"
 
@@ -268,6 +269,33 @@ TEST_F(SkateWorld, AScaleRampingDownToAlmostNothingRunsAFrameOfStepsNotTheLeftov
         EXPECT_LT(s.controller->timeAcc(), scale / 60.0f) << scale;
     }
     engine::Time::SetTimeScale(1.0f);
+}
+
+/// Sets the time scale in its frame step, before the skater's, as the lesson's halt does.
+class ScaleInFrame : public engine::Serializable<ScaleInFrame> {
+public:
+    float scale = 1.0f;
+    void VisitFields(engine::FieldVisitor&) {}
+
+protected:
+    void Update() override { engine::Time::SetTimeScale(scale); }
+};
+
+TEST_F(SkateWorld, AScaleDroppedWithinTheFrameRunsThatFramesStepsNotItsDeltaInTinySteps) {
+    FlatStreet();
+    ScaleInFrame* halt = engine::GameObject::Create("Halt")->AddComponent<ScaleInFrame>();
+    engine.Step(kFrame);  // it starts, and so steps, before the skater
+    TestSkater s(tuning);
+    s.Start();
+    for (const float scale : {0.5f, 1e-3f, 1e-7f}) {
+        halt->scale = scale;
+        const auto before = s.controller->stepCount();
+        engine.Step(kFrame);
+        EXPECT_LE(s.controller->stepCount() - before, 2u) << scale;
+        engine::Time::SetTimeScale(1.0f);
+        halt->scale = 1.0f;
+        engine.Step(kFrame);
+    }
 }
 
 TEST_F(SkateWorld, TheAnimatorIsSteppedByHandOncePerStepAndOncePerFrameWhileStill) {
