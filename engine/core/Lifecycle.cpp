@@ -89,23 +89,24 @@ void Lifecycle::Refresh(GameObject& root) {
             }
         }
     };
+    // Brings one object's flag up to date; true when it changed.
+    const auto settle = [](GameObject& go, bool parentActive) {
+        const bool active = go.activeSelf_ && !go.dying_ && parentActive;
+        if (active == go.activeInHierarchy_) return false;
+        go.activeInHierarchy_ = active;
+        return true;
+    };
     if (root.transform_->children_.empty()) {
         // One object (a newly made one, nearly always): nothing to gather first.
-        const bool active = root.activeSelf_ && !root.dying_ && ParentActive(root);
-        if (active == root.activeInHierarchy_) return;
-        root.activeInHierarchy_ = active;
+        if (!settle(root, ParentActive(root))) return;
         CallScope scope(*this);
         calls(root);
         return;
     }
     std::vector<GameObject*> changed;
     auto collect = [&](auto& self, GameObject& go, bool parentActive) -> void {
-        const bool active = go.activeSelf_ && !go.dying_ && parentActive;
-        if (active != go.activeInHierarchy_) {
-            go.activeInHierarchy_ = active;
-            changed.push_back(&go);
-        }
-        for (auto& child : go.transform_->children_) self(self, *child, active);
+        if (settle(go, parentActive)) changed.push_back(&go);
+        for (auto& child : go.transform_->children_) self(self, *child, go.activeInHierarchy_);
     };
     collect(collect, root, ParentActive(root));
 
