@@ -48,7 +48,7 @@ bool TakeRevive() {
 // rider holds his line down the middle of the street until something stops him, takes the revive
 // once, and rides on until the second crash ends the run. Only frames in play before that count.
 void BM_PlayedSession(benchmark::State& state) {
-    LevelStart level({.lessonSeen = true, .seed = 10});
+    LevelStart level({.lessonSeen = true});
     if (!level.error().empty()) {
         state.SkipWithError(level.error().c_str());
         return;

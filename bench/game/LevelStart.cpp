@@ -8,7 +8,6 @@
 #include "engine/application/Application.h"
 #include "engine/input/InputAxes.h"
 #include "engine/input/InputScript.h"
-#include "engine/math/Random.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneFiles.h"
 #include "engine/scene/Scene.h"
@@ -52,10 +51,6 @@ std::filesystem::path LevelStart::Configure() {
 LevelStart::LevelStart(Options options)
     : renderer_(engine::RenderDevice::Create(true)),
       phone_(std::make_unique<platform::Platform>(platform::PlatformOptions{})) {
-    if (options.seed >= 0) {
-        SkaterGlobal::seedOverride = options.seed;
-        engine::Random::InitState(static_cast<std::uint32_t>(options.seed));
-    }
     ConnectGlobalToPlatform();
     audio_ = std::make_unique<engine::AudioSystem>("null");
     input_ =

@@ -8,7 +8,6 @@
 #include "engine/render/RenderDevice.h"
 #include "platform/Platform.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,7 +17,7 @@ class SkateController;
 class LevelStart {
 public:
     static constexpr double kFrame = 1.0 / 60.0;
-    /// The seed of the session the benchmarks play.
+    /// The seed of the session the benchmarks play (the street, the traffic and every random choice).
     static constexpr int kSeed = 10;
 
     /// Starts the game in a fresh data folder and plays up to the run; `error()` says what failed.
@@ -27,9 +26,6 @@ public:
         /// The profile has had the first run's lesson, so the run starts without it (the lesson
         /// holds the street still until the player does as it says).
         bool lessonSeen = false;
-        /// The world seed of the street, the traffic and the engine's random numbers, as the
-        /// game's `--seed` sets it; negative: the game's own choice.
-        std::int32_t seed = -1;
     };
     LevelStart() : LevelStart(Options{}) {}
     explicit LevelStart(Options options);
